@@ -1,0 +1,1 @@
+int game_placeholder() { return 0; }
