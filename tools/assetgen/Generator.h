@@ -24,6 +24,20 @@ struct Generator {
 
 std::vector<Generator>& registry();
 
+// A command is an extra mode reached by a flag with one value, run after the
+// generators, e.g. "--sounds-report FILE" or "--contact-sheet FILE".
+struct Command {
+    std::string flag;
+    std::function<void(const Context&, const std::string& value)> run;
+};
+std::vector<Command>& commands();
+
+struct CommandRegistrar {
+    CommandRegistrar(std::string flag, std::function<void(const Context&, const std::string&)> fn) {
+        commands().push_back({std::move(flag), std::move(fn)});
+    }
+};
+
 struct Registrar {
     Registrar(std::string name, std::function<void(const Context&)> fn) {
         registry().push_back({std::move(name), std::move(fn)});
@@ -36,3 +50,5 @@ struct Registrar {
 #define ASSETGEN_CAT(a, b) ASSETGEN_CAT2(a, b)
 #define ASSETGEN_REGISTER(NAME, FN) \
     static ::assetgen::Registrar ASSETGEN_CAT(assetgen_registrar_, __LINE__){NAME, FN}
+#define ASSETGEN_COMMAND(FLAG, FN) \
+    static ::assetgen::CommandRegistrar ASSETGEN_CAT(assetgen_command_, __LINE__){FLAG, FN}

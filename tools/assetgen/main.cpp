@@ -17,6 +17,11 @@ std::vector<Generator>& registry() {
     return r;
 }
 
+std::vector<Command>& commands() {
+    static std::vector<Command> c;
+    return c;
+}
+
 std::filesystem::path Context::path(const std::string& rel) const {
     auto p = outDir / rel;
     std::filesystem::create_directories(p.parent_path());
@@ -38,7 +43,9 @@ static void usage() {
         "  --out DIR     folder to write the assets into\n"
         "  --only LIST   run only the named generators\n"
         "  --list        list the generators and exit\n"
-        "  --jobs N      generators run on N threads (default: all cores)");
+        "  --jobs N      generators run on N threads (default: all cores)\n"
+        "  --no-generate run only the commands below, on assets already written");
+    for (auto& c : assetgen::commands()) std::printf("  %s FILE\n", c.flag.c_str());
 }
 
 int main(int argc, char** argv) {
@@ -47,6 +54,8 @@ int main(int argc, char** argv) {
     std::string only;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool list = false;
+    bool generate = true;
+    std::vector<std::pair<const Command*, std::string>> requested;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -60,7 +69,12 @@ int main(int argc, char** argv) {
         else if (a == "--only") only = "," + next() + ",";
         else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
         else if (a == "--list") list = true;
+        else if (a == "--no-generate") generate = false;
         else if (a == "--help" || a == "-h") { usage(); return 0; }
+        else if (auto it = std::find_if(commands().begin(), commands().end(),
+                                        [&](const Command& c) { return c.flag == a; });
+                 it != commands().end())
+            requested.emplace_back(&*it, next());
         else { std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str()); usage(); return 2; }
     }
     auto& gens = registry();
@@ -74,7 +88,7 @@ int main(int argc, char** argv) {
 
     std::vector<const Generator*> todo;
     for (auto& g : gens)
-        if (only.empty() || only.find("," + g.name + ",") != std::string::npos) todo.push_back(&g);
+        if (generate && (only.empty() || only.find("," + g.name + ",") != std::string::npos)) todo.push_back(&g);
 
     std::atomic<size_t> nextJob{0};
     std::atomic<int> failures{0};
@@ -94,5 +108,13 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < std::min<size_t>(jobs, todo.size()); ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
     if (failures) return 1;
+    for (auto& [cmd, value] : requested) {
+        try {
+            cmd->run(ctx, value);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "assetgen: %s failed: %s\n", cmd->flag.c_str(), e.what());
+            return 1;
+        }
+    }
     return 0;
 }
