@@ -29,6 +29,12 @@ void Files::initFromEnvironment(const char* argv0) {
     if (!ec) assetRoot_ = (exe.parent_path() / "assets").string();
 }
 
+void Files::init(const std::string& assetsFlag, const std::string& dataDirFlag, const char* argv0) {
+    if (!assetsFlag.empty()) setAssetRoot(assetsFlag);
+    else initFromEnvironment(argv0);
+    if (!dataDirFlag.empty()) setDataDir(dataDirFlag);
+}
+
 void Files::setDataDir(const std::string& dir) {
     dataDir_ = dir;
     dataDirReady_ = false;
@@ -51,11 +57,12 @@ const std::string& Files::dataDir() {
 }
 
 std::string Files::fullPath(const std::string& rel) const {
+    if (rel.empty() || rel.find('\0') != std::string::npos) return {};
     fs::path p(rel);
     if (p.is_absolute()) return {};
     fs::path norm = p.lexically_normal();
     // Refuse names that climb out of the root.
-    if (!norm.empty() && *norm.begin() == "..") return {};
+    if (norm.empty() || *norm.begin() == ".." || norm == ".") return {};
     return (fs::path(assetRoot_) / norm).string();
 }
 

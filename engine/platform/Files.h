@@ -14,12 +14,17 @@ public:
     void setAssetRoot(const std::string& dir);
     const std::string& assetRoot() const { return assetRoot_; }
     void initFromEnvironment(const char* argv0);
+    // Applies the whole order: a non-empty assetsFlag (--assets) wins over
+    // PEAKRIDER_ASSETS, which wins over "assets" next to the executable; a
+    // non-empty dataDirFlag (--data-dir) replaces the XDG default.
+    void init(const std::string& assetsFlag, const std::string& dataDirFlag, const char* argv0);
 
     // Writable dir: --data-dir, then $XDG_DATA_HOME/peakrider (~/.local/share/peakrider).
     void setDataDir(const std::string& dir);
     const std::string& dataDir();  // created on first use
 
-    // Full path of an asset, or empty if the name leaves the asset root.
+    // Full path of an asset, or empty if the name is empty, absolute, holds a
+    // NUL, or climbs out of the asset root.
     std::string fullPath(const std::string& rel) const;
     bool exists(const std::string& rel) const;
     // Whole file; nullopt (and *error filled) when missing or unreadable.

@@ -1,0 +1,81 @@
+#pragma once
+// Drawing goes through this interface. Vertices arrive in world design
+// points (origin bottom-left, y up); a back-end maps them to its pixels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Texture;
+
+struct Vertex {
+    float x, y;
+    Color4B color;
+    float u, v;
+};
+
+enum class BlendMode : uint8_t { Normal, Additive };
+
+struct RenderStats {
+    int drawCalls = 0;   // back-end submissions in the last frame
+    int triangles = 0;   // triangles submitted in the last frame
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Design-space size shown on the output and the output's pixel size.
+    virtual void setViewport(Size designSize, int pixelWidth, int pixelHeight);
+    Size designSize() const { return designSize_; }
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+
+    virtual void beginFrame(Color4B clearColor) = 0;
+    // Triangles sharing one texture (may be null: untextured) and blend mode.
+    virtual void drawTriangles(const Texture* tex, const Vertex* verts, int vertexCount, const int* indices,
+                               int indexCount, BlendMode mode) = 0;
+    // Vertices in order bottom-left, bottom-right, top-right, top-left.
+    virtual void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
+    // Clip to a world-space rectangle (nested clips intersect).
+    virtual void pushClip(const Rect& worldRect) = 0;
+    virtual void popClip() = 0;
+    // Flushes what is batched; the frame can then be read back.
+    virtual void endFrame() = 0;
+    // Shows the frame (windows); after this the pixels are undefined.
+    virtual void present() {}
+
+    // Reads back the last drawn frame as RGBA rows, top row first.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+    // Back-end data for a texture: called once when a texture is created.
+    virtual void prepareTexture(Texture& tex) {}
+    virtual void releaseTexture(Texture& tex) {}
+    virtual std::string name() const = 0;
+
+    const RenderStats& lastFrameStats() const { return lastStats_; }
+
+protected:
+    Size designSize_{711, 400};
+    int pixelW_ = 1280, pixelH_ = 720;
+    RenderStats stats_, lastStats_;
+};
+
+// Draws nothing; keeps the statistics so logic benchmarks can count submissions.
+class NullRenderer : public Renderer {
+public:
+    void beginFrame(Color4B) override { stats_ = {}; }
+    void drawTriangles(const Texture*, const Vertex*, int, const int*, int indexCount, BlendMode) override {
+        ++stats_.drawCalls;
+        stats_.triangles += indexCount / 3;
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override { lastStats_ = stats_; }
+    void prepareTexture(Texture& tex) override;
+    std::string name() const override { return "null"; }
+};
+
+}  // namespace eng

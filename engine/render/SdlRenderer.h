@@ -1,0 +1,56 @@
+#pragma once
+// SDL_Renderer back-end. Consecutive triangles of one texture and blend
+// mode go out in one SDL_RenderGeometry call. On SDL's software renderer,
+// which splits geometry into single triangles anyway, plain and rotated
+// rectangles go through SDL_RenderCopyEx instead, which is much cheaper there.
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+public:
+    // Does not own the SDL renderer.
+    explicit SdlRenderer(SDL_Renderer* r);
+    ~SdlRenderer() override;
+
+    void beginFrame(Color4B clearColor) override;
+    void drawTriangles(const Texture* tex, const Vertex* verts, int vertexCount, const int* indices,
+                       int indexCount, BlendMode mode) override;
+    void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    void endFrame() override;
+    void present() override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void prepareTexture(Texture& tex) override;
+    void releaseTexture(Texture& tex) override;
+    std::string name() const override;
+
+    bool isSoftware() const { return software_; }
+    // Forces the geometry path everywhere (benchmarks compare both).
+    void setRectFastPath(bool on) { rectFastPath_ = on; }
+
+private:
+    SDL_Texture* sdlTexture(const Texture* tex);
+    void flush();
+    void applyClip();
+    SDL_FPoint toPixels(float x, float y) const;
+    bool tryCopyQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
+
+    SDL_Renderer* r_;
+    bool software_ = false;
+    bool rectFastPath_ = true;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    const Texture* batchTex_ = nullptr;
+    BlendMode batchMode_ = BlendMode::Normal;
+    std::vector<SDL_Rect> clips_;
+    float sx_ = 1, sy_ = 1;
+    std::vector<Texture*> owned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// Pictures. Sizes in points are pixel sizes divided by the content scale
+// factor, so art made for 1280x720 (1.8 px per point) keeps its layout.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+class Renderer;
+
+class Texture : public Ref {
+public:
+    // Takes ownership of the surface (converted to RGBA32).
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& key);
+
+    int getPixelsWide() const { return pixelW_; }
+    int getPixelsHigh() const { return pixelH_; }
+    Size getContentSize() const;  // points
+    const std::string& getKey() const { return key_; }
+
+    // Back-end data (SDL_Texture for the SDL renderer).
+    void* backendHandle() const { return handle_; }
+    void setBackendHandle(void* h) { handle_ = h; }
+    // Pixels kept until a back-end takes them (RGBA32); may be null afterwards.
+    SDL_Surface* surface() const { return surface_; }
+    void dropSurface();
+    // The back-end that holds backendHandle(); told when the texture dies.
+    void setOwner(Renderer* r) { owner_ = r; }
+
+    ~Texture() override;
+
+private:
+    Texture() = default;
+    int pixelW_ = 0, pixelH_ = 0;
+    std::string key_;
+    SDL_Surface* surface_ = nullptr;
+    void* handle_ = nullptr;
+    Renderer* owner_ = nullptr;
+    friend class TextureCache;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Loads (once) a picture by asset path. Null, with one log line naming
+    // the file and the reason, when it is missing or cannot be decoded.
+    Texture* get(const std::string& path);
+    // Registers a picture made in memory (labels, generated atlases).
+    Texture* addSurface(const std::string& key, SDL_Surface* surface);
+    Texture* find(const std::string& key) const;
+    void remove(const std::string& key);
+    void clear();
+    size_t size() const { return textures_.size(); }
+
+    // The renderer that turns surfaces into back-end textures.
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+
+private:
+    std::unordered_map<std::string, Texture*> textures_;
+    std::unordered_map<std::string, bool> reported_;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+#pragma once
+// Owns the running scene, the screen metrics and the fixed 60 Hz tick.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class ActionManager;
+class InputRouter;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Null when no director exists (during shutdown).
+    static Director* existing();
+    // Tears down the scene and managers (tests start each case fresh).
+    static void reset();
+
+    static constexpr float kTickSeconds = 1.0f / 60.0f;
+
+    // --- screen ----------------------------------------------------------------
+    // Fixed width: the visible width is always the design width; the height
+    // follows the frame's aspect.
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return design_; }
+    void setFrameSize(int pixelWidth, int pixelHeight);
+    Size getFrameSize() const { return frame_; }
+    Size getVisibleSize() const { return visible_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return visible_; }
+    void setContentScaleFactor(float f) { contentScale_ = f > 0 ? f : 1; }
+    float getContentScaleFactor() const { return contentScale_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- scenes ----------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next tick. With fadeSeconds > 0 the
+    // screen fades through `color`: the new scene enters at once, the old one
+    // exits at the half-way swap; input is ignored meanwhile.
+    void replaceScene(Scene* scene, float fadeSeconds = 0, Color3B color = Color3B::BLACK);
+    // The logical scene: the incoming one as soon as a replacement applies.
+    Scene* getRunningScene() const { return running_; }
+    bool isInTransition() const { return transitionTotal_ > 0; }
+
+    // --- frame loop ------------------------------------------------------------
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    bool isAnimationStopped() const { return stopped_; }
+    void end() { quitRequested_ = true; }
+    bool isQuitRequested() const { return quitRequested_; }
+    // One tick of exactly 1/60 s, in the engine's fixed order.
+    void tick();
+    uint64_t getTickCount() const { return ticks_; }
+    // Events are polled by the app loop through this hook (step 1 of a tick).
+    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // Drawing is skipped for ticks that are not presented (catch-up ticks).
+    void setDrawEnabled(bool on) { drawEnabled_ = on; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actions_.get(); }
+    InputRouter* getInputRouter() const { return input_.get(); }
+    void setRenderer(Renderer* r);  // not owned
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(Color4B c) { clearColor_ = c; }
+
+    // Saves the screen after the next drawn frame; the callback gets whether
+    // it worked and the full path.
+    void captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done);
+
+private:
+    Director();
+    ~Director();
+    void applyPendingScene();
+    void draw();
+    void updateTransition(float dt);
+    void finishSwap();
+
+    Size design_{711, 400};
+    Size frame_{1280, 720};
+    Size visible_{711, 711.0f * 720 / 1280};
+    float contentScale_ = 1;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+
+    Scene* running_ = nullptr;    // retained
+    Scene* outgoing_ = nullptr;   // retained during the first half of a fade
+    Scene* pending_ = nullptr;    // retained until applied
+    float pendingFade_ = 0;
+    Color3B pendingColor_;
+    float transitionTotal_ = 0, transitionElapsed_ = 0;
+    Color3B transitionColor_;
+
+    bool stopped_ = false;
+    bool quitRequested_ = false;
+    bool drawEnabled_ = true;
+    uint64_t ticks_ = 0;
+    std::function<void()> pump_;
+    Color4B clearColor_{0, 0, 0, 255};
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<InputRouter> input_;
+    Renderer* renderer_ = nullptr;
+
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;
+};
+
+}  // namespace eng
