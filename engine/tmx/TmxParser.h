@@ -1,0 +1,41 @@
+#pragma once
+// TMX loading. Orthogonal maps only; tile layers in CSV, XML or base64
+// (raw, zlib, gzip); tilesets embedded or in .tsx files; object groups.
+//
+// Object coordinates become y-up from the bottom of the map:
+//   y = mapHeightPx - y_file - height   (tile objects: mapHeightPx - y_file)
+// then x, y, width and height are divided by the content scale factor, the
+// same divisor as the map's content size. Polygons, polylines and ellipses
+// are read as their bounding rectangles.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/tmx/TmxData.h"
+
+namespace eng {
+
+class TmxParser {
+public:
+    // Reads a file (asset path for an external tileset); nullopt with the
+    // reason in *error when it cannot be read.
+    using Reader = std::function<std::optional<std::string>(const std::string& path, std::string* error)>;
+
+    // Loads an asset. On failure returns false and error reads
+    // "<file>: <problem>". contentScale <= 0 takes the director's factor.
+    static bool loadFile(const std::string& assetPath, TmxMapData& out, std::string& error,
+                         float contentScale = 0);
+    // Parses text already in memory; `assetPath` names the file in errors
+    // and is the base for relative tileset and image paths.
+    static bool parse(const std::string& xml, const std::string& assetPath, TmxMapData& out,
+                      std::string& error, float contentScale = 0, const Reader& reader = nullptr);
+};
+
+// Helpers shared with the tests and the fuzz target.
+namespace tmx {
+bool decodeBase64(const std::string& in, std::string& out);
+// "a/b/map.tmx" + "../t.png" -> "a/t.png"
+std::string joinPath(const std::string& baseFile, const std::string& rel);
+}  // namespace tmx
+
+}  // namespace eng
