@@ -1,0 +1,57 @@
+#pragma once
+// The application shell: window or headless run, event pumping, the paced
+// 60 Hz loop, and the launch / background / foreground hooks.
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace eng {
+
+class Renderer;
+
+struct AppConfig {
+    bool headless = false;
+    int frames = -1;           // ticks to run; -1 = until quit
+    std::string screenshot;    // saved after the last tick
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string title = "Peakrider";
+};
+
+class App {
+public:
+    explicit App(AppConfig config);
+    virtual ~App();
+
+    // Runs once after the screen exists; false stops the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Returns the process exit code.
+    int run();
+    const AppConfig& config() const { return config_; }
+    bool hasWindow() const { return window_ != nullptr; }
+    void toggleFullscreen();
+
+private:
+    bool openScreen();
+    void closeScreen();
+    void pumpEvents();
+    void setBackground(bool bg);
+
+    AppConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    bool sdlVideo_ = false;
+};
+
+}  // namespace eng
