@@ -1,2 +1,64 @@
+// Peakrider: the program.
 #include <cstdio>
-int main() { std::puts("peakrider"); return 0; }
+
+#include "engine/core/Random.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Director.h"
+#include "game/app/CommandLine.h"
+#include "game/app/EngineDemo.h"
+
+namespace {
+
+class PeakriderApp : public eng::App {
+public:
+    PeakriderApp(eng::AppConfig cfg, game::Options opts) : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+
+    bool applicationDidFinishLaunching() override {
+        auto* d = eng::Director::getInstance();
+        d->setDesignResolutionSize(711, 400);
+        d->setAnimationInterval(1.0 / 60);
+        d->runWithScene(game::EngineDemo::createScene());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    game::Options opts_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string err;
+    auto opts = game::parseCommandLine(argc, argv, &err);
+    if (!opts) {
+        std::fprintf(stderr, "peakrider: %s\n%s", err.c_str(), game::usageText());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(game::usageText(), stdout);
+        return 0;
+    }
+    auto& files = eng::Files::instance();
+    files.initFromEnvironment(argv[0]);
+    if (!opts->assets.empty()) files.setAssetRoot(opts->assets);
+    if (!opts->dataDir.empty()) files.setDataDir(opts->dataDir);
+    if (opts->seed) {
+        eng::Random::instance().seed(*opts->seed);
+        eng::Rand48::instance().seed(static_cast<long>(*opts->seed));
+    }
+    if (opts->headless && opts->screenshot.empty() && opts->frames < 0) opts->frames = 600;
+
+    eng::AppConfig cfg;
+    cfg.headless = opts->headless;
+    cfg.frames = opts->frames;
+    cfg.screenshot = opts->screenshot;
+    cfg.windowWidth = opts->windowWidth;
+    cfg.windowHeight = opts->windowHeight;
+    cfg.fullscreen = opts->fullscreen;
+    if (opts->headless && !opts->screenshot.empty() && opts->frames < 0) cfg.frames = 1;
+    PeakriderApp app(cfg, *opts);
+    return app.run();
+}

@@ -1,0 +1,89 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+bool toInt(const std::string& s, int& out, int lo, int hi) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: peakrider [options]\n"
+           "  --headless            no window and no sound device (tests, benchmarks)\n"
+           "  --frames N            run N ticks (1/60 s each), then quit\n"
+           "  --screenshot FILE     save the screen as PNG after the last tick\n"
+           "  --scene NAME          start on a scene: demo\n"
+           "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
+           "  --autoplay            let the game play itself\n"
+           "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
+           "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
+           "  --seed N              seed of the random generators\n"
+           "  --window WxH          window size in pixels (default 1280x720)\n"
+           "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& msg) -> std::optional<Options> {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (!value(v) || !toInt(v, o.frames, 0, 100000000)) return fail("--frames needs a whole number >= 0");
+        } else if (a == "--stage") {
+            if (!value(v) || !toInt(v, o.stage, 1, 4)) return fail("--stage needs a number from 1 to 4");
+        } else if (a == "--map") {
+            if (!value(v) || !toInt(v, o.map, 0, 4)) return fail("--map needs a number from 0 to 4");
+        } else if (a == "--hero") {
+            if (!value(v) || !toInt(v, o.hero, 0, 4)) return fail("--hero needs a number from 0 to 4");
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!value(v) || !toInt(v, s, 0, 2147483647)) return fail("--seed needs a whole number >= 0");
+            o.seed = static_cast<unsigned>(s);
+        } else if (a == "--scene") {
+            if (!value(v)) return fail("--scene needs a name");
+            if (v != "demo") return fail("unknown scene '" + v + "' (available: demo)");
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--assets") {
+            if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--window") {
+            if (!value(v)) return fail("--window needs WIDTHxHEIGHT");
+            auto x = v.find('x');
+            if (x == std::string::npos || !toInt(v.substr(0, x), o.windowWidth, 64, 16384) ||
+                !toInt(v.substr(x + 1), o.windowHeight, 64, 16384))
+                return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return o;
+}
+
+}  // namespace game
