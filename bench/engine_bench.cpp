@@ -1,0 +1,88 @@
+// Engine tick cost: 2,000 moving, turning sprites of one texture, on the
+// null renderer (logic only) and the software renderer at 1280x720.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sched/Actions.h"
+
+using namespace eng;
+
+namespace {
+
+Texture* blockTexture() {
+    if (Texture* t = TextureCache::instance().find("bench:block")) return t;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 230, 170, 60, 255));
+    return TextureCache::instance().addSurface("bench:block", s);
+}
+
+struct Stage {
+    std::unique_ptr<Renderer> renderer;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+
+    explicit Stage(bool software, int sprites) {
+        Director::reset();
+        TextureCache::instance().clear();
+        Director* d = Director::getInstance();
+        d->setFrameSize(1280, 720);
+        if (software) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+            sdl = SDL_CreateSoftwareRenderer(surface);
+            renderer = std::make_unique<SdlRenderer>(sdl);
+        } else {
+            renderer = std::make_unique<NullRenderer>();
+        }
+        TextureCache::instance().setRenderer(renderer.get());
+        d->setRenderer(renderer.get());
+        Scene* scene = Scene::create();
+        Random rng(42);
+        Size vs = d->getVisibleSize();
+        for (int i = 0; i < sprites; ++i) {
+            Sprite* s = Sprite::createWithTexture(blockTexture());
+            s->setScale(0.5f);
+            s->setPosition(rng.range(0, vs.width), rng.range(0, vs.height));
+            float dx = rng.range(-40, 40);
+            s->runAction(RepeatForever::create(RotateBy::create(1.0f, rng.range(-180, 180))));
+            s->runAction(RepeatForever::create(
+                Sequence::create(MoveBy::create(1.0f, Vec2(dx, 20)), MoveBy::create(1.0f, Vec2(-dx, -20)))));
+            scene->addChild(s);
+        }
+        d->runWithScene(scene);
+        d->tick();
+    }
+    ~Stage() {
+        Director::reset();
+        TextureCache::instance().clear();
+        TextureCache::instance().setRenderer(nullptr);
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+void runTicks(benchmark::State& state, bool software) {
+    Stage stage(software, static_cast<int>(state.range(0)));
+    for (auto _ : state) Director::getInstance()->tick();
+    const RenderStats& st = stage.renderer->lastFrameStats();
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["triangles"] = st.triangles;
+    state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TickSpritesNull(benchmark::State& state) { runTicks(state, false); }
+void BM_TickSpritesSoftware1280x720(benchmark::State& state) { runTicks(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_TickSpritesNull)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickSpritesSoftware1280x720)->Arg(2000)->Unit(benchmark::kMillisecond);
