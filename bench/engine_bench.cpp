@@ -1,5 +1,6 @@
 // Engine tick cost: 2,000 moving, turning sprites of one texture, on the
-// null renderer (logic only) and the software renderer at 1280x720.
+// null renderer (logic only), the software renderer and SDL's offscreen GL
+// renderer at 1280x720.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -25,19 +26,29 @@ Texture* blockTexture() {
     return TextureCache::instance().addSurface("bench:block", s);
 }
 
+enum class Backend { Null, Software, OffscreenGl };
+
 struct Stage {
     std::unique_ptr<Renderer> renderer;
     SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
+    bool video = false;
 
-    explicit Stage(bool software, int sprites) {
+    Stage(Backend backend, int sprites) {
         Director::reset();
         TextureCache::instance().clear();
         Director* d = Director::getInstance();
         d->setFrameSize(1280, 720);
-        if (software) {
+        if (backend == Backend::Software) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
             sdl = SDL_CreateSoftwareRenderer(surface);
+            renderer = std::make_unique<SdlRenderer>(sdl);
+        } else if (backend == Backend::OffscreenGl) {
+            video = SDL_VideoInit("offscreen") == 0;
+            if (video) window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (!sdl) return;
             renderer = std::make_unique<SdlRenderer>(sdl);
         } else {
             renderer = std::make_unique<NullRenderer>();
@@ -67,11 +78,17 @@ struct Stage {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_VideoQuit();
     }
 };
 
-void runTicks(benchmark::State& state, bool software) {
-    Stage stage(software, static_cast<int>(state.range(0)));
+void runTicks(benchmark::State& state, Backend backend) {
+    Stage stage(backend, static_cast<int>(state.range(0)));
+    if (!stage.renderer) {
+        state.SkipWithError("no offscreen GL renderer on this machine");
+        return;
+    }
     for (auto _ : state) Director::getInstance()->tick();
     const RenderStats& st = stage.renderer->lastFrameStats();
     state.counters["draw_calls"] = st.drawCalls;
@@ -79,10 +96,12 @@ void runTicks(benchmark::State& state, bool software) {
     state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TickSpritesNull(benchmark::State& state) { runTicks(state, false); }
-void BM_TickSpritesSoftware1280x720(benchmark::State& state) { runTicks(state, true); }
+void BM_TickSpritesNull(benchmark::State& state) { runTicks(state, Backend::Null); }
+void BM_TickSpritesSoftware1280x720(benchmark::State& state) { runTicks(state, Backend::Software); }
+void BM_TickSpritesOffscreenGl1280x720(benchmark::State& state) { runTicks(state, Backend::OffscreenGl); }
 
 }  // namespace
 
 BENCHMARK(BM_TickSpritesNull)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSpritesSoftware1280x720)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickSpritesOffscreenGl1280x720)->Arg(2000)->Unit(benchmark::kMillisecond);
