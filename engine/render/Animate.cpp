@@ -32,6 +32,9 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     sprite_ = dynamic_cast<Sprite*>(target);
     current_ = -1;
+    // The first frame shows from the start (a loop's next cycle begins on
+    // the very tick the last one ended).
+    update(0);
 }
 
 void Animate::stop() {
