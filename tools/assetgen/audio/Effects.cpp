@@ -22,7 +22,7 @@ struct Entry {
     double seconds;
     Recipe recipe;
     bool loop = false;
-    double trimDb = 0;  // level against the common effect level
+    int together = 1;  // copies that start in the same frame
 };
 
 const char* const kUi = "sfx-ui-run";
@@ -219,7 +219,7 @@ const Entry kEffects[] = {
     {"hdskill2", kHeroes, 0.16, [](Fx& f) {
          noise(f.o(), 0, {0.1, 0.5f, {0.005, 0.1, 0, 0.02}, Filt::Band, 3000, 6500, 2}, f.rng);
          tone(f.o(), 0, {Wave::Sine, 1900, 1200, 0.08, 0.3f, {0.002, 0.08, 0, 0.01}});
-     }, false, -12},
+     }, false, 7},
     {"hdskill3", kHeroes, 0.5, [](Fx& f) {
          tone(f.o(), 0, {Wave::Square, 260, 880, 0.22, 0.35f, {0.005, 0.22, 1, 0.05}, 0, 0, 0.3, Filt::Low, 1800, 2});
          tone(f.o(), 0.2, {Wave::Sine, 880, 440, 0.25, 0.35f, {0.002, 0.25, 0, 0.05}});
@@ -425,13 +425,11 @@ struct RegisterAll {
             d.group = e.group;
             d.loop = e.loop;
             d.kbps = 96;
+            d.together = e.together;
             d.render = [e](uint64_t seed) {
                 Fx f{Buffer(samplesFor(e.seconds), 0.f), Rng(seed), e.loop, e.seconds};
                 e.recipe(f);
-                Pcm p = finishEffect(std::move(f.b), e.loop);
-                if (e.trimDb != 0)
-                    for (auto& v : p.left) v *= dbToGain(e.trimDb);
-                return p;
+                return finishEffect(std::move(f.b), e.loop, e.together);
             };
             soundDefs().push_back(std::move(d));
         }
