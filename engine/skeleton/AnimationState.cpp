@@ -37,13 +37,13 @@ bool AnimationState::checkTrack(int track) const {
     return false;
 }
 
-const Animation* AnimationState::findAnimation(const std::string& name) const {
-    const Animation* a = data_->findAnimation(name);
+const SkeletonAnimation* AnimationState::findAnimation(const std::string& name) const {
+    const SkeletonAnimation* a = data_->findAnimation(name);
     if (!a) logError(data_->getFileName() + ": no animation '" + name + "'");
     return a;
 }
 
-AnimationState::EntryPtr AnimationState::makeEntry(int track, const Animation* anim, bool loop, float delay) {
+AnimationState::EntryPtr AnimationState::makeEntry(int track, const SkeletonAnimation* anim, bool loop, float delay) {
     auto e = std::make_shared<TrackEntry>();
     e->track_ = track;
     e->animation_ = anim;
@@ -54,7 +54,7 @@ AnimationState::EntryPtr AnimationState::makeEntry(int track, const Animation* a
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
     if (!checkTrack(track)) return nullptr;
-    const Animation* anim = findAnimation(name);
+    const SkeletonAnimation* anim = findAnimation(name);
     if (!anim) return nullptr;
     Scope scope(*this);
     EntryPtr e = makeEntry(track, anim, loop, 0);
@@ -67,7 +67,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop, float delay) {
     if (!checkTrack(track)) return nullptr;
     if (!getCurrent(track)) return setAnimation(track, name, loop);
-    const Animation* anim = findAnimation(name);
+    const SkeletonAnimation* anim = findAnimation(name);
     if (!anim) return nullptr;
     EntryPtr e = makeEntry(track, anim, loop, delay);
     tracks_[static_cast<size_t>(track)].queue.push_back(e);
@@ -149,9 +149,9 @@ void AnimationState::finishEntry(const EntryPtr& e) {
 }
 
 void AnimationState::collectEvents(const EntryPtr& e, double from, double to) {
-    const Animation& anim = *e->animation_;
+    const SkeletonAnimation& anim = *e->animation_;
     if (anim.getEvents().empty()) return;
-    std::vector<const Event*> found;
+    std::vector<const SkeletonEvent*> found;
     double dur = anim.getDuration();
     if (!e->loop_ || dur <= 0) {
         if (dur > 0 || from < 0) anim.collectEvents(from, to, found);
@@ -170,7 +170,7 @@ void AnimationState::collectEvents(const EntryPtr& e, double from, double to) {
             anim.collectEvents(lo, hi, found);
         }
     }
-    for (const Event* ev : found) pending_.push_back({Note::EventNote, e, ev, 0});
+    for (const SkeletonEvent* ev : found) pending_.push_back({Note::EventNote, e, ev, 0});
 }
 
 void AnimationState::update(float dt) {

@@ -17,7 +17,7 @@ class Skeleton;
 class TrackEntry {
 public:
     int getTrackIndex() const { return track_; }
-    const Animation& getAnimation() const { return *animation_; }
+    const SkeletonAnimation& getAnimation() const { return *animation_; }
     const std::string& getAnimationName() const { return animation_->getName(); }
     bool getLoop() const { return loop_; }
     float getDelay() const { return delay_; }
@@ -30,7 +30,7 @@ public:
 private:
     friend class AnimationState;
     int track_ = 0;
-    const Animation* animation_ = nullptr;
+    const SkeletonAnimation* animation_ = nullptr;
     bool loop_ = false;
     float delay_ = 0;
     double time_ = 0;
@@ -44,7 +44,7 @@ class AnimationState {
 public:
     using TrackListener = std::function<void(int trackIndex, TrackEntry* entry)>;
     using CompleteListener = std::function<void(int trackIndex, int loopCount, TrackEntry* entry)>;
-    using EventListener = std::function<void(int trackIndex, const Event& event, TrackEntry* entry)>;
+    using EventListener = std::function<void(int trackIndex, const SkeletonEvent& event, TrackEntry* entry)>;
 
     static constexpr int kMaxTracks = 16;
 
@@ -93,7 +93,7 @@ private:
     struct Note {
         enum Kind { EventNote, CompleteNote, EndNote } kind;
         EntryPtr entry;
-        const Event* event = nullptr;
+        const SkeletonEvent* event = nullptr;
         int loopCount = 0;
     };
     // Keeps entries alive until the outermost call that touched them returns.
@@ -104,8 +104,8 @@ private:
     };
 
     bool checkTrack(int track) const;
-    const Animation* findAnimation(const std::string& name) const;
-    EntryPtr makeEntry(int track, const Animation* anim, bool loop, float delay);
+    const SkeletonAnimation* findAnimation(const std::string& name) const;
+    EntryPtr makeEntry(int track, const SkeletonAnimation* anim, bool loop, float delay);
     void endTrack(int track);
     void finishEntry(const EntryPtr& e);
     void fireStart(const EntryPtr& e);

@@ -44,7 +44,7 @@ const Skin* SkeletonData::findSkin(const std::string& name) const {
     auto it = skinIndex_.find(name);
     return it == skinIndex_.end() ? nullptr : &skins_[static_cast<size_t>(it->second)];
 }
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const SkeletonAnimation* SkeletonData::findAnimation(const std::string& name) const {
     auto it = animationIndex_.find(name);
     return it == animationIndex_.end() ? nullptr : &animations_[static_cast<size_t>(it->second)];
 }

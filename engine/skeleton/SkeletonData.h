@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Atlas.h"
 
 namespace eng {
@@ -81,14 +81,14 @@ public:
     const std::vector<SlotData>& getSlots() const { return slots_; }
     const std::vector<Skin>& getSkins() const { return skins_; }
     const Skin& getDefaultSkin() const { return skins_[0]; }
-    const std::vector<Animation>& getAnimations() const { return animations_; }
+    const std::vector<SkeletonAnimation>& getAnimations() const { return animations_; }
     const std::vector<EventData>& getEvents() const { return events_; }
     Atlas* getAtlas() const { return atlas_.get(); }
 
     int findBoneIndex(const std::string& name) const;
     int findSlotIndex(const std::string& name) const;
     const Skin* findSkin(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonAnimation* findAnimation(const std::string& name) const;
     // Id of an attachment name used anywhere in the skins, or -1.
     int findAttachmentName(const std::string& name) const;
     const std::string& attachmentName(int id) const { return attachmentNames_[static_cast<size_t>(id)]; }
@@ -104,7 +104,7 @@ private:
     std::vector<SlotData> slots_;
     std::vector<Skin> skins_;  // "default" first
     std::vector<EventData> events_;
-    std::vector<Animation> animations_;
+    std::vector<SkeletonAnimation> animations_;
     std::vector<std::string> attachmentNames_;
     std::unordered_map<std::string, int> boneIndex_, slotIndex_, skinIndex_, animationIndex_, eventIndex_,
         attachmentNameIndex_;

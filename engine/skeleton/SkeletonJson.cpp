@@ -307,7 +307,7 @@ void SkeletonJson::readEvents(const JValue& root) {
 }
 
 void SkeletonJson::readAnimation(const std::string& name, const JValue& v) {
-    Animation anim;
+    SkeletonAnimation anim;
     anim.name_ = name;
     const std::string where = "animation " + quote(name);
     object(v, where);
@@ -475,7 +475,7 @@ void SkeletonJson::readAnimation(const std::string& name, const JValue& v) {
             auto it = data_->eventIndex_.find(evName);
             if (it == data_->eventIndex_.end()) fail(kw, "event " + quote(evName) + " not declared in 'events'");
             const EventData& ed = data_->events_[static_cast<size_t>(it->second)];
-            Event e;
+            SkeletonEvent e;
             e.data = &ed;
             e.time = last;
             e.intValue = integer(key, "int", ed.intValue, kw);

@@ -91,9 +91,9 @@ void SkeletonNode::setCompleteListener(std::function<void(int, int)> l) {
     state_->setCompleteListener([l = std::move(l)](int track, int count, TrackEntry*) { l(track, count); });
 }
 
-void SkeletonNode::setEventListener(std::function<void(int, const Event&)> l) {
+void SkeletonNode::setEventListener(std::function<void(int, const SkeletonEvent&)> l) {
     if (!l) return state_->setEventListener(nullptr);
-    state_->setEventListener([l = std::move(l)](int track, const Event& e, TrackEntry*) { l(track, e); });
+    state_->setEventListener([l = std::move(l)](int track, const SkeletonEvent& e, TrackEntry*) { l(track, e); });
 }
 
 bool SkeletonNode::setSkin(const std::string& name) { return skeleton_->setSkin(name); }

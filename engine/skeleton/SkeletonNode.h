@@ -55,7 +55,7 @@ public:
     void setCompleteListener(std::function<void(int trackIndex, int loopCount)> l);
     void setCompleteListener(AnimationState::CompleteListener l) { state_->setCompleteListener(std::move(l)); }
     void setEventListener(std::nullptr_t) { state_->setEventListener(nullptr); }
-    void setEventListener(std::function<void(int trackIndex, const Event& event)> l);
+    void setEventListener(std::function<void(int trackIndex, const SkeletonEvent& event)> l);
     void setEventListener(AnimationState::EventListener l) { state_->setEventListener(std::move(l)); }
 
     // --- pose --------------------------------------------------------------------

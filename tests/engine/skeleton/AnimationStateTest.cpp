@@ -94,7 +94,7 @@ TEST_F(SkeletonListeners, LoopCompletesEveryPassWithGrowingCount) {
 
 TEST_F(SkeletonListeners, EventCarriesItsKeyValues) {
     std::vector<std::string> seen;
-    node->setEventListener([&](int, const eng::Event& e) {
+    node->setEventListener([&](int, const eng::SkeletonEvent& e) {
         seen.push_back(e.name() + ":" + std::to_string(e.intValue) + ":" + e.stringValue);
     });
     node->setAnimation(0, "run", true);

@@ -75,7 +75,7 @@ public:
         node->setCompleteListener([this](int track, int count, eng::TrackEntry* e) {
             add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " + std::to_string(count));
         });
-        node->setEventListener([this](int track, const eng::Event& ev, eng::TrackEntry* e) {
+        node->setEventListener([this](int track, const eng::SkeletonEvent& ev, eng::TrackEntry* e) {
             add("event " + std::to_string(track) + " " + e->getAnimationName() + " " + ev.name());
         });
     }

@@ -19,7 +19,7 @@ struct EventData {
 };
 
 // An event key: the declared event with the values this key gives it.
-struct Event {
+struct SkeletonEvent {
     const EventData* data = nullptr;
     float time = 0;
     int intValue = 0;
@@ -63,7 +63,7 @@ struct DrawOrderTimeline {
     std::vector<std::vector<int>> orders;  // slot indices back to front; empty: setup order
 };
 
-class Animation {
+class SkeletonAnimation {
 public:
     const std::string& getName() const { return name_; }
     float getDuration() const { return duration_; }
@@ -75,8 +75,8 @@ public:
     // and draw order is the setup order before the first draw-order key.
     void apply(Skeleton& skeleton, float t) const;
     // Appends the events whose time lies in (from, to].
-    void collectEvents(double from, double to, std::vector<const Event*>& out) const;
-    const std::vector<Event>& getEvents() const { return events_; }
+    void collectEvents(double from, double to, std::vector<const SkeletonEvent*>& out) const;
+    const std::vector<SkeletonEvent>& getEvents() const { return events_; }
 
 private:
     friend class SkeletonJson;
@@ -86,7 +86,7 @@ private:
     std::vector<ColorTimeline> colors_;
     std::vector<AttachmentTimeline> attachments_;
     DrawOrderTimeline drawOrder_;
-    std::vector<Event> events_;  // in time order
+    std::vector<SkeletonEvent> events_;  // in time order
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ void sample(const std::vector<float>& times, const std::vector<float>& xs, const
 
 }  // namespace
 
-void Animation::apply(Skeleton& skeleton, float t) const {
+void SkeletonAnimation::apply(Skeleton& skeleton, float t) const {
     std::vector<Bone>& bones = skeleton.getBones();
     for (const BoneTimeline& tl : bones_) {
         Bone& bone = bones[static_cast<size_t>(tl.bone)];
@@ -109,8 +109,8 @@ void Animation::apply(Skeleton& skeleton, float t) const {
     }
 }
 
-void Animation::collectEvents(double from, double to, std::vector<const Event*>& out) const {
-    for (const Event& e : events_) {
+void SkeletonAnimation::collectEvents(double from, double to, std::vector<const SkeletonEvent*>& out) const {
+    for (const SkeletonEvent& e : events_) {
         double t = e.time;
         if (t > to) break;
         if (t > from) out.push_back(&e);
