@@ -40,6 +40,7 @@ public:
 
 private:
     bool openScreen();
+    bool openOffscreenGl(int w, int h);
     void closeScreen();
     void pumpEvents();
     void setBackground(bool bg);
@@ -48,6 +49,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;
+    SDL_Window* hiddenWindow_ = nullptr;  // offscreen-driver window of a headless GL run
+    bool offscreenVideo_ = false;
     std::unique_ptr<Renderer> renderer_;
     bool background_ = false;
     bool mouseDown_ = false;
