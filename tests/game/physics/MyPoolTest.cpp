@@ -7,7 +7,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "game/physics/B2Skeleton.h"
 
 using game::MyPool;
 
@@ -23,30 +26,40 @@ protected:
     void SetUp() override {
         eng::Director::reset();
         eng::Director::getInstance()->setFrameSize(1280, 720);
+        savedRoot = eng::Files::instance().assetRoot();
+        eng::Files::instance().setAssetRoot(std::string(PEAKRIDER_SOURCE_DIR) + "/tests/engine/fixtures");
+        data.reset(eng::SkeletonData::createFromFiles("skeleton/hero.json", "skeleton/hero.atlas", 1.0f));
+        ASSERT_TRUE(data);
         made.clear();
         MyPool::setFactory(130, [this](const std::string& path, float scale) {
             made.push_back({path, scale});
-            return eng::Node::create();
+            return enemy();
         });
     }
     void TearDown() override {
         MyPool::setFactory(130, nullptr);
         eng::ReleasePool::instance().drain();
         eng::Director::reset();
+        data.reset();
+        eng::Files::instance().setAssetRoot(savedRoot);
     }
+    // Any skeleton actor serves as an enemy here.
+    game::B2Skeleton* enemy() { return game::B2Skeleton::create(data.get()); }
     std::vector<Made> made;
+    eng::RefPtr<eng::SkeletonData> data;
+    std::string savedRoot;
 };
 
 TEST_F(MyPoolTest, ObjectsComeOutInCyclicOrder) {
     std::unique_ptr<MyPool> pool(MyPool::create(5, 130));
     ASSERT_EQ(pool->getCount(), 5);
-    std::vector<eng::Node*> first;
+    std::vector<game::B2Skeleton*> first;
     for (int i = 0; i < 5; ++i) first.push_back(pool->getObject());
     for (int i = 0; i < 5; ++i) EXPECT_NE(first[static_cast<size_t>(i)], first[static_cast<size_t>((i + 1) % 5)]);
     EXPECT_EQ(pool->getNext(), 0);
     EXPECT_EQ(pool->getObject(), first[0]);
     EXPECT_EQ(pool->getObject(), first[1]);
-    for (eng::Node* n : first) EXPECT_EQ(n->getTag(), 130);
+    for (game::B2Skeleton* n : first) EXPECT_EQ(n->getTag(), 130);
 }
 
 TEST_F(MyPoolTest, EachEnemyIsBuiltFromItsKindsSkeletonAndScale) {
@@ -80,12 +93,12 @@ TEST_F(MyPoolTest, APoolWithNoObjectsHandsOutNothing) {
 
 TEST_F(MyPoolTest, AKindThatCannotBeBuiltLeavesASmallerPool) {
     int calls = 0;
-    MyPool::setFactory(130, [&](const std::string&, float) -> eng::Node* {
-        return ++calls % 2 ? eng::Node::create() : nullptr;
+    MyPool::setFactory(130, [&](const std::string&, float) -> game::B2Skeleton* {
+        return ++calls % 2 ? enemy() : nullptr;
     });
     std::unique_ptr<MyPool> pool(MyPool::create(5, 130));
     EXPECT_EQ(pool->getCount(), 3);
-    eng::Node* a = pool->getObject();
+    game::B2Skeleton* a = pool->getObject();
     pool->getObject();
     pool->getObject();
     EXPECT_EQ(pool->getObject(), a);
@@ -93,7 +106,7 @@ TEST_F(MyPoolTest, AKindThatCannotBeBuiltLeavesASmallerPool) {
 
 TEST_F(MyPoolTest, HandedOutObjectsOutliveTheEndOfTheTick) {
     std::unique_ptr<MyPool> pool(MyPool::create(2, 130));
-    eng::Node* n = pool->getObject();
+    game::B2Skeleton* n = pool->getObject();
     eng::ReleasePool::instance().drain();  // nothing else holds them yet
     EXPECT_EQ(n->getReferenceCount(), 1u);
     auto* segment = eng::Node::create();
