@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override {
         eng::Director::reset();
         data.reset();
+        eng::TextureCache::instance().clear();
         world.reset();
         eng::Files::instance().setAssetRoot(savedRoot);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/physics/B2Skeleton.h"
@@ -41,6 +42,7 @@ protected:
         eng::ReleasePool::instance().drain();
         eng::Director::reset();
         data.reset();
+        eng::TextureCache::instance().clear();
         eng::Files::instance().setAssetRoot(savedRoot);
     }
     // Any skeleton actor serves as an enemy here.
