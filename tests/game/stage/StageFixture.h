@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "game/data/RefManager.h"
 #include "tests/support/Headless.h"
 
 namespace stage_test {
@@ -70,6 +71,8 @@ class StageAssets {
 public:
     StageAssets() {
         namespace fs = std::filesystem;
+        // The profile singleton re-reads the fresh store of this test.
+        game::RefManager::destroyInstance();
         fs::copy_file(testkit::sourcePath("engine/fixtures/tmx/tiles.png"), dir_ / "Map/tiles.png", ec_);
         // Sounds and catalogues come from the generated assets.
         for (const char* shared : {"sound", "json"})
