@@ -61,6 +61,14 @@ eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
     return scene;
 }
 
+eng::Scene* SceneFlow::damagedDataScene(const std::string& details) {
+    eng::Scene* scene = StandInScreen::createScene("The game's data is damaged",
+                                                   {{"Quit", [] { eng::Director::getInstance()->end(); }}},
+                                                   [] { eng::Director::getInstance()->end(); });
+    if (auto* s = dynamic_cast<StandInScreen*>(scene->getChildByName("standIn"))) s->setDetail(details);
+    return scene;
+}
+
 void SceneFlow::splashDone() { replace(titleScene(), kSplashToTitle); }
 void SceneFlow::titleToMenu() { replace(menuScene(0, 0), kTitleToMenu); }
 void SceneFlow::menuBackToTitle() { replace(titleScene(), kMenuToTitle); }
