@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ struct ViewCase {
     float scale;
     int quads;
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapCulling : public ::testing::TestWithParam<ViewCase> {};
 
@@ -173,6 +176,8 @@ struct FlipCase {
     uint32_t flags;
     Color4B tl, tr, bl, br;
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapFlips : public ::testing::TestWithParam<FlipCase> {};
 
@@ -222,6 +227,8 @@ struct BadMapCase {
     const char* content;    // null: the file does not exist
     const char* reason;     // part of the error text
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapBadFiles : public ::testing::TestWithParam<BadMapCase> {};
 
