@@ -113,7 +113,10 @@ TEST(TiledMap, EveryEncodingDrawsTheSameQuads) {
         return out;
     };
     const auto ref = drawn("tmx/map_csv.tmx");
-    ASSERT_EQ(ref.size(), 2u);  // one submission per layer
+    // One quad per non-empty tile: 19 on the ground, 2 on the half-transparent deco layer (drawn last).
+    ASSERT_EQ(ref.size(), 21u);
+    EXPECT_EQ(ref.back()[4], 128.0f);
+    EXPECT_EQ(ref.front()[4], 255.0f);
     for (const char* f : {"tmx/map_xml.tmx", "tmx/map_base64.tmx", "tmx/map_zlib.tmx", "tmx/map_gzip.tmx",
                           "tmx/map_external.tmx"}) {
         SCOPED_TRACE(f);
