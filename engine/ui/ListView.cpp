@@ -21,6 +21,11 @@ void ListView::setDirection(Direction d) {
     doLayout();
 }
 
+void ListView::setContentSize(const Size& s) {
+    ScrollView::setContentSize(s);
+    doLayout();
+}
+
 void ListView::pushBackCustomItem(Node* item) { insertCustomItem(item, items_.size()); }
 
 void ListView::insertCustomItem(Node* item, size_t index) {

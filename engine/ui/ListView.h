@@ -35,6 +35,8 @@ public:
     void doLayout();
 
     void setDirection(Direction d);
+    // The items are placed again for the new view size.
+    void setContentSize(const Size& s) override;
 
 protected:
     ListView();

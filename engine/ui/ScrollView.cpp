@@ -305,6 +305,13 @@ void ScrollView::onEnter() {
     scheduleUpdate();  // again after a cleanup
 }
 
+void ScrollView::onExit() {
+    pressing_ = false;
+    dragging_ = false;
+    samples_.clear();
+    Widget::onExit();
+}
+
 void ScrollView::update(float dt) {
     if (pressing_) return;
     if (autoScrolling_) {

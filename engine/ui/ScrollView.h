@@ -99,6 +99,7 @@ public:
     bool interceptTouch(TouchEventType phase, Touch* touch, Node* sender);
 
     void onEnter() override;
+    void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void update(float dt) override;
 

@@ -38,6 +38,14 @@ void Widget::onEnter() {
         }
 }
 
+void Widget::onExit() {
+    tracking_ = false;
+    takenOver_ = false;
+    highlighted_ = false;
+    onPressStateChanged();
+    Node::onExit();
+}
+
 void Widget::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -44,6 +44,8 @@ public:
     static bool isTouchable(const Node* node, Vec2 worldPoint);
 
     void onEnter() override;
+    // Drops a press in progress: its end may never come.
+    void onExit() override;
 
 protected:
     Widget();

@@ -307,6 +307,30 @@ TEST(ListView, LaysItsItemsOutInARow) {
     EXPECT_EQ(l.list->getItems().size(), 4u);
 }
 
+TEST(ListView, ResizingTheViewPlacesTheItemsAgain) {
+    Stage stage;
+    ListScene l(stage);
+    l.list->setContentSize({400, 160});
+    EXPECT_EQ(l.list->getInnerContainerSize(), eng::Size(400, 160));
+    EXPECT_FLOAT_EQ(l.list->getItem(3)->getBoundingBox().getMinY(), 55.0f);
+    EXPECT_FLOAT_EQ(l.list->getItem(3)->getBoundingBox().getMinX(), 180.0f);
+}
+
+TEST(ScrollView, RemovedDuringADragItTakesNewTouchesWhenBack) {
+    Stage stage;
+    ViewScene v(stage, ScrollView::Direction::Vertical);
+    v.view->setInertiaScrollEnabled(false);
+    eng::RefPtr<ScrollView> keep(v.view);
+    stage.press({200, 150});
+    stage.drag({200, 170});
+    v.view->removeFromParentAndCleanup(true);
+    stage.release({200, 170});
+    stage.scene->addChild(v.view);
+    const float y = v.view->getInnerContainerPosition().y;
+    stage.swipe({200, 120}, {200, 150}, 3);
+    EXPECT_NEAR(v.view->getInnerContainerPosition().y, y + 30, 1e-3);
+}
+
 class ListViewPicks : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ListViewPicks, ATapPicksTheItemUnderIt) {
