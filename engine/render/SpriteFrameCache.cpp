@@ -81,7 +81,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std
         Size source;
     };
     std::vector<Parsed> parsed;
-    for (const auto& [name, fd] : frames->entries()) {
+    for (const auto& entry : frames->entries()) {
+        const std::string& name = entry.first;
+        const PlistValue& fd = entry.second;
         if (!fd.isDict()) return fail("frame " + name + " is not a dictionary");
         auto first = [&](const char* a, const char* b) {
             const PlistValue* v = fd.find(a);
