@@ -38,7 +38,8 @@ public:
 
     // Loads every page picture from `dir` (the atlas's folder, relative to the
     // asset root). False with *error naming the atlas and the page when one is
-    // missing. (Lives with the file loading, apart from the pure parser.)
+    // missing. A page whose picture size differs from its "size:" line takes
+    // the picture's size (with a warning).
     bool loadPages(const std::string& dir, std::string* error);
 
     const AtlasRegion* findRegion(const std::string& name) const;
