@@ -220,6 +220,21 @@ TEST_F(SkeletonListeners, RevertInsideEndOfANaturalFinish) {
     EXPECT_EQ(rec.take(), (Lines{"@31 event 0 run step"}));
 }
 
+// Nothing fires for an entry after its End, and no End fires twice.
+TEST_F(SkeletonListeners, ClearInsideCompleteDropsWhatWasStillWaiting) {
+    node->setCompleteListener([&](int track, int count, TrackEntry* e) {
+        rec.add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " + std::to_string(count));
+        if (track == 0) node->clearTracks();
+    });
+    node->setAnimation(0, "jump", false);
+    node->setAnimation(1, "jump", false);
+    rec.take();
+    rec.step(18);
+    EXPECT_EQ(rec.take(), (Lines{"@18 complete 0 jump 1", "@18 end 0 jump current=jump", "@18 end 1 jump current=jump"}));
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_EQ(node->getCurrent(1), nullptr);
+}
+
 TEST_F(SkeletonListeners, EndlessReplacementInsideEndStops) {
     int ends = 0;
     node->setEndListener([&](int, TrackEntry*) {
