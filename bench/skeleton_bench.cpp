@@ -18,15 +18,17 @@ constexpr int kBones = 60, kSlots = 40, kAnimations = 15;
 std::string atlasText() {
     std::string s = "page.png\nsize: 1024,1024\n";
     for (int i = 0; i < kSlots; ++i) {
-        s += "part" + std::to_string(i) + "\n  rotate: " + (i % 4 == 0 ? "true" : "false") + "\n  xy: " +
-             std::to_string((i % 8) * 120) + ", " + std::to_string((i / 8) * 120) + "\n  size: 100, 60\n" +
-             "  orig: 100, 60\n  offset: 0, 0\n  index: -1\n";
+        s += "part" + std::to_string(i) + "\n  rotate: " + (i % 4 == 0 ? "true" : "false") +
+             "\n  xy: " + std::to_string((i % 8) * 120) + ", " + std::to_string((i / 8) * 120) +
+             "\n  size: 100, 60\n" + "  orig: 100, 60\n  offset: 0, 0\n  index: -1\n";
     }
     return s;
 }
 
 std::string key(double t, const std::string& body, int i) {
-    std::string curve = i % 3 == 0 ? ", \"curve\": \"stepped\"" : i % 3 == 1 ? ", \"curve\": [0.25, 0, 0.75, 1]" : "";
+    std::string curve = i % 3 == 0   ? ", \"curve\": \"stepped\""
+                        : i % 3 == 1 ? ", \"curve\": [0.25, 0, 0.75, 1]"
+                                     : "";
     return "{ \"time\": " + std::to_string(t) + ", " + body + curve + " }";
 }
 
@@ -54,12 +56,14 @@ std::string skeletonJson() {
             s += std::string(b ? ",\n" : "") + "\"" + (b ? "bone" + std::to_string(b) : std::string("root")) +
                  "\": { \"rotate\": [";
             for (int k = 0; k < 5; ++k)
-                s += std::string(k ? ", " : "") + key(k * 0.2, "\"angle\": " + std::to_string((k * 13 + b) % 40 - 20), k);
+                s += std::string(k ? ", " : "") +
+                     key(k * 0.2, "\"angle\": " + std::to_string((k * 13 + b) % 40 - 20), k);
             s += "]";
             if (b % 3 == 0) {
                 s += ", \"translate\": [";
                 for (int k = 0; k < 3; ++k)
-                    s += std::string(k ? ", " : "") + key(k * 0.4, "\"x\": " + std::to_string(k) + ", \"y\": 2", k);
+                    s += std::string(k ? ", " : "") +
+                         key(k * 0.4, "\"x\": " + std::to_string(k) + ", \"y\": 2", k);
                 s += "]";
             }
             s += " }";
@@ -77,7 +81,8 @@ void BM_SkeletonParse(benchmark::State& state) {
     std::string error;
     for (auto _ : state) {
         eng::RefPtr<eng::Atlas> atlas = eng::Atlas::parse(atlasSrc, "bench.atlas", &error);
-        eng::RefPtr<eng::SkeletonData> data = eng::SkeletonData::parse(json, "bench.json", atlas.get(), 0.5f, &error);
+        eng::RefPtr<eng::SkeletonData> data =
+            eng::SkeletonData::parse(json, "bench.json", atlas.get(), 0.5f, &error);
         if (!data) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(data.get());
     }
@@ -88,7 +93,8 @@ BENCHMARK(BM_SkeletonParse)->Unit(benchmark::kMicrosecond);
 void BM_SkeletonTick100(benchmark::State& state) {
     std::string error;
     eng::RefPtr<eng::Atlas> atlas = eng::Atlas::parse(atlasText(), "bench.atlas", &error);
-    eng::RefPtr<eng::SkeletonData> data = eng::SkeletonData::parse(skeletonJson(), "bench.json", atlas.get(), 0.5f, &error);
+    eng::RefPtr<eng::SkeletonData> data =
+        eng::SkeletonData::parse(skeletonJson(), "bench.json", atlas.get(), 0.5f, &error);
     if (!data) {
         state.SkipWithError(error.c_str());
         return;

@@ -17,7 +17,9 @@ constexpr int kMaxCallDepth = 64;
 // Events of at most this many loop passes are raised by one advance.
 constexpr long long kMaxPasses = 64;
 
-int toCount(double passes) { return passes >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(passes); }
+int toCount(double passes) {
+    return passes >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(passes);
+}
 
 }  // namespace
 
@@ -251,7 +253,9 @@ void AnimationState::dispatch() {
                     --callDepth_;
                 }
                 break;
-            case Note::EndNote: finishEntry(e); break;
+            case Note::EndNote:
+                finishEntry(e);
+                break;
         }
     }
 }

@@ -21,9 +21,9 @@ struct AtlasPage {
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    int x = 0, y = 0;            // top-left in the page, pixels
-    int width = 0, height = 0;   // picture size as drawn (unrotated)
-    bool rotate = false;         // stored turned 90 degrees clockwise in the page
+    int x = 0, y = 0;                   // top-left in the page, pixels
+    int width = 0, height = 0;          // picture size as drawn (unrotated)
+    bool rotate = false;                // stored turned 90 degrees clockwise in the page
     int origWidth = 0, origHeight = 0;  // before transparent edges were trimmed
     int offsetX = 0, offsetY = 0;       // trimmed picture's lower-left inside orig, y up
     int index = -1;

@@ -15,7 +15,8 @@
 namespace {
 
 const char* kAtlas =
-    "page.png\nsize: 64,64\nbody\n  xy: 0, 0\n  size: 20, 20\narm\n  rotate: true\n  xy: 20, 0\n  size: 10, 4\n"
+    "page.png\nsize: 64,64\nbody\n  xy: 0, 0\n  size: 20, 20\narm\n  rotate: true\n  xy: 20, 0\n  size: 10, "
+    "4\n"
     "  orig: 12, 6\n  offset: 1, 1\n";
 
 void quiet(eng::LogLevel, const std::string&) {}
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     eng::RefPtr<eng::Atlas> atlas = eng::Atlas::parse(atlasText, "fuzz.atlas", &error);
     if (!atlas || mode == 0) return 0;
-    eng::RefPtr<eng::SkeletonData> data = eng::SkeletonData::parse(jsonText, "fuzz.json", atlas.get(), 1.5f, &error);
+    eng::RefPtr<eng::SkeletonData> data =
+        eng::SkeletonData::parse(jsonText, "fuzz.json", atlas.get(), 1.5f, &error);
     if (data) play(data.get());
     return 0;
 }

@@ -107,7 +107,9 @@ struct BadCase {
     bool withPicture = true;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkeletonBadInput : public skeleton_test::SkeletonTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -121,7 +123,8 @@ TEST_P(SkeletonBadInput, FailsWithAnErrorNamingTheFileAndTheElement) {
 
     std::string error;
     EXPECT_EQ(SkeletonData::createFromFiles("bad/bad.json", "bad/bad.atlas", 1, &error), nullptr);
-    for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error << "\nlacks: " << m;
+    for (const std::string& m : c.mentions)
+        EXPECT_NE(error.find(m), std::string::npos) << error << "\nlacks: " << m;
     EXPECT_TRUE(logged(error));
     EXPECT_EQ(eng::SkeletonNode::create("bad/bad.json", "bad/bad.atlas", 1), nullptr);
 }
@@ -142,74 +145,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TopLevelNotAnObject", "[1, 2]", "", {"bad/bad.json", "top level"}},
         BadCase{"NoBones", R"({"skins":{"default":{}}})", "", {"bad/bad.json", "bones"}},
         BadCase{"BoneParentMissing",
-                withBones(R"([{"name":"root"},{"name":"arm","parent":"torso"}])"), "",
+                withBones(R"([{"name":"root"},{"name":"arm","parent":"torso"}])"),
+                "",
                 {"bad/bad.json", "bone 'arm'", "parent 'torso' not found"}},
-        BadCase{"BoneParentListedLater",
-                withBones(R"([{"name":"root"},{"name":"hand","parent":"arm"},{"name":"arm","parent":"root"}])"),
-                "", {"bad/bad.json", "bone 'hand'", "parent 'arm'"}},
-        BadCase{"BoneWithoutName", withBones(R"([{"name":"root"},{"parent":"root"}])"), "",
+        BadCase{
+            "BoneParentListedLater",
+            withBones(R"([{"name":"root"},{"name":"hand","parent":"arm"},{"name":"arm","parent":"root"}])"),
+            "",
+            {"bad/bad.json", "bone 'hand'", "parent 'arm'"}},
+        BadCase{"BoneWithoutName",
+                withBones(R"([{"name":"root"},{"parent":"root"}])"),
+                "",
                 {"bad/bad.json", "bone #1", "'name' is missing"}},
-        BadCase{"SecondRoot", withBones(R"([{"name":"root"},{"name":"other"}])"), "",
+        BadCase{"SecondRoot",
+                withBones(R"([{"name":"root"},{"name":"other"}])"),
+                "",
                 {"bad/bad.json", "bone 'other'", "'parent' is missing"}},
-        BadCase{"DuplicateBone", withBones(R"([{"name":"root"},{"name":"root","parent":"root"}])"), "",
+        BadCase{"DuplicateBone",
+                withBones(R"([{"name":"root"},{"name":"root","parent":"root"}])"),
+                "",
                 {"bone 'root'", "duplicate"}},
-        BadCase{"WrongType", withBones(R"([{"name":"root","x":"5"}])"), "",
+        BadCase{"WrongType",
+                withBones(R"([{"name":"root","x":"5"}])"),
+                "",
                 {"bad/bad.json", "bone 'root'", "'x' must be a number"}},
-        BadCase{"SlotOnUnknownBone",
-                R"({"bones":[{"name":"root"}],"slots":[{"name":"body","bone":"hip"}],"skins":{"default":{}}})", "",
-                {"bad/bad.json", "slot 'body'", "bone 'hip' not found"}},
+        BadCase{
+            "SlotOnUnknownBone",
+            R"({"bones":[{"name":"root"}],"slots":[{"name":"body","bone":"hip"}],"skins":{"default":{}}})",
+            "",
+            {"bad/bad.json", "slot 'body'", "bone 'hip' not found"}},
         BadCase{"SlotWithoutBone",
-                R"({"bones":[{"name":"root"}],"slots":[{"name":"body"}],"skins":{"default":{}}})", "",
+                R"({"bones":[{"name":"root"}],"slots":[{"name":"body"}],"skins":{"default":{}}})",
+                "",
                 {"slot 'body'", "'bone' is missing"}},
-        BadCase{"BadColour",
-                R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","color":"zz"}],"skins":{"default":{}}})",
-                "", {"slot 's'", "colour"}},
-        BadCase{"UnknownBlend",
-                R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","blend":"screen"}],"skins":{"default":{}}})",
-                "", {"slot 's'", "blend 'screen'"}},
+        BadCase{
+            "BadColour",
+            R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","color":"zz"}],"skins":{"default":{}}})",
+            "",
+            {"slot 's'", "colour"}},
+        BadCase{
+            "UnknownBlend",
+            R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","blend":"screen"}],"skins":{"default":{}}})",
+            "",
+            {"slot 's'", "blend 'screen'"}},
         BadCase{"NoDefaultSkin",
-                R"({"bones":[{"name":"root"}],"slots":[],"skins":{"red":{}}})", "", {"bad/bad.json", "default"}},
+                R"({"bones":[{"name":"root"}],"slots":[],"skins":{"red":{}}})",
+                "",
+                {"bad/bad.json", "default"}},
         BadCase{"MissingRegion",
                 R"({"bones":[{"name":"root"}],"slots":[{"name":"body","bone":"root"}],
                     "skins":{"default":{"body":{"body":{"path":"nope"}}}}})",
-                "", {"bad/bad.json", "skin 'default'", "slot 'body'", "attachment 'body'", "region 'nope'"}},
+                "",
+                {"bad/bad.json", "skin 'default'", "slot 'body'", "attachment 'body'", "region 'nope'"}},
         BadCase{"SkinOnUnknownSlot",
-                R"({"bones":[{"name":"root"}],"slots":[],"skins":{"default":{"ghost":{}}}})", "",
+                R"({"bones":[{"name":"root"}],"slots":[],"skins":{"default":{"ghost":{}}}})",
+                "",
                 {"skin 'default'", "slot 'ghost'"}},
-        BadCase{"AnimationOnUnknownBone", withAnimation(R"({"bones":{"leg":{"rotate":[]}}})"), "",
+        BadCase{"AnimationOnUnknownBone",
+                withAnimation(R"({"bones":{"leg":{"rotate":[]}}})"),
+                "",
                 {"animation 'a'", "bone 'leg'"}},
         BadCase{"KeysOutOfOrder",
-                withAnimation(R"({"bones":{"hip":{"rotate":[{"time":0.5},{"time":0.2}]}}})"), "",
+                withAnimation(R"({"bones":{"hip":{"rotate":[{"time":0.5},{"time":0.2}]}}})"),
+                "",
                 {"animation 'a'", "bone 'hip'", "rotate key #1", "out of time order"}},
-        BadCase{"NegativeTime", withAnimation(R"({"bones":{"hip":{"translate":[{"time":-1}]}}})"), "",
+        BadCase{"NegativeTime",
+                withAnimation(R"({"bones":{"hip":{"translate":[{"time":-1}]}}})"),
+                "",
                 {"translate key #0", "negative"}},
         BadCase{"BadCurve",
-                withAnimation(R"({"bones":{"hip":{"scale":[{"time":0,"curve":[0.1,0.2]}]}}})"), "",
+                withAnimation(R"({"bones":{"hip":{"scale":[{"time":0,"curve":[0.1,0.2]}]}}})"),
+                "",
                 {"scale key #0", "curve"}},
         BadCase{"UnknownCurveName",
-                withAnimation(R"({"bones":{"hip":{"scale":[{"time":0,"curve":"bouncy"}]}}})"), "",
+                withAnimation(R"({"bones":{"hip":{"scale":[{"time":0,"curve":"bouncy"}]}}})"),
+                "",
                 {"scale key #0", "'bouncy'"}},
-        BadCase{"UndeclaredEvent", withAnimation(R"({"events":[{"time":0,"name":"boom"}]})"), "",
+        BadCase{"UndeclaredEvent",
+                withAnimation(R"({"events":[{"time":0,"name":"boom"}]})"),
+                "",
                 {"animation 'a'", "event 'boom'"}},
         BadCase{"DrawOrderOffsetOutside",
-                withAnimation(R"({"drawOrder":[{"time":0,"offsets":[{"slot":"body","offset":3}]}]})"), "",
+                withAnimation(R"({"drawOrder":[{"time":0,"offsets":[{"slot":"body","offset":3}]}]})"),
+                "",
                 {"drawOrder key #0", "slot 'body'"}},
         BadCase{"AttachmentKeyWrongType",
-                withAnimation(R"({"slots":{"body":{"attachment":[{"time":0,"name":5}]}}})"), "",
+                withAnimation(R"({"slots":{"body":{"attachment":[{"time":0,"name":5}]}}})"),
+                "",
                 {"slot 'body'", "attachment key #0", "'name'"}},
-        BadCase{"AtlasBadNumber", "", "hero.png\nsize: 64,32\nbody\n  xy: 2, x\n  size: 20, 20\n",
+        BadCase{"AtlasBadNumber",
+                "",
+                "hero.png\nsize: 64,32\nbody\n  xy: 2, x\n  size: 20, 20\n",
                 {"bad/bad.atlas:4", "region 'body'", "'x'"}},
-        BadCase{"AtlasTooFewNumbers", "", "hero.png\nsize: 64,32\nbody\n  xy: 2\n  size: 20, 20\n",
+        BadCase{"AtlasTooFewNumbers",
+                "",
+                "hero.png\nsize: 64,32\nbody\n  xy: 2\n  size: 20, 20\n",
                 {"bad/bad.atlas:4", "region 'body' xy"}},
-        BadCase{"AtlasRegionWithoutSize", "", "hero.png\nsize: 64,32\nbody\n  xy: 0, 0\n",
+        BadCase{"AtlasRegionWithoutSize",
+                "",
+                "hero.png\nsize: 64,32\nbody\n  xy: 0, 0\n",
                 {"bad/bad.atlas:3", "region 'body'", "size missing"}},
-        BadCase{"AtlasRegionOutsidePage", "", "hero.png\nsize: 64,32\nbody\n  xy: 60, 0\n  size: 20, 20\n",
+        BadCase{"AtlasRegionOutsidePage",
+                "",
+                "hero.png\nsize: 64,32\nbody\n  xy: 60, 0\n  size: 20, 20\n",
                 {"bad/bad.atlas", "region 'body'", "outside page"}},
         BadCase{"AtlasEmpty", "", "\n\n", {"bad/bad.atlas", "no pages"}},
         BadCase{"AtlasPropertyInsteadOfPage", "", "size: 64,32\n", {"bad/bad.atlas:1", "page"}},
-        BadCase{"PagePictureMissing", "", "absent.png\nsize: 64,32\nbody\n  xy: 0, 0\n  size: 20, 20\n",
-                {"bad/bad.atlas", "page 'absent.png'", "missing"}, false},
-        BadCase{"PagePictureNotAPicture", "", "bad.json\nsize: 64,32\nbody\n  xy: 0, 0\n  size: 20, 20\n",
+        BadCase{"PagePictureMissing",
+                "",
+                "absent.png\nsize: 64,32\nbody\n  xy: 0, 0\n  size: 20, 20\n",
+                {"bad/bad.atlas", "page 'absent.png'", "missing"},
+                false},
+        BadCase{"PagePictureNotAPicture",
+                "",
+                "bad.json\nsize: 64,32\nbody\n  xy: 0, 0\n  size: 20, 20\n",
                 {"bad/bad.atlas", "page 'bad.json'"}}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
@@ -227,7 +276,8 @@ TEST_F(SkeletonLoad, MissingFilesAreNamed) {
 
 TEST_F(SkeletonLoad, UnknownMembersAreIgnored) {
     std::string error;
-    eng::RefPtr<Atlas> atlas = Atlas::parse(std::string(kGoodAtlas) + "  split: 1, 2, 3, 4\n", "a.atlas", &error);
+    eng::RefPtr<Atlas> atlas =
+        Atlas::parse(std::string(kGoodAtlas) + "  split: 1, 2, 3, 4\n", "a.atlas", &error);
     ASSERT_TRUE(atlas) << error;
     const std::string json =
         R"({"extra": true, "bones":[{"name":"root","colour":"x","ik":[1]}],"slots":[],

@@ -39,16 +39,20 @@ struct Placement {
     float scaleX, scaleY;
 };
 
-void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
 
-class SkeletonPlacement : public skeleton_test::SkeletonTest, public ::testing::WithParamInterface<Placement> {
+class SkeletonPlacement : public skeleton_test::SkeletonTest,
+                          public ::testing::WithParamInterface<Placement> {
 protected:
     // A skeleton-space box seen through the node's scale and position.
     void expectBox(SkeletonNode* n, float x0, float y0, float x1, float y1) {
         const Placement& p = GetParam();
         float ax = p.position.x + p.scaleX * x0, bx = p.position.x + p.scaleX * x1;
         float ay = p.position.y + p.scaleY * y0, by = p.position.y + p.scaleY * y1;
-        expectRect(n->getBoundingBox(), std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
+        expectRect(n->getBoundingBox(), std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
+                   std::max(ay, by));
     }
 };
 

@@ -1,9 +1,8 @@
-#include "game/data/SkeletonManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "game/data/SkeletonManager.h"
 #include "tests/engine/skeleton/SkeletonTestUtil.h"
 
 using game::SkeletonManager;
