@@ -68,22 +68,30 @@ void writeSheet(const std::string& file, const std::vector<const Product*>& item
         const Animation* anim = s.findAnimation(p.action);
         const PoseState setup = evaluate(s, "default", nullptr, 0);
         const PoseState mid = evaluate(s, skin, anim, anim ? anim->duration() * p.actionAt : 0);
-        Box box = unite(bounds(s, setup), bounds(s, mid));
+        const Box b0 = bounds(s, setup), b1 = bounds(s, mid);
+        Box box = unite(b0, b1);
         if (box.empty()) box = {-1, -1, 1, 1};
-        const double k = std::min((cell * 0.84) / std::max(box.width(), 1e-6), (cell * 0.78) / std::max(box.height(), 1e-6));
-        const auto pics = renderPictures(s, k);
+        // Things that travel far (the dragons) are framed pose by pose.
+        const bool apart = box.width() > 1.8 * std::max(b0.width(), b1.width());
+        auto fit = [&](const Box& b) {
+            return std::min((cell * 0.84) / std::max(b.width(), 1e-6), (cell * 0.78) / std::max(b.height(), 1e-6));
+        };
+        const double kAll = fit(box);
         const bool dark = p.group == "effect" || p.group == "projectile";
         const std::string name = std::filesystem::path(p.stem).filename().string();
         for (int c = 0; c < 2; ++c) {
+            const Box frame = apart ? (c == 0 ? b0 : b1) : box;
+            const double k = apart ? fit(frame) : kAll;
+            const auto pics = renderPictures(s, k);
             const double x0 = (double(i % size_t(perRow)) * 2 + c) * cell, y0 = double(i / size_t(perRow)) * cell;
             drawCell(cr, x0, y0, cell, cell, c == 0 ? name : p.action + (skin != "default" ? " / " + skin : ""), dark);
             Affine view;
             view.a = k;
             view.d = -k;
-            view.tx = x0 + cell / 2 - k * (box.minX + box.maxX) / 2;
-            view.ty = y0 + cell * 0.86 + k * box.minY;
+            view.tx = x0 + cell / 2 - k * (frame.minX + frame.maxX) / 2;
+            view.ty = y0 + cell * 0.86 + k * frame.minY;
             // ground line through the origin
-            cairo_move_to(cr, x0 + 6, view.ty - k * 0);
+            cairo_move_to(cr, x0 + 6, view.ty);
             cairo_line_to(cr, x0 + cell - 6, view.ty);
             cairo_set_source_rgba(cr, 0.3, 0.25, 0.2, 0.35);
             cairo_set_line_width(cr, 1);

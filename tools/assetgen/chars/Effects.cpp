@@ -67,16 +67,6 @@ PartPainter swing(Color core, Color edge) {
     };
 }
 
-// Flame tongue pointing up.
-PartPainter flameUp(Color core, Color outer) {
-    return [=](cairo_t* cr, const PartCtx& pc) {
-        cairo_save(cr);
-        cairo_scale(cr, 1, -1);
-        fx::flame(core, outer)(cr, pc);
-        cairo_restore(cr);
-    };
-}
-
 PartPainter pebble(Color c, unsigned seed) {
     return [=](cairo_t* cr, const PartCtx& pc) {
         Rng rng(seed);
@@ -152,17 +142,17 @@ PartPainter ingotPainter() {
     return [](cairo_t* cr, const PartCtx& pc) {
         const double w = pc.w / 2 - pc.px * 3, h = pc.h / 2 - pc.px * 3;
         const Color gold = Color::hex(0xf4c030);
-        cairo_new_path(cr);
-        cairo_move_to(cr, -w, h * 0.2);
-        cairo_curve_to(cr, -w * 0.7, -h, w * 0.7, -h, w, h * 0.2);
-        cairo_curve_to(cr, w * 0.6, 0, -w * 0.6, 0, -w, h * 0.2);
-        cairo_close_path(cr);
-        fillOutlined(cr, gold, kInk, pc.px * 2.6, h * 0.2, -h, 0.35);
-        cairo_new_path(cr);
+        cairo_new_path(cr);  // the dome sits behind the boat's front rim
         ellipse(cr, 0, h * 0.2, w * 0.45, h * 0.75);
         fillOutlined(cr, gold.tint(0.2), kInk, pc.px * 2.4, h, -h * 0.5, 0.4);
         cairo_new_path(cr);
-        ellipse(cr, -w * 0.15, h * 0.45, w * 0.12, h * 0.2);
+        cairo_move_to(cr, -w, h * 0.35);
+        cairo_curve_to(cr, -w * 0.7, -h, w * 0.7, -h, w, h * 0.35);
+        cairo_curve_to(cr, w * 0.6, -h * 0.2, -w * 0.6, -h * 0.2, -w, h * 0.35);
+        cairo_close_path(cr);
+        fillOutlined(cr, gold, kInk, pc.px * 2.6, h * 0.35, -h, 0.35);
+        cairo_new_path(cr);
+        ellipse(cr, -w * 0.15, h * 0.55, w * 0.1, h * 0.16);
         setColor(cr, Color::hex(0xffffff, 0.7));
         cairo_fill(cr);
     };
@@ -228,25 +218,36 @@ PartPainter dragonHead(Color body, Color mane) {
 PartPainter dragonSegment(Color body, Color belly, bool tail) {
     return [=](cairo_t* cr, const PartCtx& pc) {
         const double w = pc.w / 2 - pc.px * 3, h = pc.h / 2 - pc.px * 3;
-        cairo_new_path(cr);
-        if (tail) {
-            cairo_move_to(cr, w, h * 0.7);
-            cairo_curve_to(cr, 0, h * 0.6, -w * 0.6, h * 0.2, -w, 0);
-            cairo_curve_to(cr, -w * 0.6, -h * 0.2, 0, -h * 0.6, w, -h * 0.7);
-        } else {
-            ellipse(cr, 0, 0, w, h * 0.75);
+        if (tail) {  // flared tail fin
+            cairo_new_path(cr);
+            cairo_move_to(cr, w, h * 0.5);
+            cairo_curve_to(cr, 0, h * 0.5, -w * 0.5, h, -w, h);
+            cairo_curve_to(cr, -w * 0.6, h * 0.2, -w * 0.6, -h * 0.2, -w, -h);
+            cairo_curve_to(cr, -w * 0.5, -h, 0, -h * 0.5, w, -h * 0.5);
+            cairo_close_path(cr);
+            fillOutlined(cr, Color::hex(0xff6030), kInk, pc.px * 2.5, h, -h, 0.3);
+            return;
         }
+        cairo_new_path(cr);  // dorsal fin
+        cairo_move_to(cr, -w * 0.6, h * 0.55);
+        cairo_line_to(cr, -w * 0.2, h);
+        cairo_line_to(cr, w * 0.4, h * 0.6);
         cairo_close_path(cr);
-        fillOutlined(cr, body, kInk, pc.px * 2.5, h, -h, 0.3);
-        cairo_new_path(cr);  // belly scales
-        ellipse(cr, 0, -h * 0.35, w * 0.7, h * 0.25);
+        fillFlat(cr, Color::hex(0xff6030), kInk, pc.px * 2);
+        cairo_new_path(cr);
+        ellipse(cr, 0, 0, w, h * 0.78);
+        fillOutlined(cr, body, kInk, pc.px * 2.5, h * 0.78, -h * 0.78, 0.3);
+        cairo_new_path(cr);  // belly plates
+        ellipse(cr, 0, -h * 0.42, w * 0.8, h * 0.3);
         setColor(cr, belly);
         cairo_fill(cr);
-        cairo_new_path(cr);  // dorsal fin
-        cairo_move_to(cr, -w * 0.5, h * 0.6);
-        cairo_line_to(cr, -w * 0.1, h);
-        cairo_line_to(cr, w * 0.3, h * 0.62);
-        fillFlat(cr, Color::hex(0xff6030), kInk, pc.px * 2);
+        for (int i = -1; i <= 1; ++i) {  // scales
+            cairo_new_path(cr);
+            cairo_arc(cr, i * w * 0.45, h * 0.15, w * 0.22, M_PI * 0.1, M_PI * 0.9);
+            setColor(cr, body.shade(0.7));
+            cairo_set_line_width(cr, pc.px * 2);
+            cairo_stroke(cr);
+        }
     };
 }
 
@@ -286,7 +287,7 @@ Skeleton auraColumn(const std::string& pre, const std::string& anim, double heig
         const double fh = height * rng.range(0.45, 0.7);
         s.addBone(n, "base", x, 0);
         fx::sprite(s, n, n, pre + "/flame" + std::to_string(i % 2), height * 0.22, height * 0.55,
-                   flameUp(core, outer.alpha(0.7)), 0, fh * 0.5, 0, true);
+                   fx::flame(core, outer.alpha(0.7)), 0, fh * 0.5, 0, true);
     }
     // Neighbouring tongues flicker in opposite phase; the loop ends where it began.
     for (int k = 0; k <= 2; ++k) {
@@ -307,7 +308,7 @@ Skeleton dragon() {
     const Color body[2] = {Color::hex(0xe8b020), Color::hex(0xd83828)};
     const Color mane[2] = {Color::hex(0xf06020), Color::hex(0xf8c030)};
     const char* heads[2] = {"bone", "bone37"};
-    const int segs = 7;
+    const int segs = 9;
     for (int d = 0; d < 2; ++d) {
         const std::string D = d ? "d2" : "d1";
         const double y = d ? 160 : 460;
@@ -316,19 +317,20 @@ Skeleton dragon() {
         std::string parent = heads[d];
         for (int i = 0; i < segs; ++i) {
             const std::string n = D + "s" + std::to_string(i);
-            s.addBone(n, parent, i == 0 ? -120 : -110, 0);
+            s.addBone(n, parent, i == 0 ? -100 : -78, 0);
             parent = n;
         }
         for (int i = segs - 1; i >= 0; --i) {
             const std::string n = D + "s" + std::to_string(i);
             const bool tail = i == segs - 1;
-            fx::sprite(s, n, n, D + (tail ? "/tail" : "/seg"), 150, 120 - i * 6.0,
-                       dragonSegment(body[d], body[d].tint(0.5), tail), 0, 0);
+            const double k = 1 - 0.45 * i / (segs - 1);
+            fx::sprite(s, n, n, D + (tail ? "/tail" : "/seg") + std::to_string(i), 150 * (tail ? 1.3 : 1) , 150 * k,
+                       dragonSegment(body[d], body[d].tint(0.5), tail), tail ? -30 : 0, 0);
         }
-        fx::sprite(s, D + "head", heads[d], D + "/head", 240, 190, dragonHead(body[d], mane[d]), 60, 0);
-        fx::sprite(s, D + "fire", heads[d], D + "/fire", 220, 220, fx::glowDisc(Color::hex(0xfff0a0, 0.8),
+        fx::sprite(s, D + "head", heads[d], D + "/head", 300, 240, dragonHead(body[d], mane[d]), 80, 0);
+        fx::sprite(s, D + "fire", heads[d], D + "/fire", 240, 240, fx::glowDisc(Color::hex(0xfff0a0, 0.8),
                                                                                    Color::hex(0xff6020, 0)),
-                   200, -20, 0, true);
+                   250, -30, 0, true);
     }
     // One sweep from beyond the left edge to past the right (about 3300 units), weaving.
     AnimBuilder b(s, "animation");
@@ -339,7 +341,7 @@ Skeleton dragon() {
         for (int d = 0; d < 2; ++d) {
             const std::string D = d ? "d2" : "d1";
             const double ph = u * 4 * M_PI + d * M_PI;
-            p[D] = T(-300 + u * 3700, std::sin(ph) * 110);
+            p[D] = T(-300 + u * 3700, std::sin(ph) * 140);
             p[d ? "bone37" : "bone"] = R(std::cos(ph) * 20);
             for (int i = 0; i < segs; ++i) p[D + "s" + std::to_string(i)] = R(-std::cos(ph - (i + 1) * 0.7) * 18);
         }

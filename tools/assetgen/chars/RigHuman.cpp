@@ -621,16 +621,17 @@ void paintCape(cairo_t* cr, const PartCtx& pc, const HumanStyle& st, double len)
 }
 
 void paintShield(cairo_t* cr, const PartCtx& pc, const HumanStyle& st) {
+    // Tall rattan shield, rim and boss.
     cairo_new_path(cr);
-    roundedRect(cr, -3, -15, 6, 30, 3);
-    fillOutlined(cr, Color::hex(0x8a5a30), kInk, lw(pc), 15, -15);
+    roundedRect(cr, -8, -21, 16, 42, 6);
+    fillOutlined(cr, Color::hex(0x9a6a38), kInk, lw(pc), 21, -21);
     cairo_new_path(cr);
-    roundedRect(cr, -2.2, -12, 4.4, 24, 2);
+    roundedRect(cr, -5.5, -17, 11, 34, 4);
     setColor(cr, st.accent.alpha(0.9));
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 2.4, 0, 2 * M_PI);
-    fillFlat(cr, st.metal, kInk, lw(pc, 1.2));
+    cairo_arc(cr, 0, 0, 3.6, 0, 2 * M_PI);
+    fillFlat(cr, st.metal, kInk, lw(pc, 1.4));
 }
 
 void paintQuiver(cairo_t* cr, const PartCtx& pc, const HumanStyle& st) {
@@ -672,7 +673,7 @@ Skeleton buildHumanoid(const HumanStyle& st) {
     s.addBone("footF", "legF2", st.shin, 0, 92, st.footLen);
 
     const double back = 0.78;
-    const double R = st.headR, handR = st.fists ? st.limbW * 0.95 : st.limbW * 0.62;
+    const double R = st.headR, handR = st.fists ? st.limbW * 0.78 : st.limbW * 0.62;
     auto A = [&](const std::string& slot, const std::string& bone, const std::string& part, double rot, double x0,
                  double y0, double x1, double y1, PartPainter p) {
         placePart(s, slot, bone, P + part, rot, x0, y0, x1, y1, 0, 0, std::move(p));
@@ -728,7 +729,7 @@ Skeleton buildHumanoid(const HumanStyle& st) {
     placePart(s, "head", "head", P + "head", -90, headBack, headBottom, 1.3 * R, headTop, R * 0.95, 0,
               [st](cairo_t* cr, const PartCtx& pc) { paintHead(cr, pc, st); });
     if (st.shield)
-        placePart(s, "shield", "handB", P + "shield", 0, -4, -16, 4, 16, 0, 0,
+        placePart(s, "shield", "handB", P + "shield", 90, -9, -22, 9, 22, 0, 0,
                   [st](cairo_t* cr, const PartCtx& pc) { paintShield(cr, pc, st); });
     if (st.weapon != Weapon::None) {
         const WeaponBox wb = weaponBox(st.weapon, st.weaponLen);
