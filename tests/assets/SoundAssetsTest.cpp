@@ -194,19 +194,56 @@ TEST(SoundFolder, HoldsExactlyTheSoundsTheGameNames) {
     EXPECT_EQ(want, have);
 }
 
-// The five tracks carry five moods; at the least they must not be near
-// copies of each other in tempo of events or in brightness.
-TEST(SoundMusic, TracksDifferInBrightness) {
-    std::map<std::string, double> zcr;
+// Strong onsets per second: 10 ms frames with twice the power of the 50 ms
+// before them, at least 50 ms apart. How busy a track sounds.
+double onsetsPerSecond(const Decoded& d) {
+    auto frame = static_cast<size_t>(d.rate / 100);
+    size_t frames = d.left.size() / frame;
+    std::vector<double> e(frames);
+    for (size_t k = 0; k < frames; ++k) e[k] = sound_test::power(d, static_cast<long long>(k * frame), frame);
+    int count = 0;
+    size_t last = 0;
+    for (size_t k = 5; k < frames; ++k) {
+        double before = (e[k - 1] + e[k - 2] + e[k - 3] + e[k - 4] + e[k - 5]) / 5;
+        if (e[k] > 2 * before && e[k] > 1e-5 && (count == 0 || k - last >= 5)) {
+            ++count;
+            last = k;
+        }
+    }
+    return count / d.seconds();
+}
+
+struct Mood {
+    double onsets, crossings;
+};
+
+std::map<std::string, Mood> moods() {
+    std::map<std::string, Mood> m;
     for (const char* t : {"menu", "stage1", "stage2", "stage3", "stage4"}) {
         Decoded d = sound_test::decode(std::string(PEAKRIDER_TEST_ASSETS) + "/sound/music/" + t + ".mp3");
-        ASSERT_TRUE(d.error.empty()) << d.error;
-        zcr[t] = sound_test::crossingsPerSecond(d);
+        EXPECT_TRUE(d.error.empty()) << d.error;
+        if (d.error.empty()) m[t] = {onsetsPerSecond(d), sound_test::crossingsPerSecond(d)};
     }
-    for (auto a = zcr.begin(); a != zcr.end(); ++a)
-        for (auto b = std::next(a); b != zcr.end(); ++b)
-            EXPECT_GT(std::abs(a->second - b->second), 0.03 * std::max(a->second, b->second))
-                << a->first << " and " << b->first << " sound alike";
+    return m;
+}
+
+// One mood per track: the calm menu and the eerie tomb (stage 2) move slowly,
+// the brisk forest (1), bright island (3) and martial fortress (4) at least
+// twice as fast; the island is the brightest and the tomb the darkest.
+TEST(SoundMusic, EachTrackCarriesItsMood) {
+    std::map<std::string, Mood> m = moods();
+    ASSERT_EQ(m.size(), 5u);
+    for (const char* slow : {"menu", "stage2"})
+        for (const char* busy : {"stage1", "stage3", "stage4"})
+            EXPECT_GT(m[busy].onsets, 2 * m[slow].onsets) << busy << " against " << slow;
+    for (const auto& [name, mood] : m) {
+        if (name != "stage3") {
+            EXPECT_GT(m["stage3"].crossings, 1.2 * mood.crossings) << name;
+        }
+        if (name != "stage2") {
+            EXPECT_LT(m["stage2"].crossings, 0.8 * mood.crossings) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -137,9 +137,9 @@ std::string readAll(const std::filesystem::path& p) {
 void soundsReport(const Context& ctx, const std::string& file) {
     std::ostringstream os;
     char line[512];
-    std::snprintf(line, sizeof line, "%-26s %2s %4s %7s %7s %6s %6s %6s %6s %6s %5s %5s %4s %7s  %s\n", "file", "ch",
-                  "loop", "pcm_s", "file_s", "peak", "rms", "loud", "brtHz", "zcr", "seamx", "seamdB", "kbps",
-                  "bytes", "notes");
+    std::snprintf(line, sizeof line, "%-26s %2s %4s %7s %7s %6s %6s %6s %6s %6s %5s %5s %5s %4s %7s  %s\n", "file",
+                  "ch", "loop", "pcm_s", "file_s", "peak", "rms", "loud", "brtHz", "zcr", "ons/s", "seamx", "seamdB",
+                  "kbps", "bytes", "notes");
     os << line;
     double minLoud = 1e9, maxLoud = -1e9, maxPeak = 0;
     size_t totalBytes = 0;
@@ -179,10 +179,12 @@ void soundsReport(const Context& ctx, const std::string& file) {
             std::snprintf(seamX, sizeof seamX, "%.2f", s.seamStep);
             std::snprintf(seamDb, sizeof seamDb, "%+.1f", s.seamLevelDb);
         }
-        std::snprintf(line, sizeof line, "%-26s %2d %4s %7.3f %7.3f %6.1f %6.1f %6.1f %6.0f %6.0f %5s %5s %4d %7zu  %s\n",
+        std::snprintf(line, sizeof line,
+                      "%-26s %2d %4s %7.3f %7.3f %6.1f %6.1f %6.1f %6.0f %6.0f %5.2f %5s %5s %4d %7zu  %s\n",
                       d.path.c_str() + 6, s.channels, d.loop ? "yes" : "-", static_cast<double>(s.samples) / kRate,
                       static_cast<double>(mi.samples) / kRate, peakDb, s.levels.rmsDb, s.levels.loudDb,
-                      s.levels.brightHz, s.levels.zcr, seamX, seamDb, mi.bitrateKbps, bytes.size(), notes.c_str());
+                      s.levels.brightHz, s.levels.zcr, s.levels.onsets, seamX, seamDb, mi.bitrateKbps, bytes.size(),
+                      notes.c_str());
         os << line;
         if (!music && d.together == 1) {
             minLoud = std::min(minLoud, s.levels.loudDb);
@@ -196,11 +198,13 @@ void soundsReport(const Context& ctx, const std::string& file) {
                   "highest peak %.1f dBFS; %d with notes\n",
                   defs.size(), totalBytes, minLoud, maxLoud, maxLoud - minLoud, 20 * std::log10(maxPeak), problems);
     os << line;
-    os << "All figures but file_s are of the samples before encoding, both sides of a stereo file.\n"
+    os << "All figures but file_s are of the samples before encoding; peak, rms and loud take both sides of a\n"
+          "stereo file, the others its left side.\n"
           "file_s: the length a gapless decoder plays from the file. peak: dBFS. rms: dB over the whole sound.\n"
           "loud: loudest 100 ms, ear-weighted (effects aim at " << kEffectLoudDb << " dB; a sound that starts "
           "several times at once aims lower by the count).\n"
           "brtHz: RMS frequency, a brightness figure. zcr: zero crossings per second.\n"
+          "ons/s: onsets per second (10 ms frames twice as strong as the 50 ms before), how busy it is.\n"
           "seamx: step across the loop join over the largest step within 50 ms of it (at most 1.25).\n"
           "seamdB: level of the last 50 ms against the first 50 ms (within 3 dB).\n";
     std::ofstream f(file, std::ios::binary | std::ios::trunc);

@@ -451,6 +451,22 @@ Levels measure(const float* x, size_t n, size_t stride, bool circular) {
     }
     lv.zcr = static_cast<double>(crossings) * kRate / static_cast<double>(n);
     lv.brightHz = sum > 0 ? std::sqrt(slope / sum) * kRate / (2 * kPi) : 0;
+    // Onsets: a 10 ms frame with twice the power of the five before it, over
+    // a floor, at least 50 ms after the last one.
+    size_t frame = samplesFor(0.01), frames = n / frame, last = 0, count = 0;
+    std::vector<double> fp(frames, 0.0);
+    for (size_t k = 0; k < frames; ++k) {
+        for (size_t i = k * frame; i < (k + 1) * frame; ++i) fp[k] += static_cast<double>(x[i * stride]) * x[i * stride];
+        fp[k] /= static_cast<double>(frame);
+    }
+    for (size_t k = 5; k < frames; ++k) {
+        double before = (fp[k - 1] + fp[k - 2] + fp[k - 3] + fp[k - 4] + fp[k - 5]) / 5;
+        if (fp[k] > 2 * before && fp[k] > 1e-5 && (count == 0 || k - last >= 5)) {
+            ++count;
+            last = k;
+        }
+    }
+    lv.onsets = static_cast<double>(count) * kRate / static_cast<double>(n);
     size_t win = std::min(n, samplesFor(0.1)), hop = samplesFor(0.01);
     double acc = 0, best = 0;
     for (size_t i = 0; i < win; ++i) acc += w[i];

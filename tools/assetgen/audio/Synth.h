@@ -189,6 +189,7 @@ struct Levels {
     double loudDb = -120;  // loudest 100 ms, weighted toward the ear's sensitive band
     double zcr = 0;        // zero crossings per second
     double brightHz = 0;   // RMS frequency: sqrt(slope power / power) * rate / 2pi
+    double onsets = 0;     // per second: 10 ms frames twice as strong as the 50 ms before
 };
 Levels measure(const float* x, size_t n, size_t stride = 1, bool circular = false);
 
