@@ -295,14 +295,14 @@ void shaker(Out o, double at, float amp, Rng& rng) {
     noise(o, at, {0.09, amp, {0.012, 0.07, 0, 0.01}, Filt::Band, 6500, -1, 1.3}, rng);
 }
 
-void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q) {
+void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q, double peakAt) {
     size_t n = samplesFor(dur);
     long long s0 = startSample(at);
     Svf f;
     for (size_t i = 0; i < n; ++i) {
         double u = static_cast<double>(i) / static_cast<double>(n);
         f.run(rng.bipolar(), sweep(fcA, fcB, u, 1.0), q);
-        double e = u < 0.4 ? std::sin(0.5 * kPi * u / 0.4) : std::cos(0.5 * kPi * (u - 0.4) / 0.6);
+        double e = u < peakAt ? std::sin(0.5 * kPi * u / peakAt) : std::cos(0.5 * kPi * (u - peakAt) / (1 - peakAt));
         o.add(s0 + static_cast<long long>(i), static_cast<float>(f.bp * e * e) * amp * 1.6f);
     }
 }

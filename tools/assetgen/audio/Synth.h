@@ -145,7 +145,9 @@ void woodblock(Out o, double at, float amp, double freq = 900);
 void shaker(Out o, double at, float amp, Rng& rng);
 
 // Common effect pieces.
-void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q = 1.2);
+// peakAt: where the rush is strongest, as a fraction of dur.
+void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q = 1.2,
+            double peakAt = 0.4);
 void thud(Out o, double at, float amp, double freq = 90, double decay = 0.18, Rng* rng = nullptr);
 
 // Filtered noise made of overlapping sine-windowed grains whose level and
