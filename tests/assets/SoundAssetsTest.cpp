@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,29 +19,59 @@ namespace {
 using sound_test::Decoded;
 
 // What a sound is used for decides how long it may be.
-enum class Kind { Tap, Fanfare, Pickup, Call, Stinger, Move, Hurt, Death, Skill, Loop, Strike, BossSkill, BossDeath, Music };
+enum class Kind {
+    Tap,
+    Fanfare,
+    Pickup,
+    Call,
+    Stinger,
+    Move,
+    Hurt,
+    Death,
+    Skill,
+    Loop,
+    Strike,
+    BossSkill,
+    BossDeath,
+    Music
+};
 
 struct KindRule {
     double minS, maxS;
     bool loop;
+    bool prompt = false;  // answers a press or a touch
 };
 
 KindRule rule(Kind k) {
     switch (k) {
-        case Kind::Tap: return {0.05, 0.35, false};        // button click, scroll tick
-        case Kind::Fanfare: return {0.8, 3.0, false};      // unlock, upgrade
-        case Kind::Pickup: return {0.15, 1.5, false};      // coins, bag, bullion, item
-        case Kind::Call: return {0.6, 2.5, false};         // eagle, revive
-        case Kind::Stinger: return {1.5, 4.0, false};      // stage won or lost
-        case Kind::Move: return {0.12, 0.5, false};        // every attack, every jump
-        case Kind::Hurt: return {0.15, 0.6, false};        // a hero is struck
-        case Kind::Death: return {0.5, 1.6, false};        // a hero or an enemy falls
-        case Kind::Skill: return {0.1, 1.2, false};        // played per hit or per object
-        case Kind::Loop: return {1.0, 4.0, true};          // sustained while a skill lasts
-        case Kind::Strike: return {0.15, 1.0, false};      // enemy and boss attacks
-        case Kind::BossSkill: return {0.6, 2.0, false};
-        case Kind::BossDeath: return {1.2, 3.0, false};
-        case Kind::Music: return {45.0, 90.0, true};
+        case Kind::Tap:
+            return {0.05, 0.35, false, true};  // button click, scroll tick
+        case Kind::Fanfare:
+            return {0.8, 3.0, false};  // unlock, upgrade
+        case Kind::Pickup:
+            return {0.15, 1.5, false, true};  // coins, bag, bullion, item
+        case Kind::Call:
+            return {0.6, 2.5, false};  // eagle, revive
+        case Kind::Stinger:
+            return {1.5, 4.0, false};  // stage won or lost
+        case Kind::Move:
+            return {0.12, 0.5, false, true};  // every attack, every jump
+        case Kind::Hurt:
+            return {0.15, 0.6, false, true};  // a hero is struck
+        case Kind::Death:
+            return {0.5, 1.6, false};  // a hero or an enemy falls
+        case Kind::Skill:
+            return {0.1, 1.2, false};  // played per hit or per object
+        case Kind::Loop:
+            return {1.0, 4.0, true};  // sustained while a skill lasts
+        case Kind::Strike:
+            return {0.15, 1.0, false};  // enemy and boss attacks
+        case Kind::BossSkill:
+            return {0.6, 2.0, false};
+        case Kind::BossDeath:
+            return {1.2, 3.0, false};
+        case Kind::Music:
+            return {45.0, 90.0, true};
     }
     return {0, 0, false};
 }
@@ -56,12 +86,12 @@ struct SoundCase {
 
 std::vector<SoundCase> allSounds() {
     std::vector<SoundCase> v = {
-        {"music/menu", Kind::Music},    {"music/stage1", Kind::Music},   {"music/stage2", Kind::Music},
-        {"music/stage3", Kind::Music},  {"music/stage4", Kind::Music},   {"btclick", Kind::Tap},
-        {"scrollslide", Kind::Tap},     {"unlockhero", Kind::Fanfare},   {"upgradelevel", Kind::Fanfare},
-        {"getcoin", Kind::Pickup},      {"getcoinbag", Kind::Pickup},    {"getcoinbullion", Kind::Pickup},
-        {"getitem", Kind::Pickup},      {"bird", Kind::Call},            {"revive", Kind::Call},
-        {"stagewin", Kind::Stinger},    {"stagefail", Kind::Stinger},    {"mcattack", Kind::Move},
+        {"music/menu", Kind::Music},   {"music/stage1", Kind::Music}, {"music/stage2", Kind::Music},
+        {"music/stage3", Kind::Music}, {"music/stage4", Kind::Music}, {"btclick", Kind::Tap},
+        {"scrollslide", Kind::Tap},    {"unlockhero", Kind::Fanfare}, {"upgradelevel", Kind::Fanfare},
+        {"getcoin", Kind::Pickup},     {"getcoinbag", Kind::Pickup},  {"getcoinbullion", Kind::Pickup},
+        {"getitem", Kind::Pickup},     {"bird", Kind::Call},          {"revive", Kind::Call},
+        {"stagewin", Kind::Stinger},   {"stagefail", Kind::Stinger},  {"mcattack", Kind::Move},
         {"mcjump", Kind::Move},
     };
     // Heroes: the third skill of CoLong, HoangDuocSu and QuachTinh is sustained.
@@ -83,14 +113,21 @@ std::vector<SoundCase> allSounds() {
         v.push_back({b + "chem", Kind::Strike});
         v.push_back({b + "die", Kind::BossDeath});
     }
-    for (const char* n : {"boss1skill", "boss2skill", "boss3skill1", "boss3skill2"}) v.push_back({n, Kind::BossSkill});
+    for (const char* n : {"boss1skill", "boss2skill", "boss3skill1", "boss3skill2"})
+        v.push_back({n, Kind::BossSkill});
     return v;
 }
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string fileOf(const SoundCase& c) { return "sound/" + c.name + ".mp3"; }
-std::string fullPath(const SoundCase& c) { return std::string(PEAKRIDER_TEST_ASSETS) + "/" + fileOf(c); }
+std::string fileOf(const SoundCase& c) {
+    return "sound/" + c.name + ".mp3";
+}
+std::string fullPath(const SoundCase& c) {
+    return std::string(PEAKRIDER_TEST_ASSETS) + "/" + fileOf(c);
+}
 
 std::string caseName(const testing::TestParamInfo<SoundCase>& info) {
     std::string s = info.param.name;
@@ -135,6 +172,20 @@ std::vector<SoundCase> soundsWhere(bool (*keep)(const SoundCase&)) {
 
 class SoundEffect : public testing::TestWithParam<SoundCase> {};
 
+// Sounds that answer a press or a touch; the others follow an animation and
+// may swell in.
+class SoundPrompt : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundPrompt, SoundsAtOnce) {
+    const SoundCase& c = GetParam();
+    Decoded d = sound_test::decode(fullPath(c));
+    ASSERT_TRUE(d.error.empty()) << d.error;
+    double p = sound_test::peak(d);
+    size_t i = 0;
+    while (i < d.left.size() && std::abs(d.left[i]) < 0.1 * p) ++i;
+    EXPECT_LT(static_cast<double>(i) / d.rate, 0.01) << "starts late";
+}
+
 TEST_P(SoundEffect, LevelMatchesTheOthers) {
     const SoundCase& c = GetParam();
     Decoded d = sound_test::decode(fullPath(c));
@@ -175,8 +226,13 @@ TEST_P(SoundFile, PlaysThroughTheEngineAudio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundFile, testing::ValuesIn(allSounds()), caseName);
-INSTANTIATE_TEST_SUITE_P(Sound, SoundEffect,
-                         testing::ValuesIn(soundsWhere([](const SoundCase& c) { return c.kind != Kind::Music; })),
+INSTANTIATE_TEST_SUITE_P(Sound, SoundEffect, testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return c.kind != Kind::Music;
+                         })),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Sound, SoundPrompt, testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return rule(c.kind).prompt;
+                         })),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Sound, SoundLoop,
                          testing::ValuesIn(soundsWhere([](const SoundCase& c) { return rule(c.kind).loop; })),

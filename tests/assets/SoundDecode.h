@@ -54,10 +54,12 @@ inline Decoded decode(const std::string& path) {
     d.right.resize(frames);
     for (size_t i = 0; i < frames; ++i)
         for (int ch = 0; ch < 2; ++ch) {
-            size_t at = (i * static_cast<size_t>(channels) + static_cast<size_t>(std::min(ch, channels - 1))) *
-                        bytesPerSample;
+            size_t at =
+                (i * static_cast<size_t>(channels) + static_cast<size_t>(std::min(ch, channels - 1))) *
+                bytesPerSample;
             float v = 0;
-            if (format == AUDIO_F32SYS) std::memcpy(&v, c->abuf + at, 4);
+            if (format == AUDIO_F32SYS)
+                std::memcpy(&v, c->abuf + at, 4);
             else if (format == AUDIO_S16SYS) {
                 Sint16 s;
                 std::memcpy(&s, c->abuf + at, 2);
@@ -72,12 +74,15 @@ inline Decoded decode(const std::string& path) {
     return d;
 }
 
-inline double toDb(double power) { return 10 * std::log10(std::max(1e-12, power)); }
+inline double toDb(double power) {
+    return 10 * std::log10(std::max(1e-12, power));
+}
 
 inline double peak(const Decoded& d) {
     double p = 0;
     for (size_t i = 0; i < d.left.size(); ++i)
-        p = std::max({p, static_cast<double>(std::abs(d.left[i])), static_cast<double>(std::abs(d.right[i]))});
+        p = std::max(
+            {p, static_cast<double>(std::abs(d.left[i])), static_cast<double>(std::abs(d.right[i]))});
     return p;
 }
 

@@ -22,7 +22,7 @@ struct SoundDef {
     bool loop = false;
     int kbps = 96;
     std::function<Pcm(uint64_t seed)> render;  // already normalised
-    int together = 1;  // copies the game starts in one frame
+    int together = 1;                          // copies the game starts in one frame
 };
 
 std::vector<SoundDef>& soundDefs();
