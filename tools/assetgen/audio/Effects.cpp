@@ -141,6 +141,7 @@ const Entry kEffects[] = {
          texture(f.o(), 0, 1.1, 0.06, [](double t) { return GrainParams{static_cast<float>(0.15 * t), 2000 + 6000 * t, 3, Filt::Band}; }, f.rng);
          bell(f.o(), 1.0, midiHz(84), 0.8, 0.45f, kBellRatios, 0.5);
          bell(f.o(), 1.0, midiHz(91), 0.8, 0.35f, kBellRatios, 0.5);
+         bell(f.o(), 0, midiHz(79), 0.5, 0.2f, kBellRatios, 0.25);  // the button's answer while the swell rises
          reverbMono(f.b, 0.7, 0.4, 0.3f, false);
      }},
     {"stagewin", kUi, 2.8, [](Fx& f) {
