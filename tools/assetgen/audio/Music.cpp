@@ -130,6 +130,50 @@ struct Bus {
     Out o() { return Out::of(b, true); }
 };
 
+// The loop is continuous everywhere, but its first downbeat is loud and
+// the bar before it is a fading tail, so a file that starts on the downbeat
+// jumps in level where it wraps. Starting the file a moment earlier, where
+// the level before and after match, moves the join into the even stretch;
+// the first play opens with a short pick-up into the downbeat.
+void startAtEvenJoin(Buffer& L, Buffer& R, double searchSeconds) {
+    const auto n = static_cast<long long>(L.size());
+    const auto w = static_cast<long long>(samplesFor(0.05));
+    // Running power of each side, to get any window's level at once.
+    auto running = [](const Buffer& x) {
+        std::vector<double> c(x.size() + 1, 0.0);
+        for (size_t i = 0; i < x.size(); ++i) c[i + 1] = c[i] + x[i] * x[i];
+        return c;
+    };
+    const std::vector<double> cl = running(L), cr = running(R);
+    auto windowDb = [&](const std::vector<double>& cum, long long from) {
+        double e = 0;
+        for (long long a = ((from % n) + n) % n, left = w; left > 0; a = 0) {
+            long long take = std::min(left, n - a);
+            e += cum[static_cast<size_t>(a + take)] - cum[static_cast<size_t>(a)];
+            left -= take;
+        }
+        return 10 * std::log10(std::max(1e-12, e / static_cast<double>(w)));
+    };
+    auto cost = [&](long long k) {
+        return std::max(std::abs(windowDb(cl, k - w) - windowDb(cl, k)), std::abs(windowDb(cr, k - w) - windowDb(cr, k)));
+    };
+    const long long latest = n - static_cast<long long>(samplesFor(0.06));
+    const long long earliest = n - static_cast<long long>(samplesFor(searchSeconds));
+    const long long hop = static_cast<long long>(samplesFor(0.002));
+    long long best = 0;
+    double bestCost = cost(0);
+    for (long long k = latest; k >= earliest; k -= hop) {
+        double c = cost(k);
+        if (c < bestCost - 1e-9) {
+            bestCost = c;
+            best = k;
+        }
+        if (c < 0.5) break;  // the latest good join keeps the pick-up short
+    }
+    std::rotate(L.begin(), L.begin() + best, L.end());
+    std::rotate(R.begin(), R.begin() + best, R.end());
+}
+
 Pcm renderTrack(const Style& s, uint64_t seed) {
     const double beat = 60.0 / s.bpm, eighth = beat / 2, bar = beat * 4;
     const double len = bar * s.bars;
@@ -281,6 +325,7 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
         L[i] += wet * wl;
         R[i] += wet * wr;
     }
+    startAtEvenJoin(L, R, std::min(beat, 0.5));
     return finishMusic(std::move(L), std::move(R));
 }
 

@@ -442,6 +442,15 @@ Levels measure(const float* x, size_t n, size_t stride, bool circular) {
             }
         }
     lv.rmsDb = 10 * std::log10(std::max(1e-12, sum / static_cast<double>(n)));
+    double slope = 0;
+    size_t crossings = 0;
+    for (size_t i = 1; i < n; ++i) {
+        double a = x[(i - 1) * stride], c = x[i * stride];
+        slope += (c - a) * (c - a);
+        crossings += (a < 0) != (c < 0);
+    }
+    lv.zcr = static_cast<double>(crossings) * kRate / static_cast<double>(n);
+    lv.brightHz = sum > 0 ? std::sqrt(slope / sum) * kRate / (2 * kPi) : 0;
     size_t win = std::min(n, samplesFor(0.1)), hop = samplesFor(0.01);
     double acc = 0, best = 0;
     for (size_t i = 0; i < win; ++i) acc += w[i];
@@ -452,6 +461,44 @@ Levels measure(const float* x, size_t n, size_t stride, bool circular) {
     }
     lv.loudDb = 10 * std::log10(std::max(1e-12, best / static_cast<double>(win)));
     return lv;
+}
+
+void limitPeaks(Buffer& b, double ceiling, bool circular) {
+    auto n = static_cast<long long>(b.size());
+    if (n == 0) return;
+    const long long ahead = static_cast<long long>(samplesFor(0.0015));
+    auto at = [&](const std::vector<double>& v, long long i) {
+        if (circular) return v[static_cast<size_t>(((i % n) + n) % n)];
+        return v[static_cast<size_t>(std::clamp(i, 0LL, n - 1))];
+    };
+    std::vector<double> want(b.size()), low(b.size()), gain(b.size());
+    bool any = false;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double m = std::abs(b[i]);
+        want[i] = m > ceiling ? ceiling / m : 1.0;
+        any = any || m > ceiling;
+    }
+    if (!any) return;
+    // Each sample's gain is the mean of window minima that all include the
+    // sample's own target, so it never lets a peak through.
+    for (long long i = 0; i < n; ++i) {
+        double m = 1.0;
+        for (long long j = i - ahead; j <= i + ahead; ++j) m = std::min(m, at(want, j));
+        low[static_cast<size_t>(i)] = m;
+    }
+    for (long long i = 0; i < n; ++i) {
+        double s = 0;
+        for (long long j = i - ahead; j <= i + ahead; ++j) s += at(low, j);
+        gain[static_cast<size_t>(i)] = s / static_cast<double>(2 * ahead + 1);
+    }
+    // Release: the gain comes back up slowly, never above the curve above.
+    const double k = 1.0 - std::exp(-1.0 / (0.05 * kRate));
+    double g = 1.0;
+    for (int pass = circular ? 0 : 1; pass < 2; ++pass)
+        for (size_t i = 0; i < b.size(); ++i) {
+            g = std::min(gain[i], g + (1.0 - g) * k);
+            if (pass == 1) b[i] = static_cast<float>(b[i] * g);
+        }
 }
 
 void tidy(Buffer& b, bool loop) {

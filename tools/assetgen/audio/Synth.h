@@ -187,8 +187,15 @@ struct Levels {
     double peak = 0;       // linear
     double rmsDb = -120;   // over the whole sound
     double loudDb = -120;  // loudest 100 ms, weighted toward the ear's sensitive band
+    double zcr = 0;        // zero crossings per second
+    double brightHz = 0;   // RMS frequency: sqrt(slope power / power) * rate / 2pi
 };
 Levels measure(const float* x, size_t n, size_t stride = 1, bool circular = false);
+
+// Look-ahead peak limiter: the gain dips smoothly (1.5 ms ahead of a peak,
+// 50 ms release) so that no sample exceeds `ceiling`. For loops the gain
+// curve wraps round, so the seam stays continuous.
+void limitPeaks(Buffer& b, double ceiling, bool circular);
 
 // Removes DC (circularly for loops) and gives one-shots a tiny fade at both ends.
 void tidy(Buffer& b, bool loop);
