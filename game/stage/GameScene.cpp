@@ -453,6 +453,8 @@ void GameScene::resumeGame() {
     if (runner) runner->resume();
 }
 
+void GameScene::callingBird() { ++birdCalls; }
+
 void GameScene::preload(const std::string& path) {
     eng::Audio::instance().preload(path);
     preloadedSounds.push_back(path);

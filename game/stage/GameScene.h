@@ -116,6 +116,11 @@ public:
     void resumeGame();
     bool isGamePaused() const { return gamePaused; }
 
+    // The eagle button was used. The eagle arrives with the eagle itself;
+    // until then the call is only counted.
+    void callingBird();
+    int getBirdCalls() const { return birdCalls; }
+
     // One line describing the run, printed at the end of a headless run.
     std::string summaryLine() const;
 
@@ -166,6 +171,7 @@ private:
     b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
     uint64_t framesRun = 0;
+    int birdCalls = 0;
     bool gamePaused = false;
     bool begun = false;
     std::string loadError;
