@@ -119,7 +119,15 @@ public:
     // The eagle button was used. The eagle arrives with the eagle itself;
     // until then the call is only counted.
     void callingBird();
+    // The hero ran past the stopped camera: the run is won (the stage-clear
+    // flow comes with the stage's outcome rules).
+    void winGame();
+    bool isWon() const { return won; }
     int getBirdCalls() const { return birdCalls; }
+
+    // Lets every run built from now on play itself (jumps over pits).
+    static void setAutoplay(bool on);
+    static bool isAutoplay();
 
     // One line describing the run, printed at the end of a headless run.
     std::string summaryLine() const;
@@ -168,10 +176,13 @@ private:
     // world, the ground and the camera can be driven and checked.
     StandInRunner* runner = nullptr;
     eng::Vec2 heroPosition() const;
+    void autoplayStep();
+    bool groundBelow(float x) const;
     b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
     uint64_t framesRun = 0;
     int birdCalls = 0;
+    bool won = false;
     bool gamePaused = false;
     bool begun = false;
     std::string loadError;
