@@ -255,42 +255,34 @@ void GameScene::loadPosAndTag() {
     for (const auto& [name, tag] : spawnGroups()) loadPosOfObjectInGroup(name, tag);
 }
 
-b2Body* GameScene::initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
+b2Body* GameScene::makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
+                             uint16_t category, uint16_t mask) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = PhysicsHelper::toMetres(position);
     b2Body* body = w->CreateBody(&def);
     // A box of zero height is degenerate in Box2D; an edge is the same flat strip.
-    b2EdgeShape strip = flatStrip(size.width);
+    b2EdgeShape strip = flatStrip(width);
     b2FixtureDef fd;
     fd.shape = &strip;
-    fd.friction = 0;
+    fd.friction = friction;
     fd.restitution = 0;
-    fd.density = 0;
-    fd.filter.categoryBits = CAT_GROUND;
-    fd.filter.maskBits = 55;
+    fd.density = density;
+    fd.filter.categoryBits = category;
+    fd.filter.maskBits = mask;
     body->CreateFixture(&fd);
     groundBodies.push_back(body);
     return body;
 }
 
+b2Body* GameScene::initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
+    return makeStrip(w, position, size.width, 0, 0, CAT_GROUND, 55);
+}
+
 b2Body* GameScene::initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
     eng::Vec2 p = position;
     if (heroId == 4) p.y += visibleSize.height / 18;
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position = PhysicsHelper::toMetres(p);
-    b2Body* body = w->CreateBody(&def);
-    b2EdgeShape strip = flatStrip(size.width);
-    b2FixtureDef fd;
-    fd.shape = &strip;
-    fd.friction = 1;
-    fd.density = 1;
-    fd.filter.categoryBits = CAT_UNDER_GROUND;
-    fd.filter.maskBits = 1152;
-    body->CreateFixture(&fd);
-    groundBodies.push_back(body);
-    return body;
+    return makeStrip(w, p, size.width, 1, 1, CAT_UNDER_GROUND, 1152);
 }
 
 void GameScene::createGroundBody() {

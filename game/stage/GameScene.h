@@ -105,6 +105,8 @@ public:
     b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     void updateBossGround();
+    b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
+                      uint16_t category, uint16_t mask);
 
     void danceWithCamera();
     void updateCamera();
