@@ -39,6 +39,7 @@ void soldierMoves(Skeleton& s, const Soldier& d) {
         else if (a == "attack2") motion::shoot(s, a, 35, 0.8);
         else if (a == "attack") {
             if (d.attack == "throw") motion::throwing(s, a, 0.6, 0.3);
+            else if (d.attack == "shoot") motion::shoot(s, a, 0, 0.8);
             else if (d.attack == "thrust") motion::thrust(s, a, 0.6);
             else if (d.attack == "chop") motion::chop(s, a, 0.6);
             else motion::slash(s, a, 0.55);
@@ -579,7 +580,7 @@ void addEnemies(std::vector<Product>& out) {
     }));
 
     Soldier lbc{"Animation/Enemy_LinhBanTen/LinhBanCung", "enemy", 406, H * 0.25 / 406,
-                trooper("lbc", 0x8a4a2a, Weapon::Bow), "bone17", {"idle", "waiting", "attack1", "attack2", "die"}};
+                trooper("lbc", 0x8a4a2a, Weapon::Bow), "bone17", {"idle", "waiting", "attack1", "attack2", "attack", "die"}, "shoot"};
     lbc.style.quiver = true;
     lbc.action = "attack1";
     out.push_back(soldierProduct(lbc));
