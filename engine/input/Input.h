@@ -2,6 +2,7 @@
 // Touches, keys and their listeners. Listeners belong to a node and are
 // dispatched front to back in scene-graph order.
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/core/Math.h"
@@ -86,7 +87,8 @@ public:
 private:
     friend class InputRouter;
     bool swallow_ = false;
-    std::set<int> claimed_;
+    // touch id -> rank in which it was claimed, so follow-ups go out front to back
+    std::map<int, uint64_t> claimed_;
 };
 
 class EventListenerKeyboard : public EventListener {

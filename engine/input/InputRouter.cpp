@@ -92,7 +92,7 @@ void InputRouter::touchBegan(int id, Vec2 location) {
         auto* tl = static_cast<EventListenerTouchOneByOne*>(l);
         if (!active(tl) || !tl->onTouchBegan) continue;
         if (tl->onTouchBegan(touch, &ev)) {
-            tl->claimed_.insert(id);
+            tl->claimed_[id] = nextClaim_++;
             if (tl->swallow_) break;
         }
         if (ev.isStopped()) break;
@@ -115,6 +115,8 @@ void InputRouter::touchFollowUp(int id, Vec2 location, Phase phase) {
         claimers.push_back(tl);
         hold.pushBack(tl);
     }
+    std::sort(claimers.begin(), claimers.end(),
+              [id](auto* a, auto* b) { return a->claimed_[id] < b->claimed_[id]; });
     Event ev;
     for (auto* tl : claimers) {
         if (!tl->registered_) continue;

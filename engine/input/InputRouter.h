@@ -40,6 +40,7 @@ private:
 
     RefVector<EventListener> listeners_;
     uint64_t nextOrder_ = 0;
+    uint64_t nextClaim_ = 0;
     std::unordered_map<int, Touch*> touches_;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
@@ -51,6 +52,16 @@ bool App::openScreen() {
         // No display at all: the null renderer, or a software renderer on a
         // surface when a picture is wanted.
         if (!config_.screenshot.empty()) {
+            // SDL's offscreen driver gives a GL renderer with no display,
+            // which batches far better than the software one; fall back to
+            // software on a surface where there is no GL.
+            if (openOffscreenGl(w, h)) {
+                renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+                d->setFrameSize(w, h);
+                d->setRenderer(renderer_.get());
+                logInfo("renderer: " + renderer_->name());
+                return true;
+            }
             offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
             sdlRenderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
             if (!sdlRenderer_) {
@@ -94,6 +105,20 @@ bool App::openScreen() {
     return true;
 }
 
+bool App::openOffscreenGl(int w, int h) {
+    if (const char* off = std::getenv("PEAKRIDER_SOFTWARE_SCREENSHOT"); off && *off == '1') return false;
+    if (SDL_VideoInit("offscreen") != 0) return false;
+    offscreenVideo_ = true;
+    hiddenWindow_ = SDL_CreateWindow("Peakrider", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (hiddenWindow_) sdlRenderer_ = SDL_CreateRenderer(hiddenWindow_, -1, SDL_RENDERER_ACCELERATED);
+    if (sdlRenderer_) return true;
+    if (hiddenWindow_) SDL_DestroyWindow(hiddenWindow_);
+    hiddenWindow_ = nullptr;
+    SDL_VideoQuit();
+    offscreenVideo_ = false;
+    return false;
+}
+
 void App::closeScreen() {
     Director::reset();
     TextureCache::instance().clear();
@@ -105,6 +130,10 @@ void App::closeScreen() {
     offscreen_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (hiddenWindow_) SDL_DestroyWindow(hiddenWindow_);
+    hiddenWindow_ = nullptr;
+    if (offscreenVideo_) SDL_VideoQuit();
+    offscreenVideo_ = false;
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo_ = false;
 }
@@ -281,6 +310,7 @@ int App::run() {
         d->setDrawEnabled(true);
         d->tick();
     }
+    applicationWillTerminate();
     Audio::instance().shutdown();
     closeScreen();
     return exitCode;

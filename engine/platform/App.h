@@ -31,6 +31,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // After the last tick, while the scene still exists.
+    virtual void applicationWillTerminate() {}
 
     // Returns the process exit code.
     int run();
@@ -40,6 +42,7 @@ public:
 
 private:
     bool openScreen();
+    bool openOffscreenGl(int w, int h);
     void closeScreen();
     void pumpEvents();
     void setBackground(bool bg);
@@ -48,6 +51,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;
+    SDL_Window* hiddenWindow_ = nullptr;  // offscreen-driver window of a headless GL run
+    bool offscreenVideo_ = false;
     std::unique_ptr<Renderer> renderer_;
     bool background_ = false;
     bool mouseDown_ = false;

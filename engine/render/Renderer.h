@@ -63,19 +63,31 @@ protected:
     RenderStats stats_, lastStats_;
 };
 
-// Draws nothing; keeps the statistics so logic benchmarks can count submissions.
+// Draws nothing; counts submissions the way a batching back-end would
+// (a new call whenever the texture, blend mode or clip changes).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4B) override { stats_ = {}; }
-    void drawTriangles(const Texture*, const Vertex*, int, const int*, int indexCount, BlendMode) override {
-        ++stats_.drawCalls;
+    void beginFrame(Color4B) override {
+        stats_ = {};
+        batchOpen_ = false;
+    }
+    void drawTriangles(const Texture* tex, const Vertex*, int, const int*, int indexCount, BlendMode mode) override {
+        if (!batchOpen_ || tex != batchTex_ || mode != batchMode_) ++stats_.drawCalls;
+        batchOpen_ = true;
+        batchTex_ = tex;
+        batchMode_ = mode;
         stats_.triangles += indexCount / 3;
     }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
+    void pushClip(const Rect&) override { batchOpen_ = false; }
+    void popClip() override { batchOpen_ = false; }
     void endFrame() override { lastStats_ = stats_; }
     void prepareTexture(Texture& tex) override;
     std::string name() const override { return "null"; }
+
+private:
+    bool batchOpen_ = false;
+    const Texture* batchTex_ = nullptr;
+    BlendMode batchMode_ = BlendMode::Normal;
 };
 
 }  // namespace eng

@@ -1,0 +1,165 @@
+// The tick's fixed order, scene replacement timing, screen metrics and
+// headless pixels.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sched/Actions.h"
+#include "tests/support/Headless.h"
+
+using namespace eng;
+
+namespace {
+
+struct Probe : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    static Probe* make(std::vector<std::string>* log, std::string id) {
+        auto* p = createNode<Probe>();
+        p->log = log;
+        p->id = std::move(id);
+        return p;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        log->push_back(id + ".enter");
+    }
+    void onExit() override {
+        log->push_back(id + ".exit");
+        Node::onExit();
+    }
+    void update(float) override { log->push_back("update"); }
+    void advanceAnimation(float) override { log->push_back("animation"); }
+};
+
+struct SceneProbe : Scene {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    static SceneProbe* make(std::vector<std::string>* log, std::string id) {
+        auto* s = createNode<SceneProbe>();
+        s->log = log;
+        s->id = std::move(id);
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(id + ".enter");
+    }
+    void onExit() override {
+        log->push_back(id + ".exit");
+        Scene::onExit();
+    }
+};
+
+TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
+    testkit::Headless h;
+    std::vector<std::string> log;
+    Scene* s = h.run();
+    h.step();
+    auto* p = Probe::make(&log, "p");
+    s->addChild(p);
+    p->scheduleUpdate();
+    p->setAnimationAdvance(true);
+    p->schedule([&](float) { log.push_back("timer"); }, 1.0f / 60.0f, "t");
+    p->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f / 60.0f),
+                                                        CallFunc::create([&] { log.push_back("action"); }))));
+    h.step();  // actions and timers added during a tick start on the next one
+    log.clear();
+    MainThreadQueue::instance().post([&] { log.push_back("queue"); });
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"queue", "action", "update", "animation", "timer"}));
+}
+
+TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
+    testkit::Headless h;
+    std::vector<std::string> log;
+    h.run(SceneProbe::make(&log, "a"));
+    h.step();
+    Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter"}));
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "b.enter"}));
+}
+
+TEST(Director, FadeEntersTheNewSceneAtOnceAndExitsTheOldAtHalfWay) {
+    testkit::Headless h;
+    std::vector<std::string> log;
+    h.run(SceneProbe::make(&log, "a"));
+    h.step();
+    Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"), 1.0f);
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "b.enter"}));
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    h.step(28);
+    EXPECT_EQ(log.size(), 2u);
+    h.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "b.enter", "a.exit"}));
+    h.step(31);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+}
+
+TEST(Director, VisibleSizeKeepsTheWidthAndFollowsTheAspect) {
+    struct Case {
+        int w, h;
+        float height;
+    };
+    for (Case c : {Case{1280, 720, 399.9375f}, Case{2340, 1080, 328.1538f}, Case{1024, 768, 533.25f}}) {
+        testkit::Headless h({.width = c.w, .height = c.h});
+        Size vs = Director::getInstance()->getVisibleSize();
+        EXPECT_FLOAT_EQ(vs.width, 711.0f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vs.height, c.height, 1e-3) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Director, HeadlessSoftwareFrameShowsWhatWasDrawn) {
+    testkit::Headless h({.pixels = true, .width = 640, .height = 360});
+    Scene* s = h.run();
+    Director::getInstance()->setClearColor({0, 0, 255, 255});
+    auto* layer = ColorLayer::create({255, 0, 0, 255}, 100, 100);
+    layer->setPosition(50, 50);
+    s->addChild(layer);
+    auto* back = ColorLayer::create({0, 255, 0, 255}, 100, 100);
+    back->setPosition(100, 100);
+    s->addChild(back, -1);  // behind the red one where they overlap
+    h.step();
+    Color4B red = h.pixelAt({60, 60});
+    Color4B overlap = h.pixelAt({120, 120});
+    Color4B green = h.pixelAt({190, 190});
+    Color4B clear = h.pixelAt({400, 300});
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(overlap.r, 255);
+    EXPECT_EQ(green.g, 255);
+    EXPECT_EQ(green.r, 0);
+    EXPECT_EQ(clear.b, 255);
+    EXPECT_EQ(clear.r, 0);
+}
+
+TEST(Director, CaptureWritesAPngAfterTheNextDrawnFrame) {
+    testkit::Headless h({.pixels = true, .width = 320, .height = 180});
+    Scene* s = h.run();
+    s->addChild(ColorLayer::create({10, 200, 30, 255}));
+    std::string path = h.dataDir() + "/shot.png";
+    bool ok = false;
+    std::string got;
+    Director::getInstance()->captureScreen(path, [&](bool done, const std::string& p) {
+        ok = done;
+        got = p;
+    });
+    EXPECT_FALSE(ok);
+    h.step();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got, path);
+    SDL_Surface* img = IMG_Load(path.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, 320);
+    EXPECT_EQ(img->h, 180);
+    SDL_FreeSurface(img);
+}
+
+}  // namespace
