@@ -400,7 +400,8 @@ Skeleton spikes(const std::string& pre, int count, bool plate) {
 void spikeMoves(Skeleton& s, bool spring) {
     if (spring) {
         AnimBuilder(s, "appear")
-            .key(0, {{"spikes", S(1, 0.08) + T(0, -4)}}, Curve::easeOut())
+            // cocked: spikes half down, still a hazard the body is measured on
+            .key(0, {{"spikes", S(1, 0.4) + T(0, -2)}}, Curve::easeOut())
             .key(0.12, {{"spikes", S(1, 1.2)}})
             .key(0.22, {{"spikes", S(1, 0.95)}})
             .key(0.3, {})
@@ -445,7 +446,7 @@ Skeleton springBoard() {
 
 void springBoardMoves(Skeleton& s) {
     AnimBuilder(s, "appear")
-        .key(0, {{"board", R(-78)}}, Curve::easeOut())
+        .key(0, {{"board", R(-64)}}, Curve::easeOut())  // cocked, not yet sprung
         .key(0.15, {{"board", R(8)}})
         .key(0.25, {{"board", R(-4)}})
         .key(0.32, {})
