@@ -98,6 +98,16 @@ void intro(const Context& ctx) {
         logo(c);
         c.savePng(ctx, d + "gamename.png");
     }
+    {
+        Canvas c(1280, 720);
+        cairo_t* cr = c.cr();
+        mountainVista(cr, 1280, 720, 901, true);
+        Canvas l(kLogoWidth, kLogoHeight);
+        logo(l);
+        cairo_set_source_surface(cr, l.surface(), (1280 - kLogoWidth) / 2.0, 150);
+        cairo_paint(cr);
+        c.savePng(ctx, "splash.png");
+    }
     saveButton(ctx, d + "btn_play.png", 384, 144, style::green(), "PLAY", static_cast<int>(Icon::Play));
     saveButton(ctx, d + "intro_story/btn_skip.png", 220, 80, style::grey(), "SKIP", static_cast<int>(Icon::Next));
 
