@@ -9,6 +9,7 @@
 #include "game/app/EngineDemo.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/services/GAHelper.h"
 #include "game/services/ServiceKit.h"
 #include "game/stage/GameScene.h"
@@ -63,11 +64,24 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
     return EngineDemo::createScene();
 }
 
+eng::Scene* AppDelegate::launchScene(const Options& opts) {
+    // A broken catalogue is said plainly up front instead of showing up as
+    // empty values in the middle of a run.
+    JSonHeroManager* heroes = JSonHeroManager::getInstance();
+    if (!heroes->isValid()) {
+        std::string details;
+        for (const std::string& e : heroes->getErrors()) details += e + "\n";
+        return SceneFlow::damagedDataScene(details);
+    }
+    return firstScene(opts);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     ServiceKit::initPlugins();
+    GameScene::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
-    eng::Director::getInstance()->runWithScene(firstScene(opts_));
+    eng::Director::getInstance()->runWithScene(launchScene(opts_));
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     static void setUpScreen();
     static void preloadSheets();
     static eng::Scene* firstScene(const Options& opts);
+    // firstScene, or a screen saying what is wrong when the catalogue is broken.
+    static eng::Scene* launchScene(const Options& opts);
     static void enterBackground();
     static void enterForeground();
 

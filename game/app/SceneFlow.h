@@ -1,6 +1,8 @@
 #pragma once
 // Which screen replaces which, and with which transition. Scenes are always
 // replaced, never pushed.
+#include <string>
+
 namespace eng {
 class Scene;
 }
@@ -26,6 +28,8 @@ public:
     static eng::Scene* menuScene(int first, int second);
     static eng::Scene* stageMapScene();
     static eng::Scene* loadingScene(int stage, int map, int hero);
+    // Says what is wrong with the game's data and offers only to quit.
+    static eng::Scene* damagedDataScene(const std::string& details);
 
     static void splashDone();
     static void titleToMenu();

@@ -35,6 +35,19 @@ bool StandInScreen::take(size_t i) {
     return true;
 }
 
+void StandInScreen::setDetail(const std::string& text) {
+    if (note_) note_->removeFromParent();
+    note_ = nullptr;
+    eng::Size vs = eng::Director::getInstance()->getVisibleSize();
+    auto* n = eng::TextLabel::create(text, kInterfaceFont, 11, eng::Size(vs.width * 0.9f, 0), eng::TextHAlign::Center);
+    if (!n) return;
+    n->setAnchorPoint({0.5f, 1.0f});
+    n->setTextColor({255, 200, 190, 255});
+    n->setPosition(vs.width / 2, vs.height * 0.8f - 18);
+    addChild(n);
+    note_ = n;
+}
+
 bool StandInScreen::setUp() {
     eng::Size vs = eng::Director::getInstance()->getVisibleSize();
     addChild(eng::ColorLayer::create({24, 30, 48, 255}), -1);
@@ -48,6 +61,7 @@ bool StandInScreen::setUp() {
         n->setTextColor({180, 190, 210, 255});
         n->setPosition(vs.width / 2, vs.height * 0.8f - 26);
         addChild(n);
+        note_ = n;
     }
     const float rowW = 260, rowH = 34, gap = 10;
     float y = vs.height * 0.55f;

@@ -21,6 +21,8 @@ public:
 
     const std::string& getTitle() const { return title_; }
     const std::vector<Way>& getWays() const { return ways_; }
+    // Replaces the "still being built" note with a text of its own.
+    void setDetail(const std::string& text);
     // Takes way i as a tap would; false if there is none.
     bool take(size_t i);
 
@@ -30,6 +32,7 @@ private:
     std::vector<Way> ways_;
     std::function<void()> back_;
     std::vector<eng::Rect> rows_;
+    eng::Node* note_ = nullptr;
 };
 
 // The TrueType face used for interface text.

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
+#include "game/physics/B2Skeleton.h"
 
 namespace game {
 
@@ -73,7 +73,7 @@ MyPool::MyPool(int wanted, int kindTag) : next(0), count(0), tag(kindTag) {
     const float scale = kind->loadScale(h);
     objects.reserve(static_cast<size_t>(wanted));
     for (int i = 0; i < wanted; ++i) {
-        eng::Node* enemy = f->second(kind->skeletonPath, scale);
+        B2Skeleton* enemy = f->second(kind->skeletonPath, scale);
         if (!enemy) continue;  // a kind that cannot be built leaves a smaller pool
         enemy->setTag(tag);
         enemy->retain();
@@ -83,12 +83,12 @@ MyPool::MyPool(int wanted, int kindTag) : next(0), count(0), tag(kindTag) {
 }
 
 MyPool::~MyPool() {
-    for (eng::Node* o : objects) o->release();
+    for (B2Skeleton* o : objects) o->release();
 }
 
-eng::Node* MyPool::getObject() {
+B2Skeleton* MyPool::getObject() {
     if (count == 0) return nullptr;
-    eng::Node* o = objects[static_cast<size_t>(next)];
+    B2Skeleton* o = objects[static_cast<size_t>(next)];
     next = (next + 1) % count;
     return o;
 }

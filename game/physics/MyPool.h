@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace eng {
-class Node;
-}
-
 namespace game {
+
+class B2Skeleton;
 
 class MyPool {
 public:
@@ -24,7 +22,7 @@ public:
         float (*loadScale)(float visibleHeight);
     };
     // Builds one enemy of a kind (autoreleased) or returns null.
-    using Factory = std::function<eng::Node*(const std::string& skeletonPath, float scale)>;
+    using Factory = std::function<B2Skeleton*(const std::string& skeletonPath, float scale)>;
 
     static MyPool* create(int count, int tag);
     MyPool(int count, int tag);
@@ -33,7 +31,7 @@ public:
     MyPool& operator=(const MyPool&) = delete;
 
     // The object at `next`, then next moves on; null for a pool with no objects.
-    eng::Node* getObject();
+    B2Skeleton* getObject();
 
     virtual int getNext() const { return next; }
     virtual int getCount() const { return count; }
@@ -49,7 +47,7 @@ private:
     int next = 0;
     int count = 0;
     int tag = 0;
-    std::vector<eng::Node*> objects;  // one reference each
+    std::vector<B2Skeleton*> objects;  // one reference each
 };
 
 }  // namespace game

@@ -30,6 +30,19 @@ inline eng::Node* actorOf(b2Body* body) {
     return body ? reinterpret_cast<eng::Node*>(body->GetUserData().pointer) : nullptr;
 }
 
+// Box2D 2.4 leaves a dynamic body whose fixtures have no density with no
+// mass at all, so gravity and impulses do nothing to it. The game expects
+// the older rule: such a body weighs 1 kg (and does not turn). Call again
+// after adding or removing fixtures of such a body; Box2D recomputes its mass.
+inline void ensureDefaultMass(b2Body* body) {
+    if (!body || body->GetType() != b2_dynamicBody || body->GetMass() > 0) return;
+    b2MassData md;
+    md.mass = 1.0f;
+    md.center = b2Vec2(0, 0);
+    md.I = 0;
+    body->SetMassData(&md);
+}
+
 }  // namespace PhysicsHelper
 
 }  // namespace game

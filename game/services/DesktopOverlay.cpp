@@ -5,14 +5,15 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputRouter.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/Director.h"
 
 namespace game {
 
-DesktopOverlay* DesktopOverlay::create(const eng::Color4B& panel, float seconds, bool tapToClose,
-                                       std::function<void()> done) {
+DesktopOverlay* DesktopOverlay::create(const eng::Color4B& panel, const std::string& title, float seconds,
+                                       bool tapToClose, bool countdown, std::function<void()> done) {
     auto* o = new DesktopOverlay();
-    if (!o->initOverlay(panel, seconds, tapToClose, std::move(done))) {
+    if (!o->initOverlay(panel, title, seconds, tapToClose, countdown, std::move(done))) {
         delete o;
         return nullptr;
     }
@@ -20,8 +21,8 @@ DesktopOverlay* DesktopOverlay::create(const eng::Color4B& panel, float seconds,
     return o;
 }
 
-bool DesktopOverlay::initOverlay(const eng::Color4B& panel, float seconds, bool tapToClose,
-                                 std::function<void()> done) {
+bool DesktopOverlay::initOverlay(const eng::Color4B& panel, const std::string& title, float seconds,
+                                 bool tapToClose, bool countdown, std::function<void()> done) {
     eng::Director* d = eng::Director::getInstance();
     const eng::Size vs = d->getVisibleSize();
     if (!initWithColor(eng::Color4B(0, 0, 0, 190), vs.width, vs.height)) return false;
@@ -38,6 +39,22 @@ bool DesktopOverlay::initOverlay(const eng::Color4B& panel, float seconds, bool 
     bar_->setAnchorPoint(eng::Vec2(0, 0));
     bar_->setScaleX(0);
     track->addChild(bar_);
+
+    // Text is a nicety: without the font the placeholder still works.
+    const eng::Size ps = panel_->getContentSize();
+    if (auto* t = eng::TextLabel::create(title, kFont, 22, eng::Size(ps.width, 0), eng::TextHAlign::Center)) {
+        t->setAnchorPoint(eng::Vec2(0.5f, 1));
+        t->setPosition(ps.width / 2, ps.height - 8);
+        panel_->addChild(t);
+    }
+    if (countdown) {
+        countdown_ = eng::TextLabel::create(std::to_string(static_cast<int>(std::ceil(seconds))), kFont, 48);
+        if (countdown_) {
+            countdown_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            countdown_->setPosition(ps.width / 2, ps.height * 0.4f);
+            panel_->addChild(countdown_);
+        }
+    }
 
     // Nothing behind the overlay sees a touch while it is up.
     auto* touch = eng::EventListenerTouchOneByOne::create();
@@ -56,6 +73,11 @@ void DesktopOverlay::update(float) {
     if (finished_) return;
     ++ticksDone_;
     bar_->setScaleX(getProgress());
+    if (countdown_) {
+        const int ticksLeft = ticksTotal_ - ticksDone_;
+        const int secondsLeft = (ticksLeft + 59) / 60;
+        countdown_->setString(std::to_string(secondsLeft));
+    }
     if (ticksDone_ >= ticksTotal_) finish();
 }
 

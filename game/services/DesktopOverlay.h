@@ -5,8 +5,13 @@
 // itself after its time (or on a tap when allowed), removes itself and then
 // runs its completion.
 #include <functional>
+#include <string>
 
 #include "engine/scene/Scene.h"
+
+namespace eng {
+class TextLabel;
+}
 
 namespace game {
 
@@ -14,9 +19,13 @@ class DesktopOverlay : public eng::ColorLayer {
 public:
     static constexpr int kZOrder = 10000;
 
-    static DesktopOverlay* create(const eng::Color4B& panel, float seconds, bool tapToClose,
-                                  std::function<void()> done);
-    bool initOverlay(const eng::Color4B& panel, float seconds, bool tapToClose, std::function<void()> done);
+    static constexpr const char* kFont = "fonts/arial.ttf";
+
+    // `title` is written on the panel; a video also counts its seconds down.
+    static DesktopOverlay* create(const eng::Color4B& panel, const std::string& title, float seconds, bool tapToClose,
+                                  bool countdown, std::function<void()> done);
+    bool initOverlay(const eng::Color4B& panel, const std::string& title, float seconds, bool tapToClose,
+                     bool countdown, std::function<void()> done);
     void update(float dt) override;
 
     // The panel in the middle, for content (the leaderboard's bars).
@@ -29,6 +38,7 @@ public:
 private:
     eng::ColorLayer* panel_ = nullptr;
     eng::ColorLayer* bar_ = nullptr;
+    eng::TextLabel* countdown_ = nullptr;
     int ticksTotal_ = 0;
     int ticksDone_ = 0;
     bool finished_ = false;

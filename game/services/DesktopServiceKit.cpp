@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Files.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/services/AdmobHelper.h"
@@ -123,7 +124,8 @@ std::vector<int> DesktopServiceKit::localScores(const std::string& board) {
 void DesktopServiceKit::leaderboardShow(const std::string& board) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    auto* overlay = DesktopOverlay::create(eng::Color4B(30, 60, 110, 255), kBoardSeconds, true, nullptr);
+    auto* overlay =
+        DesktopOverlay::create(eng::Color4B(30, 60, 110, 255), "Leaderboard: " + board, kBoardSeconds, true, false, nullptr);
     if (!overlay) return;
     // One bar per kept score, longest for the best.
     std::vector<int> list = localScores(board);
@@ -134,8 +136,14 @@ void DesktopServiceKit::leaderboardShow(const std::string& board) {
     for (size_t i = 0; i < list.size(); ++i) {
         float frac = std::clamp(static_cast<float>(list[i]) / static_cast<float>(best), 0.02f, 1.0f);
         auto* bar = eng::ColorLayer::create(eng::Color4B(120, 200, 255, 255), ps.width * 0.9f * frac, rowH * 0.7f);
-        bar->setPosition(ps.width * 0.05f, ps.height - rowH * static_cast<float>(i + 1));
+        bar->setPosition(ps.width * 0.05f, ps.height - rowH * static_cast<float>(i + 2));
         panel->addChild(bar);
+        if (auto* t = eng::TextLabel::create(std::to_string(i + 1) + ".  " + std::to_string(list[i]),
+                                             DesktopOverlay::kFont, rowH * 0.5f)) {
+            t->setTextColor(eng::Color4B(10, 20, 40, 255));
+            t->setPosition(4, 0);
+            bar->addChild(t);
+        }
     }
     scene->addChild(overlay, DesktopOverlay::kZOrder);
 }
@@ -213,6 +221,12 @@ void DesktopServiceKit::adsShow(const std::string& name) {
             auto* b = eng::ColorLayer::create(eng::Color4B(250, 250, 250, 220), vs.width * 0.45f, vs.height * 0.08f);
             auto* stripe = eng::ColorLayer::create(eng::Color4B(66, 133, 244, 255), vs.width * 0.45f, vs.height * 0.015f);
             b->addChild(stripe);
+            if (auto* t = eng::TextLabel::create("Ad: top_banner", DesktopOverlay::kFont, vs.height * 0.035f,
+                                                 eng::Size(vs.width * 0.45f, vs.height * 0.08f),
+                                                 eng::TextHAlign::Center, eng::TextVAlign::Center)) {
+                t->setTextColor(eng::Color4B(60, 60, 60, 255));
+                b->addChild(t);
+            }
             b->setPosition(vs.width * 0.275f, vs.height * 0.92f);
             b->setName("ad:top_banner");
             banner_.reset(b);
@@ -241,7 +255,8 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool r
     if (adOverlay_) return;  // one ad at a time
     DesktopServiceKit* self = this;
     auto* overlay = DesktopOverlay::create(
-        rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255), seconds, !rewarded,
+        rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255),
+        rewarded ? "Rewarded video" : "Advertisement (tap to close)", seconds, !rewarded, rewarded,
         [self, name, rewarded] {
             self->adOverlay_.reset();
             if (rewarded) adEvents().reward(name, "coin", 1);

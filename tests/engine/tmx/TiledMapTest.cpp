@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,10 @@ TEST(TiledMap, EveryEncodingDrawsTheSameQuads) {
         return out;
     };
     const auto ref = drawn("tmx/map_csv.tmx");
-    ASSERT_EQ(ref.size(), 2u);  // one submission per layer
+    // One quad per non-empty tile: 19 on the ground, 2 on the half-transparent deco layer (drawn last).
+    ASSERT_EQ(ref.size(), 21u);
+    EXPECT_EQ(ref.back()[4], 128.0f);
+    EXPECT_EQ(ref.front()[4], 255.0f);
     for (const char* f : {"tmx/map_xml.tmx", "tmx/map_base64.tmx", "tmx/map_zlib.tmx", "tmx/map_gzip.tmx",
                           "tmx/map_external.tmx"}) {
         SCOPED_TRACE(f);
@@ -126,6 +130,8 @@ struct ViewCase {
     float scale;
     int quads;
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapCulling : public ::testing::TestWithParam<ViewCase> {};
 
@@ -173,6 +179,8 @@ struct FlipCase {
     uint32_t flags;
     Color4B tl, tr, bl, br;
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapFlips : public ::testing::TestWithParam<FlipCase> {};
 
@@ -222,6 +230,8 @@ struct BadMapCase {
     const char* content;    // null: the file does not exist
     const char* reason;     // part of the error text
 };
+// Case names in test listings instead of raw bytes.
+void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledMapBadFiles : public ::testing::TestWithParam<BadMapCase> {};
 

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Audio.h"
+#include <filesystem>
+#include <fstream>
+
 #include "game/app/AppDelegate.h"
+#include "game/app/StandInScreen.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 #include "tests/game/stage/StageFixture.h"
@@ -32,6 +37,23 @@ TEST(AppDelegate, ScreenSetUpFixesTheWidthAndPicksTheScale) {
     EXPECT_FLOAT_EQ(d->getVisibleSize().width, 711);
     EXPECT_NEAR(d->getVisibleSize().height, 711.0f * 1080 / 1920, 1e-3);
     EXPECT_FLOAT_EQ(d->getContentScaleFactor(), 2.7f);
+}
+
+TEST(AppDelegate, ABrokenCatalogueOpensOnAScreenThatNamesTheProblem) {
+    testkit::Headless h;
+    testkit::TempDir root;
+    std::filesystem::create_directories(root.path() + "/json");
+    std::ofstream(root / "json/Hero.json") << "{\"hero\": [";
+    eng::Files::instance().setAssetRoot(root.path());
+    JSonHeroManager::destroyInstance();
+    eng::Scene* s = AppDelegate::launchScene(Options{});
+    auto* screen = dynamic_cast<StandInScreen*>(s->getChildByName("standIn"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getTitle(), "The game's data is damaged");
+    JSonHeroManager::destroyInstance();
+    eng::Files::instance().setAssetRoot(testkit::assetDir());
+    eng::Scene* normal = AppDelegate::launchScene(Options{});
+    EXPECT_EQ(normal->getChildByName("standIn"), nullptr);  // the splash
 }
 
 struct Background : ::testing::Test {

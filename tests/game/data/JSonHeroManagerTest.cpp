@@ -222,3 +222,18 @@ TEST_F(ProfileTest, AMissingMemberReadsAsZeroNotGarbage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JSonHeroManager, TheShippedCatalogueHasEverythingTheGameReads) {
+    const std::string saved = eng::Files::instance().assetRoot();
+    eng::Files::instance().setAssetRoot(PEAKRIDER_TEST_ASSETS);
+    JSonHeroManager cat;
+    eng::Files::instance().setAssetRoot(saved);
+    EXPECT_TRUE(cat.isValid()) << (cat.getErrors().empty() ? "" : cat.getErrors().front());
+    cat.readFile(0, 0);
+    EXPECT_FALSE(cat.getKey().empty());
+    EXPECT_GT(cat.getBaseHP(), 0);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "game/services/LeaderboardHelper.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 #include "tests/game/services/ServiceTestUtil.h"
+#include "tests/support/Headless.h"
 
 using game::DesktopServiceKit;
 using game_test::RecordingListener;
@@ -28,6 +30,8 @@ constexpr int kTicksPerSecond = 60;
 class DesktopKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedRoot = eng::Files::instance().assetRoot();
+        eng::Files::instance().setAssetRoot(PEAKRIDER_TEST_ASSETS);
         eng::Director::reset();
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
@@ -38,6 +42,7 @@ protected:
         game::AdmobHelper::getInstance()->removeListener();
         game::ServiceKit::install(nullptr);
         eng::Director::reset();
+        eng::Files::instance().setAssetRoot(savedRoot);
     }
     void install(size_t analyticsLimit) {
         auto k = analyticsLimit == std::string::npos ? std::make_unique<DesktopServiceKit>(tmp.path())
@@ -56,6 +61,7 @@ protected:
     static game::AdmobHelper* ads() { return game::AdmobHelper::getInstance(); }
 
     platform_test::TempDir tmp;
+    std::string savedRoot;
     eng::Scene* scene = nullptr;
     DesktopServiceKit* kit = nullptr;
 };
@@ -222,6 +228,29 @@ TEST_F(DesktopKitTest, ASharedPhotoIsCopiedIntoTheDataDir) {
     platform_test::writeBytes(capture, "picture bytes");
     kit->facebookSharePhoto(capture, "Peakrider");
     EXPECT_EQ(platform_test::readBytes(kit->pathOf(DesktopServiceKit::kSharedPhoto)), "picture bytes");
+}
+
+TEST(DesktopKitScreen, TheRewardedVideoCanBeSeenWhileItPlays) {
+    testkit::Headless h({.pixels = true});
+    h.run();
+    game::ServiceKit::install(std::make_unique<DesktopServiceKit>(h.dataDir()));
+    game::ServiceKit::initPlugins();
+    RecordingListener l;
+    game::AdmobHelper::getInstance()->setListener(&l);
+    const eng::Size vs = eng::Director::getInstance()->getVisibleSize();
+    const eng::Vec2 onPanel(vs.width * 0.2f + 6, vs.height * 0.25f + 6);
+
+    h.step(1);
+    const eng::Color4B before = h.pixelAt(onPanel);
+    game::AdmobHelper::getInstance()->show(game::AdmobHelper::kRewarded);
+    h.step(kTicksPerSecond);
+    EXPECT_EQ(h.pixelAt(onPanel), eng::Color4B(20, 120, 60, 255));
+    if (const char* dir = std::getenv("PEAKRIDER_SHOTS")) h.savePng(std::string(dir) + "/rewarded-video.png");
+    h.step(2 * kTicksPerSecond);
+    EXPECT_EQ(l.rewards, 1);
+    EXPECT_EQ(h.pixelAt(onPanel), before);
+    game::AdmobHelper::getInstance()->removeListener();
+    game::ServiceKit::install(nullptr);
 }
 
 }  // namespace
