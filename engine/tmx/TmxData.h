@@ -50,6 +50,12 @@ struct TmxObjectGroup {
 
     // The first object with this name, or null.
     const Props* findObject(const std::string& objectName) const;
+
+    // Names game code reads maps with.
+    const std::string& getGroupName() const { return name; }
+    const std::vector<Props>& getObjects() const { return objects; }
+    const Props* getObject(const std::string& objectName) const { return findObject(objectName); }
+    const Props& getProperties() const { return properties; }
 };
 
 struct TmxMapData {

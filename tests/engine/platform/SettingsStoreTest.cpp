@@ -1,6 +1,8 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -207,6 +209,9 @@ struct BrokenFile {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+// Test names say which case ran; gtest would print raw bytes otherwise.
+inline void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
+
 
 class SettingsStoreBroken : public ::testing::TestWithParam<BrokenFile> {};
 

@@ -22,7 +22,7 @@ struct Entry {
     double seconds;
     Recipe recipe;
     bool loop = false;
-    double trimDb = 0;  // level against the common effect level
+    int together = 1;  // copies that start in the same frame
 };
 
 const char* const kUi = "sfx-ui-run";
@@ -54,9 +54,14 @@ void death(Fx& f, double f0, double F1, double F2, double F3, double growl = 0, 
     thud(f.o(), fallAt, 0.8f, 75, 0.22, &f.rng);
     noise(f.o(), fallAt, {0.25, 0.25f, {0.002, 0.2, 0, 0.02}, Filt::Low, 700, 200, 0.8}, f.rng);
 }
-void clinks(Fx& f, int count, double span, double lo, double hi, float amp) {
+// The killing blow that opens an enemy's death; `weight` scales its body.
+void blow(Fx& f, double weight, double freq) {
+    thud(f.o(), 0.0, static_cast<float>(0.5 * weight), freq, 0.06 * weight, &f.rng);
+    noise(f.o(), 0.0, {0.04, 0.45f, {0.0005, 0.03, 0, 0.005}, Filt::Band, 2600, 1500, 0.8}, f.rng);
+}
+void clinks(Fx& f, int count, double span, double lo, double hi, float amp, double from = 0) {
     for (int k = 0; k < count; ++k) {
-        double at = span * k / count + f.rng.range(0, span / count * 0.6);
+        double at = from + span * k / count + f.rng.range(0, span / count * 0.6);
         bell(f.o(), at, f.rng.range(lo, hi), 0.25, amp * static_cast<float>(1.0 - 0.5 * k / count), kClankRatios,
              0.07);
     }
@@ -136,6 +141,7 @@ const Entry kEffects[] = {
          texture(f.o(), 0, 1.1, 0.06, [](double t) { return GrainParams{static_cast<float>(0.15 * t), 2000 + 6000 * t, 3, Filt::Band}; }, f.rng);
          bell(f.o(), 1.0, midiHz(84), 0.8, 0.45f, kBellRatios, 0.5);
          bell(f.o(), 1.0, midiHz(91), 0.8, 0.35f, kBellRatios, 0.5);
+         bell(f.o(), 0, midiHz(79), 0.5, 0.2f, kBellRatios, 0.25);  // the button's answer while the swell rises
          reverbMono(f.b, 0.7, 0.4, 0.3f, false);
      }},
     {"stagewin", kUi, 2.8, [](Fx& f) {
@@ -154,8 +160,9 @@ const Entry kEffects[] = {
          taiko(f.o(), 1.4, 0.6f, 55, 0.6, &f.rng);
          reverbMono(f.b, 0.8, 0.5, 0.3f, false);
      }},
-    {"mcattack", kUi, 0.28, [](Fx& f) {
-         whoosh(f.o(), 0, 0.24, 2600, 650, 1.0f, f.rng, 1.8);
+    {"mcattack", kUi, 0.26, [](Fx& f) {  // heard on every attack, so it answers the button at once
+         whoosh(f.o(), 0, 0.24, 2800, 650, 1.0f, f.rng, 1.8, 0.22);
+         noise(f.o(), 0, {0.012, 0.25f, {0.0005, 0.01, 0, 0.002}, Filt::High, 5000, -1, 0.7}, f.rng);
      }},
     {"mcjump", kUi, 0.26, [](Fx& f) {
          tone(f.o(), 0, {Wave::Sine, 210, 560, 0.16, 0.5f, {0.005, 0.16, 0, 0.04}, 0, 0, 0.5, Filt::None, 0, 0, 1.6});
@@ -219,7 +226,7 @@ const Entry kEffects[] = {
     {"hdskill2", kHeroes, 0.16, [](Fx& f) {
          noise(f.o(), 0, {0.1, 0.5f, {0.005, 0.1, 0, 0.02}, Filt::Band, 3000, 6500, 2}, f.rng);
          tone(f.o(), 0, {Wave::Sine, 1900, 1200, 0.08, 0.3f, {0.002, 0.08, 0, 0.01}});
-     }, false, -12},
+     }, false, 7},
     {"hdskill3", kHeroes, 0.5, [](Fx& f) {
          tone(f.o(), 0, {Wave::Square, 260, 880, 0.22, 0.35f, {0.005, 0.22, 1, 0.05}, 0, 0, 0.3, Filt::Low, 1800, 2});
          tone(f.o(), 0.2, {Wave::Sine, 880, 440, 0.25, 0.35f, {0.002, 0.25, 0, 0.05}});
@@ -232,7 +239,7 @@ const Entry kEffects[] = {
          whoosh(f.o(), 0, 0.38, 800, 3200, 0.9f, f.rng, 1.3);
          whoosh(f.o(), 0.05, 0.45, 200, 600, 0.5f, f.rng, 0.8);
      }},
-    {"hdsskill2", kHeroes, 0.45, [](Fx& f) {
+    {"hdsskill2", kHeroes, 0.34, [](Fx& f) {
          whoosh(f.o(), 0, 0.2, 1200, 2500, 0.35f, f.rng, 1.0);
          for (int k = 0; k < 5; ++k) {
              double at = 0.02 + 0.035 * k + f.rng.range(0, 0.015);
@@ -285,49 +292,84 @@ const Entry kEffects[] = {
          whoosh(f.o(), 0, 0.24, 2800, 900, 0.9f, f.rng, 1.6);
          bell(f.o(), 0.17, 1800, 0.2, 0.18f, kClankRatios, 0.08);
      }},
-    {"tc1die", kEnemies, 0.95, [](Fx& f) { death(f, 150, 700, 1150, 2500, 0.1, 0.5); }},
+    {"tc1die", kEnemies, 0.75, [](Fx& f) {  // a grunt, then the sword clatters down
+         blow(f, 1.0, 130);
+         cry(f, 0.02, 0.28, 165, 110, 700, 1150, 2500, 0.1, 0.25);
+         clinks(f, 3, 0.2, 1600, 2600, 0.35f, 0.36);
+     }},
     {"tc2at", kEnemies, 0.45, [](Fx& f) {
          whoosh(f.o(), 0, 0.32, 1500, 4200, 0.7f, f.rng, 3);
          tone(f.o(), 0, {Wave::Saw, 620, 300, 0.3, 0.25f, {0.01, 0.3, 0, 0.05}, 0, 0, 0.5, Filt::Low, 1500});
      }},
-    {"tc2die", kEnemies, 0.95, [](Fx& f) { death(f, 140, 620, 1000, 2400, 0, 0.5); }},
+    {"tc2die", kEnemies, 0.8, [](Fx& f) {  // "eh-aah": a catch of breath and a falling cry
+         blow(f, 0.8, 150);
+         cry(f, 0.02, 0.13, 150, 195, 620, 1000, 2400, 0, 0.3);
+         cry(f, 0.14, 0.34, 195, 100, 660, 1050, 2400, 0, 0.25);
+         noise(f.o(), 0.5, {0.2, 0.3f, {0.01, 0.18, 0, 0.03}, Filt::Low, 420, 200, 0.7}, f.rng);
+     }},
     {"hd1at", kEnemies, 0.32, [](Fx& f) {
          whoosh(f.o(), 0, 0.12, 1200, 400, 0.5f, f.rng, 1.0);
          thud(f.o(), 0.1, 1.0f, 100, 0.1, &f.rng);
      }},
-    {"hd1die", kEnemies, 1.1, [](Fx& f) { death(f, 112, 640, 1000, 2300, 0.5, 0.65); }},
+    {"hd1die", kEnemies, 0.95, [](Fx& f) {  // a big man's growl and a heavy fall
+         blow(f, 1.2, 95);
+         cry(f, 0.02, 0.5, 105, 62, 560, 900, 2200, 0.6, 0.25);
+         thud(f.o(), 0.58, 0.9f, 60, 0.2, &f.rng);
+     }},
     {"hd2at", kEnemies, 0.45, [](Fx& f) {
          texture(f.o(), 0, 0.4, 0.02, [](double t) {
              return GrainParams{static_cast<float>(0.5 * std::sin(kPi * t / 0.4) * (0.6 + 0.4 * std::sin(2 * kPi * 22 * t))),
                                 1500 + 800 * t, 2.5, Filt::Band};
          }, f.rng);
      }},
-    {"hd2die", kEnemies, 1.0, [](Fx& f) { death(f, 128, 700, 1100, 2450, 0.3, 0.55); }},
+    {"hd2die", kEnemies, 0.85, [](Fx& f) {  // a wheeze, then the fan's ribs rattle on the ground
+         blow(f, 0.8, 140);
+         cry(f, 0.02, 0.36, 135, 90, 500, 1500, 2800, 0.2, 0.7);
+         for (int k = 0; k < 4; ++k) woodblock(f.o(), 0.42 + 0.045 * k + f.rng.range(0, 0.015), 0.35f, f.rng.range(1200, 1800));
+     }},
     {"hlb1at", kEnemies, 0.36, [](Fx& f) {
          for (int k = 0; k < 3; ++k)
              noise(f.o(), 0.06 * k, {0.1, 0.6f, {0.004, 0.1, 0, 0.02}, Filt::Band, 5200.0 - 600.0 * k, 2200, 2.5}, f.rng);
      }},
-    {"hlb1die", kEnemies, 0.95, [](Fx& f) { death(f, 215, 800, 1350, 2800, 0, 0.5); }},
+    {"hlb1die", kEnemies, 0.75, [](Fx& f) {  // a short high scream and a swirl of robes
+         blow(f, 0.6, 170);
+         cry(f, 0.02, 0.3, 330, 260, 850, 1400, 2900, 0, 0.2);
+         whoosh(f.o(), 0.32, 0.35, 700, 280, 0.35f, f.rng, 0.9);
+     }},
     {"hlb2at", kEnemies, 0.32, [](Fx& f) {
          for (int k = 0; k < 3; ++k)
              tone(f.o(), 0.07 * k, {Wave::Sine, 3100, 2200, 0.09, 0.35f, {0.003, 0.09, 0, 0.02}});
          noise(f.o(), 0, {0.25, 0.15f, {0.01, 0.2, 0, 0.03}, Filt::Band, 4000, -1, 2}, f.rng);
      }},
-    {"hlb2die", kEnemies, 0.95, [](Fx& f) { death(f, 195, 500, 1800, 2700, 0, 0.5); }},
+    {"hlb2die", kEnemies, 0.9, [](Fx& f) {  // a long falling wail; her needles tinkle away
+         blow(f, 0.6, 180);
+         cry(f, 0.02, 0.55, 310, 165, 500, 1800, 2700, 0, 0.25);
+         for (int k = 0; k < 3; ++k)
+             bell(f.o(), 0.5 + 0.07 * k, f.rng.range(4200, 5600), 0.2, 0.12f, kBellRatios, 0.06);
+     }},
     {"giaoat", kEnemies, 0.38, [](Fx& f) {
          whoosh(f.o(), 0, 0.15, 1000, 3600, 0.8f, f.rng, 2.2);
          bell(f.o(), 0.12, 3000, 0.22, 0.25f, kClankRatios, 0.07);
      }},
-    {"giaodie", kEnemies, 1.1, [](Fx& f) {
-         death(f, 138, 680, 1120, 2500, 0.15, 0.5);
-         bell(f.o(), 0.62, 700, 0.45, 0.3f, kClankRatios, 0.2);
+    {"giaodie", kEnemies, 0.9, [](Fx& f) {  // armour rings under the blow; the spear falls in two knocks
+         blow(f, 0.9, 120);
+         bell(f.o(), 0, 700, 0.4, 0.3f, kClankRatios, 0.15);
+         cry(f, 0.03, 0.25, 140, 100, 680, 1120, 2500, 0.15, 0.25);
+         bell(f.o(), 0.45, 900, 0.3, 0.3f, kClankRatios, 0.1);
+         bell(f.o(), 0.57, 1150, 0.25, 0.18f, kClankRatios, 0.08);
+         thud(f.o(), 0.45, 0.4f, 110, 0.08, &f.rng);
      }},
-    {"roiat", kEnemies, 0.42, [](Fx& f) {
+    {"roiat", kEnemies, 0.32, [](Fx& f) {
          whoosh(f.o(), 0, 0.2, 600, 2500, 0.5f, f.rng, 1.2);
          noise(f.o(), 0.2, {0.04, 1.0f, {0.0002, 0.015, 0, 0.005}, Filt::High, 2000, -1, 0.7}, f.rng);
          tone(f.o(), 0.2, {Wave::Square, 1300, 700, 0.02, 0.4f, {0.0002, 0.02, 0, 0.003}});
      }},
-    {"roidie", kEnemies, 0.95, [](Fx& f) { death(f, 165, 680, 1250, 2600, 0, 0.5); }},
+    {"roidie", kEnemies, 0.8, [](Fx& f) {  // a gasp; the whip slithers and slaps the ground
+         blow(f, 0.7, 150);
+         cry(f, 0.02, 0.16, 170, 210, 680, 1250, 2600, 0, 0.7);
+         whoosh(f.o(), 0.3, 0.3, 3000, 800, 0.4f, f.rng, 1.5);
+         noise(f.o(), 0.62, {0.03, 0.6f, {0.0003, 0.015, 0, 0.005}, Filt::High, 1800, -1, 0.7}, f.rng);
+     }},
     {"toongdie", kEnemies, 0.6, [](Fx& f) {
          tone(f.o(), 0, {Wave::Saw, 250, 110, 0.5, 0.5f, {0.01, 0.5, 1, 0.15}, 37, 0.7, 0.5, Filt::Band, 900, 1.5});
          tone(f.o(), 0.45, {Wave::Sine, 600, 200, 0.08, 0.3f, {0.002, 0.08, 0, 0.01}});
@@ -343,13 +385,15 @@ const Entry kEffects[] = {
          thud(f.o(), 0, 0.6f, 140, 0.07, &f.rng);
          noise(f.o(), 0, {0.03, 0.5f, {0.0003, 0.025, 0, 0.005}, Filt::Band, 2200, -1, 0.8}, f.rng);
      }},
-    {"cungat", kEnemies, 0.5, [](Fx& f) {
+    {"cungat", kEnemies, 0.38, [](Fx& f) {
          pluck(f.o(), 0, 98, 0.4, 0.6f, 0.9, 0.25, f.rng);
          whoosh(f.o(), 0.03, 0.3, 1500, 3400, 0.5f, f.rng, 2);
      }},
-    {"cungdie", kEnemies, 1.0, [](Fx& f) {
-         death(f, 152, 600, 1050, 2350, 0.1, 0.5);
-         woodblock(f.o(), 0.6, 0.35f, 700);
+    {"cungdie", kEnemies, 0.85, [](Fx& f) {  // a cry; the bow knocks down and the arrows spill
+         blow(f, 0.8, 140);
+         cry(f, 0.02, 0.3, 155, 105, 600, 1050, 2350, 0.1, 0.25);
+         woodblock(f.o(), 0.42, 0.4f, 700);
+         for (int k = 0; k < 5; ++k) woodblock(f.o(), 0.5 + 0.028 * k + f.rng.range(0, 0.01), 0.2f, f.rng.range(1800, 2600));
      }},
     {"dnbat", kEnemies, 0.42, [](Fx& f) {
          whoosh(f.o(), 0, 0.3, 400, 220, 0.8f, f.rng, 0.9);
@@ -425,13 +469,11 @@ struct RegisterAll {
             d.group = e.group;
             d.loop = e.loop;
             d.kbps = 96;
+            d.together = e.together;
             d.render = [e](uint64_t seed) {
                 Fx f{Buffer(samplesFor(e.seconds), 0.f), Rng(seed), e.loop, e.seconds};
                 e.recipe(f);
-                Pcm p = finishEffect(std::move(f.b), e.loop);
-                if (e.trimDb != 0)
-                    for (auto& v : p.left) v *= dbToGain(e.trimDb);
-                return p;
+                return finishEffect(std::move(f.b), e.loop, e.together);
             };
             soundDefs().push_back(std::move(d));
         }

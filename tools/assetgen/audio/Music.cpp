@@ -24,7 +24,7 @@ struct Style {
     std::array<int, 5> scale;
     std::vector<std::array<int, 4>> progressions;  // chord root (scale step) per bar of a phrase
     const char* form;                              // one letter per four-bar phrase
-    const char* leads;                             // per phrase: F flute, P plucked lead, H flute high
+    const char* leads;                             // per phrase: F flute, P plucked lead
     std::vector<std::vector<int>> cells;           // rhythms in eighths, each summing to 8
     double density;                                // chance that a melody slot sounds
     double bendChance, bendDepth;
@@ -59,9 +59,9 @@ const Style kStyles[] = {
     {"sound/music/stage2.mp3", 303, 60, 16, 64, {0, 1, 5, 7, 8}, {{0, 0, 4, 0}, {4, 3, 0, 1}, {2, 0, 1, 0}},
      "ABAC", "FPFF", kSparseCells, 0.6, 0.45, -2.0, 1, 0.45, "R...............", true, true, true, false,
      "", "", "", "T.......t.......", "..........w.....", "", nullptr, 2, 0.92, 0.5, 0.35, 0.95, 0.3, 0.7},
-    {"sound/music/stage3.mp3", 404, 120, 32, 69, {0, 2, 4, 7, 9}, {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
-     "AABACABA", "PPHPHPHP", kBriskCells, 0.85, 0.1, -1.0, 4, 0.3, "R.....R.F...R...", false, false, false, true,
-     "k..k..k...k..k..", "", "..h...h...h...h.", "", "....W.......w...", "m.mmm.mmm.mmm.mm", nullptr, 0, 0.62, 0.26,
+    {"sound/music/stage3.mp3", 404, 120, 32, 72, {0, 2, 4, 7, 9}, {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
+     "AABACABA", "PPFPFPFP", kBriskCells, 0.85, 0.1, -1.0, 4, 0.3, "R.....R.F...R...", false, false, false, true,
+     "k..k..k...k..k..", "", "h.h.H.h.h.h.H.h.", "", "....W.......w...", "m.mmm.mmm.mmm.mm", nullptr, 0, 0.62, 0.26,
      0.9, 0.95, 0.26, 0.75},
     {"sound/music/stage4.mp3", 505, 100, 24, 60, {0, 3, 5, 7, 10}, {{0, 4, 0, 3}, {2, 1, 4, 0}, {0, 2, 3, 0}},
      "AABACA", "FFPFFP", kMartialCells, 0.9, 0.25, -1.5, 2, 0.1, "R.R.F...R.R.O.F.", false, false, false, false,
@@ -130,6 +130,50 @@ struct Bus {
     Out o() { return Out::of(b, true); }
 };
 
+// The loop is continuous everywhere, but its first downbeat is loud and
+// the bar before it is a fading tail, so a file that starts on the downbeat
+// jumps in level where it wraps. Starting the file a moment earlier, where
+// the level before and after match, moves the join into the even stretch;
+// the first play opens with a short pick-up into the downbeat.
+void startAtEvenJoin(Buffer& L, Buffer& R, double searchSeconds) {
+    const auto n = static_cast<long long>(L.size());
+    const auto w = static_cast<long long>(samplesFor(0.05));
+    // Running power of each side, to get any window's level at once.
+    auto running = [](const Buffer& x) {
+        std::vector<double> c(x.size() + 1, 0.0);
+        for (size_t i = 0; i < x.size(); ++i) c[i + 1] = c[i] + x[i] * x[i];
+        return c;
+    };
+    const std::vector<double> cl = running(L), cr = running(R);
+    auto windowDb = [&](const std::vector<double>& cum, long long from) {
+        double e = 0;
+        for (long long a = ((from % n) + n) % n, left = w; left > 0; a = 0) {
+            long long take = std::min(left, n - a);
+            e += cum[static_cast<size_t>(a + take)] - cum[static_cast<size_t>(a)];
+            left -= take;
+        }
+        return 10 * std::log10(std::max(1e-12, e / static_cast<double>(w)));
+    };
+    auto cost = [&](long long k) {
+        return std::max(std::abs(windowDb(cl, k - w) - windowDb(cl, k)), std::abs(windowDb(cr, k - w) - windowDb(cr, k)));
+    };
+    const long long latest = n - static_cast<long long>(samplesFor(0.06));
+    const long long earliest = n - static_cast<long long>(samplesFor(searchSeconds));
+    const long long hop = static_cast<long long>(samplesFor(0.002));
+    long long best = 0;
+    double bestCost = cost(0);
+    for (long long k = latest; k >= earliest; k -= hop) {
+        double c = cost(k);
+        if (c < bestCost - 1e-9) {
+            bestCost = c;
+            best = k;
+        }
+        if (c < 0.5) break;  // the latest good join keeps the pick-up short
+    }
+    std::rotate(L.begin(), L.begin() + best, L.end());
+    std::rotate(R.begin(), R.begin() + best, R.end());
+}
+
 Pcm renderTrack(const Style& s, uint64_t seed) {
     const double beat = 60.0 / s.bpm, eighth = beat / 2, bar = beat * 4;
     const double len = bar * s.bars;
@@ -172,11 +216,10 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
             double at = t0 + x.at8 * eighth + r.range(-0.006, 0.006);
             double dur = x.len8 * eighth;
             float vel = static_cast<float>(r.range(0.8, 1.0) * (std::fmod(x.at8, 4) == 0 ? 1.0 : 0.85));
+            int m = toMidi(s, s.root, x.step);
             if (kind == 'P') {
-                int m = toMidi(s, s.root, x.step);
                 pluck(plead.o(), at, midiHz(m), std::max(dur * 1.6, 1.2), 0.55f * vel, s.brightness, 1.4, r);
             } else {
-                int m = toMidi(s, s.root + (kind == 'H' ? 12 : 0), x.step);
                 double bend = r.chance(s.bendChance) ? s.bendDepth : 0;
                 flute(lead.o(), at, midiHz(m), dur * 0.96 + 0.04, 0.42f * vel, r, bend);
             }
@@ -281,6 +324,7 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
         L[i] += wet * wl;
         R[i] += wet * wr;
     }
+    startAtEvenJoin(L, R, std::min(beat, 0.5));
     return finishMusic(std::move(L), std::move(R));
 }
 

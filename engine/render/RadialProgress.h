@@ -1,0 +1,41 @@
+#pragma once
+// A sprite shown as a pie slice around its centre: at p percent the slice
+// covers p/100 of a full turn starting at 12 o'clock. It grows clockwise,
+// or counter-clockwise when reversed, so a reversed timer running down from
+// 100 % empties clockwise.
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Sprite;
+
+class RadialProgress : public Node {
+public:
+    // Null for a null sprite. The node takes the sprite's content size.
+    static RadialProgress* create(Sprite* sprite);
+    RadialProgress();
+    ~RadialProgress() override;
+    bool initWithSprite(Sprite* sprite);
+
+    void setSprite(Sprite* sprite);
+    Sprite* getSprite() const { return sprite_; }
+    // Clamped to [0, 100]; a NaN reads as 0.
+    void setPercentage(float percent);
+    float getPercentage() const { return percent_; }
+    void setReverseDirection(bool reverse) { reverse_ = reverse; }
+    bool isReverseDirection() const { return reverse_; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+private:
+    Sprite* sprite_ = nullptr;  // retained, not a child
+    float percent_ = 0;
+    bool reverse_ = false;
+    std::vector<Vertex> verts_;
+    std::vector<int> indices_;
+};
+
+}  // namespace eng

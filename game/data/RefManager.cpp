@@ -1,0 +1,342 @@
+#include "game/data/RefManager.h"
+
+#include <cstdio>
+
+#include "engine/core/Clock.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/services/LeaderboardHelper.h"
+
+namespace game {
+
+static RefManager* g_refManager = nullptr;
+
+RefManager* RefManager::getInstance() {
+    if (!g_refManager) g_refManager = new RefManager(eng::SettingsStore::instance());
+    return g_refManager;
+}
+
+void RefManager::destroyInstance() {
+    delete g_refManager;
+    g_refManager = nullptr;
+}
+
+std::string RefManager::indexedKey(const char* name, int index) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%i", index);
+    return std::string(name) + digits;
+}
+
+RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
+    isFirstPlay = store->getBool("FirstPlay", true);
+    menuTutorialUpgrade = store->getBool("MenuTutorialUpgrade", false);
+    isShowStory = store->getBool("ShowedStory", false);
+    lastMapIdPlay = store->getInt("LastMapID", 1);
+    selectedHero = store->getInt("SelectedHero", 0);
+    lastPickHero = store->getInt("LastPick", 0);
+    isGetNewMap = store->getBool("GetNewMap", false);
+    currentStageUnlocked = store->getInt("CurrentStageUnlocked", 1);
+    currentMapUnLocked = store->getInt("CurrentMapUnlocked", 1);
+    anchorTime = store->getInt("AnchorTime", static_cast<int>(eng::Clock::now() + kFirstLifeDelay));
+    lastDailyRewardTime = store->getInt("LastDailyRewardTime", 0);
+    dailyRewardCounter = store->getInt("DailyRewardCounter", 0);
+    dailyRewardAvailable = store->getBool("DailyRewardAvailable", false);
+    freeCoin = store->getInt("FreeCoin", 0);
+    numberOfLife = store->getInt("MyLife", 5);
+    goldExplored = store->getInt("MyGold", 0);
+    diamond = store->getInt("MyDiamond", 0);
+    numberItemHealth = store->getInt("NumberOfItemHealth", 0);
+    numberItemBird = store->getInt("NumberOfItemBird", 1);
+    numberItemMagnet = store->getInt("NumberOfItemMagnet", 0);
+    numberItemDoubleGold = store->getInt("NumberOfItemDoubleCoin", 0);
+    numberItemCoolDown = store->getInt("NumberOfItemCoolDown", 0);
+    language = store->getInt("Language", 0);
+    // The first hero is always owned.
+    unLockHero(0);
+    pointToCurrentHero(selectedHero);
+}
+
+void RefManager::writeBool(const std::string& key, bool v) {
+    store->setBool(key, v);
+    store->flush();
+}
+
+void RefManager::writeInt(const std::string& key, int v) {
+    store->setInt(key, v);
+    store->flush();
+}
+
+void RefManager::writeFloat(const std::string& key, float v) {
+    store->setFloat(key, v);
+    store->flush();
+}
+
+// --- hero selection -----------------------------------------------------------
+
+void RefManager::pointToCurrentHero(int hero) {
+    JSonHeroManager* cat = JSonHeroManager::getInstance();
+    cat->readFile(language, hero);
+    selectedHero = hero;
+    isLockedHero = store->getBool(heroKey("LockedHero_"), true);
+    currentLevel = store->getInt(heroKey("LevelHero_"), 1);
+    currentScore = store->getInt(heroKey("ScoreHero_"), 0);
+    currentHealth = store->getInt(heroKey("HealthHero_"), cat->getBaseHP());
+    durationSkill_1 = store->getFloat(heroKey("DurationSkill1_Hero_"), cat->getDurationSkill1());
+    coolDownSkill_1 = store->getFloat(heroKey("CoolDownSkill1_Hero_"), cat->getCoolDownSkill1());
+    numberUseSkill_1 = store->getInt(heroKey("NumberUseSkill1_Hero_"), cat->getNumberOfUseSkill1());
+    durationSkill_2 = store->getFloat(heroKey("DurationSkill2_Hero_"), cat->getDurationSkill2());
+    coolDownSkill_2 = store->getFloat(heroKey("CoolDownSkill2_Hero_"), cat->getCoolDownSkill2());
+    numberUseSkill_2 = store->getInt(heroKey("NumberUseSkill2_Hero_"), cat->getNumberOfUseSkill2());
+    durationSkill_3 = store->getFloat(heroKey("DurationSkill3_Hero_"), cat->getDurationSkill3());
+    coolDownSkill_3 = store->getFloat(heroKey("CoolDownSkill3_Hero_"), cat->getCoolDownSkill3());
+    numberUseSkill_3 = store->getInt(heroKey("NumberUseSkill3_Hero_"), cat->getNumberOfUseSkill3());
+    bonusScore = store->getInt(heroKey("BonusScoreHero_"), cat->getBonusScore());
+    bonusGold = store->getInt(heroKey("BonusGoldHero_"), cat->getBonusCoin());
+    levelSkill_1 = store->getInt(heroKey("LevelSkill1_Hero_"), 1);
+    levelSkill_2 = store->getInt(heroKey("LevelSkill2_Hero_"), 1);
+    levelSkill_3 = store->getInt(heroKey("LevelSkill3_Hero_"), 1);
+}
+
+void RefManager::setSelectedHero(int hero) {
+    selectedHero = hero;
+    writeInt("SelectedHero", hero);
+}
+
+void RefManager::setLastPickHero(int hero) {
+    lastPickHero = hero;
+    writeInt("LastPick", hero);
+}
+
+void RefManager::unLockHero(int hero) {
+    isLockedHero = false;
+    writeBool(indexedKey("LockedHero_", hero), false);
+}
+
+// --- flags and progress ---------------------------------------------------------
+
+void RefManager::setDoneFirstPlay() {
+    isFirstPlay = false;
+    writeBool("FirstPlay", false);
+}
+
+void RefManager::setShowedStory() {
+    isShowStory = true;
+    writeBool("ShowedStory", true);
+}
+
+void RefManager::setupMenuTutorialUpgrate() {
+    menuTutorialUpgrade = true;
+    writeBool("MenuTutorialUpgrade", true);
+}
+
+void RefManager::setReachNewMap(bool reached) {
+    isGetNewMap = reached;
+    writeBool("GetNewMap", reached);
+}
+
+void RefManager::setLastMapId(int map) {
+    lastMapIdPlay = map;
+    writeInt("LastMapID", map);
+}
+
+void RefManager::setMapUnlocked(int map) {
+    currentMapUnLocked = map;
+    writeInt("CurrentMapUnlocked", map);
+}
+
+void RefManager::increaseStageUnlocked() {
+    currentStageUnlocked += 1;
+    writeInt("CurrentStageUnlocked", currentStageUnlocked);
+}
+
+void RefManager::setLanguage(int lang) {
+    language = lang;
+    writeInt("Language", lang);
+}
+
+// --- time and daily state ---------------------------------------------------------
+
+void RefManager::setAnchorTime(int seconds) {
+    anchorTime = seconds;
+    writeInt("AnchorTime", seconds);
+}
+
+void RefManager::updateTimeFromGoogle(int day) {
+    lastDailyRewardTime = day;
+    writeInt("LastDailyRewardTime", day);
+}
+
+void RefManager::increaseDailyRewardCounter() {
+    dailyRewardCounter += 1;
+    writeInt("DailyRewardCounter", dailyRewardCounter);
+}
+
+void RefManager::updateDailyRewardAvailable(bool available) {
+    dailyRewardAvailable = available;
+    writeBool("DailyRewardAvailable", available);
+}
+
+void RefManager::resetFreeCoin() {
+    freeCoin = 1;
+    writeInt("FreeCoin", freeCoin);
+}
+
+void RefManager::decreaseFreeCoin() {
+    freeCoin -= 1;
+    writeInt("FreeCoin", freeCoin);
+}
+
+// --- currencies ----------------------------------------------------------------------
+
+void RefManager::setUpLife(int n) {
+    numberOfLife += n;
+    writeInt("MyLife", numberOfLife);
+}
+
+void RefManager::setLife(int n) {
+    numberOfLife = n;
+    writeInt("MyLife", numberOfLife);
+}
+
+bool RefManager::setDownLife(int n) {
+    if (numberOfLife < n) return false;
+    numberOfLife -= n;
+    writeInt("MyLife", numberOfLife);
+    return true;
+}
+
+void RefManager::setUpGoldExplored(int n) {
+    goldExplored += n;
+    writeInt("MyGold", goldExplored);
+}
+
+bool RefManager::setDownGold(int n) {
+    if (goldExplored < n) return false;
+    goldExplored -= n;
+    writeInt("MyGold", goldExplored);
+    return true;
+}
+
+void RefManager::setUpDiamond(int n) {
+    diamond += n;
+    writeInt("MyDiamond", diamond);
+}
+
+bool RefManager::setDownDiamond(int n) {
+    if (diamond < n) return false;
+    diamond -= n;
+    writeInt("MyDiamond", diamond);
+    return true;
+}
+
+// --- items ------------------------------------------------------------------------------
+
+#define ITEM_OPS(Name, field, key)                   \
+    void RefManager::increase##Name() {              \
+        field += 1;                                 \
+        writeInt(key, field);                        \
+    }                                                \
+    void RefManager::decrease##Name() {              \
+        if (field < 1) return;                       \
+        field -= 1;                                 \
+        writeInt(key, field);                        \
+    }
+
+ITEM_OPS(NumberItemHealth, numberItemHealth, "NumberOfItemHealth")
+ITEM_OPS(NumberItemBird, numberItemBird, "NumberOfItemBird")
+ITEM_OPS(NumberItemMagnet, numberItemMagnet, "NumberOfItemMagnet")
+ITEM_OPS(NumberItemDoubleGold, numberItemDoubleGold, "NumberOfItemDoubleCoin")
+ITEM_OPS(NumberItemCoolDown, numberItemCoolDown, "NumberOfItemCoolDown")
+#undef ITEM_OPS
+
+// --- current hero ---------------------------------------------------------------------------
+
+void RefManager::setUpHealth(int n) {
+    currentHealth += n;
+    writeInt(heroKey("HealthHero_"), currentHealth);
+}
+
+void RefManager::setUpScore(int n) {
+    currentScore += n;
+    // Stored before the service call, so a failing plugin cannot lose the run.
+    writeInt(heroKey("ScoreHero_"), currentScore);
+    LeaderboardHelper::getInstance()->submitScore("Leaderboard", currentScore);
+}
+
+void RefManager::increaseBonusScore(int n) {
+    bonusScore += n;
+    writeInt(heroKey("BonusScoreHero_"), bonusScore);
+}
+
+void RefManager::increaseBonusGold(int n) {
+    bonusGold += n;
+    writeInt(heroKey("BonusGoldHero_"), bonusGold);
+}
+
+void RefManager::increaseLevel() {
+    currentLevel += 1;
+    writeInt(heroKey("LevelHero_"), currentLevel);
+    if (currentLevel % 10 == 0) setUpHealth(1);
+    increaseBonusScore(1);
+    increaseBonusGold(1);
+}
+
+void RefManager::increaseLevelSkill_1() {
+    levelSkill_1 += 1;
+    writeInt(heroKey("LevelSkill1_Hero_"), levelSkill_1);
+}
+
+void RefManager::increaseLevelSkill_2() {
+    levelSkill_2 += 1;
+    writeInt(heroKey("LevelSkill2_Hero_"), levelSkill_2);
+}
+
+void RefManager::increaseLevelSkill_3() {
+    levelSkill_3 += 1;
+    writeInt(heroKey("LevelSkill3_Hero_"), levelSkill_3);
+}
+
+void RefManager::increaseDurationSkill_X(int skill, int n) {
+    float* f[] = {&durationSkill_1, &durationSkill_2, &durationSkill_3};
+    const char* keys[] = {"DurationSkill1_Hero_", "DurationSkill2_Hero_", "DurationSkill3_Hero_"};
+    if (skill < 1 || skill > 3) return;
+    *f[skill - 1] += static_cast<float>(n);
+    writeFloat(heroKey(keys[skill - 1]), *f[skill - 1]);
+}
+
+void RefManager::decreaseCoolDownSkill_X(int skill, int n) {
+    float* f[] = {&coolDownSkill_1, &coolDownSkill_2, &coolDownSkill_3};
+    const char* keys[] = {"CoolDownSkill1_Hero_", "CoolDownSkill2_Hero_", "CoolDownSkill3_Hero_"};
+    if (skill < 1 || skill > 3) return;
+    *f[skill - 1] -= static_cast<float>(n);
+    writeFloat(heroKey(keys[skill - 1]), *f[skill - 1]);
+}
+
+void RefManager::increaseNumberUseSkill_X(int skill, int n) {
+    int* v[] = {&numberUseSkill_1, &numberUseSkill_2, &numberUseSkill_3};
+    const char* keys[] = {"NumberUseSkill1_Hero_", "NumberUseSkill2_Hero_", "NumberUseSkill3_Hero_"};
+    if (skill < 1 || skill > 3) return;
+    *v[skill - 1] += n;
+    writeInt(heroKey(keys[skill - 1]), *v[skill - 1]);
+}
+
+// --- quests ----------------------------------------------------------------------------------------
+
+void RefManager::readDataQuest(int quest) {
+    rewardedQuestTimes = store->getInt(indexedKey("RewardedQuest_", quest), 0);
+    numberQuest = store->getInt(indexedKey("NumberQuest_", quest), 0);
+}
+
+void RefManager::updateRewardedQuestTimes(int quest) {
+    readDataQuest(quest);
+    rewardedQuestTimes += 1;
+    writeInt(indexedKey("RewardedQuest_", quest), rewardedQuestTimes);
+}
+
+void RefManager::setUpNumberQuest(int quest, int n) {
+    readDataQuest(quest);
+    numberQuest += n;
+    writeInt(indexedKey("NumberQuest_", quest), numberQuest);
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "tools/assetgen/common/Packer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+// Shelf-packs the given rects (indices, already sorted) into a w × h page.
+// Returns the indices that did not fit.
+std::vector<size_t> shelfPack(std::vector<PackRect>& rects, const std::vector<size_t>& order, int w, int h,
+                              int pad, int page, int& usedH, bool commit) {
+    std::vector<size_t> rest;
+    int x = pad, y = pad, shelfH = 0;
+    usedH = 0;
+    for (size_t i : order) {
+        PackRect& r = rects[i];
+        if (x + r.w + pad > w) { y += shelfH + pad; x = pad; shelfH = 0; }
+        if (r.w + 2 * pad > w || y + r.h + pad > h) { rest.push_back(i); continue; }
+        if (commit) { r.page = page; r.x = x; r.y = y; }
+        x += r.w + pad;
+        shelfH = std::max(shelfH, r.h);
+        usedH = std::max(usedH, y + r.h + pad);
+    }
+    return rest;
+}
+
+int pow2(int v) {
+    int p = 16;
+    while (p < v) p *= 2;
+    return p;
+}
+
+}  // namespace
+
+std::vector<PackPage> packRects(std::vector<PackRect>& rects, int maxSize, int pad) {
+    std::vector<size_t> order(rects.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    for (auto& r : rects)
+        if (r.w + 2 * pad > maxSize || r.h + 2 * pad > maxSize)
+            throw std::runtime_error("picture " + std::to_string(r.w) + "x" + std::to_string(r.h) +
+                                     " does not fit a " + std::to_string(maxSize) + " page");
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (rects[a].h != rects[b].h) return rects[a].h > rects[b].h;
+        return rects[a].w > rects[b].w;
+    });
+    std::vector<PackPage> pages;
+    while (!order.empty()) {
+        long area = 0;
+        int widest = 0;
+        for (size_t i : order) {
+            area += long(rects[i].w + pad) * (rects[i].h + pad);
+            widest = std::max(widest, rects[i].w + 2 * pad);
+        }
+        // Smallest square-ish page that takes everything, else the biggest page.
+        int chosenW = maxSize, chosenH = maxSize;
+        bool found = false;
+        for (int w = pow2(widest); w <= maxSize && !found; w *= 2) {
+            for (int h = std::max(16, w / 2); h <= std::min(maxSize, w * 2) && !found; h *= 2) {
+                if (long(w) * h < area) continue;
+                int usedH = 0;
+                if (shelfPack(rects, order, w, h, pad, 0, usedH, false).empty()) {
+                    chosenW = w; chosenH = h; found = true;
+                }
+            }
+        }
+        int usedH = 0;
+        auto rest = shelfPack(rects, order, chosenW, chosenH, pad, int(pages.size()), usedH, true);
+        if (rest.size() == order.size()) throw std::runtime_error("packer made no progress");
+        if (!found) chosenH = std::min(maxSize, pow2(usedH));
+        pages.push_back({chosenW, chosenH});
+        order = std::move(rest);
+    }
+    return pages;
+}
+
+}  // namespace assetgen
