@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     if (outDir.empty() || files.empty()) return usage();
 
     int failures = 0;
+    std::vector<levelgen::Level> levels;
     for (auto& file : files) {
         std::string text;
         if (!readAll(file, text)) {
@@ -61,7 +62,17 @@ int main(int argc, char** argv) {
         }
         levelgen::Level level;
         std::vector<std::string> errors;
-        if (levelgen::parseLevel(file, text, level, errors)) errors = levelgen::checkLevel(level);
+        if (!levelgen::parseLevel(file, text, level, errors)) {
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            ++failures;
+            continue;
+        }
+        levels.push_back(std::move(level));
+    }
+    // Stage maps are checked against the formations given with them.
+    const auto shapes = levelgen::formationShapes(levels);
+    for (auto& level : levels) {
+        const auto errors = levelgen::checkLevel(level, shapes);
         if (!errors.empty()) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             ++failures;
@@ -72,7 +83,7 @@ int main(int argc, char** argv) {
         if (check) {
             std::string old;
             if (!readAll(out.string(), old) || old != tmx) {
-                std::fprintf(stderr, "%s: out of date with %s\n", out.string().c_str(), file.c_str());
+                std::fprintf(stderr, "%s: out of date with %s\n", out.string().c_str(), level.source.c_str());
                 ++failures;
             }
             continue;
