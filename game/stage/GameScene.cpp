@@ -465,8 +465,23 @@ void GameScene::autoplayStep() {
 }
 
 void GameScene::updateHUD(float) {
+    // Coins and score count up with the hero; the distance marker moves now.
+    updateCharacterPoint();
+}
+
+void GameScene::updateCharacterPoint() {
     float w = getMapWidth();
-    if (progress < 1 && w > 0) progress = std::min(1.0f, heroPosition().x / w);
+    if (progress >= 1 || w <= 0) return;
+    float f = heroPosition().x / w;
+    if (hud) {
+        eng::Sprite* marker = hud->getCharacterPoint();
+        eng::Sprite* bar = hud->getDistanceBar();
+        if (marker && bar) {
+            float barWidth = bar->getContentSize().width * bar->getScaleX();
+            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+        }
+    }
+    progress = f;
 }
 
 void GameScene::pauseGame() {

@@ -112,6 +112,7 @@ public:
     void updateCamera();
     void selectHero();
     void updateHUD(float dt);
+    void updateCharacterPoint();
 
     // The run's pause (the pause dialog comes with the in-game dialogs).
     void pauseGame();
