@@ -353,7 +353,9 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroFiles& files = heroFiles(heroId);
     for (const char* s : files.sounds) preload(s);
-    runner = StandInRunner::create(visibleSize);
+    std::string base = files.json;
+    base = base.substr(0, base.size() - 5);  // ".json"
+    runner = StandInRunner::create(visibleSize, base, files.height);
     runner->setPosition(heroStartPos);
     addChild(runner, 5);
     runner->initBody(world.get(), heroStartPos);
