@@ -97,6 +97,18 @@ TEST_F(GameSceneTest, ReachingTheLastScreenOfANormalMapStopsTheCamera) {
     float camX = game->getCameraTarget()->getPositionX();
     h.step(20);
     EXPECT_FLOAT_EQ(game->getCameraTarget()->getPositionX(), camX);
+    // Running on past the stopped camera wins the run.
+    ASSERT_TRUE(h.stepUntil([&] { return game->isWon(); }, 300));
+    EXPECT_NE(game->summaryLine().find("outcome=won"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, AutoplayJumpsThePit) {
+    GameScene::setAutoplay(true);
+    start(1, 1, 0, plainMap());
+    h.step(400);
+    GameScene::setAutoplay(false);
+    EXPECT_EQ(game->summaryLine().find("outcome=fell"), std::string::npos) << game->summaryLine();
+    EXPECT_GT(game->getProgress(), 0.7f);
 }
 
 TEST_F(GameSceneTest, OnABossMapTheEndIsNeverReachedAndTheArenaFollows) {
