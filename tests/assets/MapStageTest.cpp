@@ -236,6 +236,23 @@ TEST_P(StageMap, ItemsHaveADefinedTypeInBothForms) {
     }
 }
 
+// An item is taken within an eighth of the screen height (1.25 tiles) of the
+// hero's middle: low enough over its surface, the running hero takes it.
+TEST_P(StageMap, ItemsFloatWithinReachOfTheRunningHero) {
+    const auto* g = map_.findObjectGroup("item");
+    ASSERT_NE(g, nullptr);
+    const auto all = sortedGround(map_);
+    for (auto& o : g->objects) {
+        const double x = o.getFloat("x"), y = o.getFloat("y");
+        const Strip* below = nullptr;
+        for (auto& s : all)
+            if (x >= s.x0 && x < s.x1 && s.y <= y && (!below || s.y > below->y)) below = &s;
+        ASSERT_NE(below, nullptr) << "item at x " << x << " floats over a pit";
+        EXPECT_GT(y, below->y) << "item at x " << x;
+        EXPECT_LT(y - below->y, 1.25 * map_.tileHeight) << "item at x " << x << " needs a jump";
+    }
+}
+
 TEST_P(StageMap, RewardsAndFormationsAreOnTheMap) {
     for (const char* reward : {"coin_bag", "coin_bullion"}) {
         const auto* g = map_.findObjectGroup(reward);
