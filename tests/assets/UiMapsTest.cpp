@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -226,5 +229,50 @@ INSTANTIATE_TEST_SUITE_P(
                               true},
                     SheetCase{"Map/bg.plist", {"cloud.png", "light.png", "moon.png"}, false}),
     [](const testing::TestParamInfo<SheetCase>& i) { return world_test::caseName(i.param.plist); });
+
+}  // namespace
+
+// ---- catalogue pictures ----------------------------------------------------
+
+namespace {
+
+void collectPaths(const rapidjson::Value& v, std::vector<std::string>& out) {
+    if (v.IsString()) {
+        std::string s = v.GetString();
+        for (const char* ext : {".png", ".jpg", ".tmx"})
+            if (s.size() > 4 && s.compare(s.size() - 4, 4, ext) == 0) out.push_back(s);
+    } else if (v.IsArray()) {
+        for (auto& e : v.GetArray()) collectPaths(e, out);
+    } else if (v.IsObject()) {
+        for (auto& m : v.GetObject()) collectPaths(m.value, out);
+    }
+}
+
+class CataloguePictures : public UiMap, public testing::WithParamInterface<std::string> {};
+
+// Every picture or map a catalogue names is one this set provides.
+TEST_P(CataloguePictures, EveryNamedPictureLoads) {
+    std::ifstream in(assetPath(GetParam()), std::ios::binary);
+    if (!in) GTEST_SKIP() << GetParam() << " is not in this build";
+    std::ostringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_FALSE(doc.HasParseError()) << GetParam();
+    std::vector<std::string> paths;
+    collectPaths(doc, paths);
+    for (auto& p : paths) {
+        if (p.size() > 4 && p.compare(p.size() - 4, 4, ".tmx") == 0) {
+            auto m = load(p);
+            EXPECT_FALSE(m.tilesets.empty()) << p << " draws nothing";
+        } else {
+            Picture pic(p);
+            EXPECT_TRUE(pic.ok()) << GetParam() << " names " << pic.error();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, CataloguePictures, testing::Values("json/Hero.json", "json/Menu.json"),
+                         [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
 
 }  // namespace

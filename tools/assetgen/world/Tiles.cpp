@@ -48,19 +48,10 @@ void body(const TileCtx& t, double ox, double oy, double x0, double x1, double y
     cairo_rectangle(cr, ox, oy, T, T);
     cairo_clip(cr);
     cairo_rectangle(cr, ox + x0, oy + y0, x1 - x0, T - y0);
-    if (deep && seed % 2 == 1) {
-        // the transition tile fades in from the plain fill above it
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, oy, 0, oy + T * 0.4);
-        Rgba a = t.th.fill, b = shade(t.th.fillDark, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, b.r, b.g, b.b, 1);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    } else {
-        setColor(cr, deep ? shade(t.th.fillDark, 0.85) : t.th.fill);
-        cairo_fill(cr);
-    }
+    // Deep tiles keep the fill's base colour: the rim tiles (8, 11) stand
+    // beside both, so any step in colour would show as a seam.
+    setColor(cr, t.th.fill);
+    cairo_fill(cr);
     Rng rng(seed);
     if (t.stage == 4 || t.stage == 2) {  // dressed stone blocks
         double bh = T / 2;
@@ -413,7 +404,6 @@ void drawTileset(cairo_t* cr, int stage) {
     groundTile(t, 9, 1, false, false, s + 10);
     groundTile(t, 10, 1, false, false, s + 11);
     groundTile(t, 11, 2, false, false, s + 12);
-    // 12 fades from the fill into the deep colour (odd seed), 13 is deep fill
     groundTile(t, 12, 1, false, true, s + 13);
     groundTile(t, 13, 1, false, true, s + 14);
     // a one-tile column: top and body
