@@ -12,6 +12,7 @@
 #include "engine/tmx/TiledMap.h"
 #include "game/data/AudioManager.h"
 #include "game/data/RefManager.h"
+#include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
@@ -548,6 +549,34 @@ std::string GameScene::summaryLine() const {
                   cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(),
                   spawnData.size(), isBossMap ? 1 : 0, outcome);
     return buf;
+}
+
+// --- entry points for the hero ------------------------------------------------------
+
+void GameScene::dieGame() {
+    // The revive offer and the game-over dialog come with the stage outcome.
+    heroDied = true;
+    pauseGame();
+}
+
+void GameScene::updateBloodBar(int health, bool gained) {
+    if (health < 0) return;
+    // The hearts come with the HUD; the red screen goes once two hearts are back.
+    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen()) hero->getBloodScreen()->setVisible(false);
+}
+
+void GameScene::enableCalling() {
+    // The eagle-call button comes with the HUD.
+}
+
+void GameScene::silence() {
+    if (!hero) return;
+    hero->stopSkillAction(true, true, true);
+    updateBloodBar(hero->getHealth(), false);
+}
+
+void GameScene::resumeHudIfVisible() {
+    // The HUD's buttons come with the HUD.
 }
 
 }  // namespace game

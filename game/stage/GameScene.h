@@ -147,6 +147,19 @@ public:
     };
     static const HeroFiles& heroFiles(int heroId);
 
+    // What the hero and the contact rules call on the layer.
+    // The hero's death animation has ended.
+    void dieGame();
+    // The hero's health changed (gained: healed rather than hurt).
+    void updateBloodBar(int health, bool gained);
+    // The eagle call may be offered again.
+    void enableCalling();
+    // A boss silenced the hero: its skills stop.
+    void silence();
+    // A revive has finished: the HUD's buttons come back if it is shown.
+    void resumeHudIfVisible();
+    bool getHeroDied() const { return heroDied; }
+
 protected:
     GameScene();
     bool initWithStage(int stageId, int mapId, int heroId);
@@ -188,6 +201,7 @@ private:
     bool won = false;
     bool gamePaused = false;
     bool begun = false;
+    bool heroDied = false;
     std::string loadError;
 };
 
