@@ -25,6 +25,7 @@ constexpr int kMaxStepUp = 4;
 constexpr double kWindow = 24.0;
 constexpr int kPoolSize = 5;
 constexpr int kEndRun = 24;   // flat ground at the end, where the camera stops
+constexpr int kMaxColumns = 4000;
 
 const std::map<std::string, std::string>& coinGroups() {
     static const std::map<std::string, std::string> m = {
@@ -169,7 +170,8 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         if (out.kind == Level::Kind::Formation) {
             double x = 0, y = 0;
             int c = 0, r = 0;
-            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0) {
+            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0 && c <= 100 &&
+                r <= 100) {
                 out.width = c;
                 out.rows = r;
             } else if (cmd == "coin" && need(2, 2) && toNumber(tok[1], x) && toNumber(tok[2], y)) {
@@ -188,15 +190,20 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         if (cmd == "run" || cmd == "pit") {
             double n = 0;
             int h = 2;
-            if (!need(1, cmd == "run" ? 2 : 1) || !toNumber(tok[1], n) || n <= 0 ||
+            if (!need(1, cmd == "run" ? 2 : 1) || !toNumber(tok[1], n) || n <= 0 || n > kMaxColumns ||
                 (tok.size() > 2 && (!toInt(tok[2], h) || h < 1 || h > 8))) {
-                err("'" + cmd + " N" + (cmd == "run" ? " [H]" : "") + "' needs a positive length" +
+                err("'" + cmd + " N" + (cmd == "run" ? " [H]" : "") + "' needs a length of 1 to " +
+                    std::to_string(kMaxColumns) +
                     (cmd == "run" ? " and a height of 1 to 8" : ""));
                 continue;
             }
             if (cmd == "run") out.strips.push_back({cursor, cursor + n, h, false});
             runStart = cursor;
             cursor += n;
+            if (cursor > kMaxColumns) {
+                err("the map is longer than " + std::to_string(kMaxColumns) + " columns");
+                return false;
+            }
             continue;
         }
         if (runStart < 0) {

@@ -4,6 +4,7 @@
 //   levelgen --out DIR FILE...   write DIR/<map path> for every description
 //   levelgen --check DIR FILE... compare with the maps already in DIR
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +32,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string outDir;
     bool check = false;
     std::vector<std::string> files;
@@ -99,4 +100,13 @@ int main(int argc, char** argv) {
         }
     }
     return failures == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelgen: %s\n", e.what());
+        return 1;
+    }
 }
