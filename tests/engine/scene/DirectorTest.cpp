@@ -57,8 +57,8 @@ struct SceneProbe : Scene {
 };
 
 TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     Scene* s = h.run();
     h.step();
     auto* p = Probe::make(&log, "p");
@@ -76,8 +76,8 @@ TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
 }
 
 TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"));
@@ -87,8 +87,8 @@ TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
 }
 
 TEST(Director, FadeEntersTheNewSceneAtOnceAndExitsTheOldAtHalfWay) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"), 1.0f);
