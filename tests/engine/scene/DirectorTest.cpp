@@ -163,3 +163,29 @@ TEST(Director, CaptureWritesAPngAfterTheNextDrawnFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftwareRenderer, NeighbouringRectanglesAtFractionalPlacesLeaveNoSeam) {
+    testkit::Headless h({.pixels = true, .width = 640, .height = 360});
+    eng::Scene* s = h.run();
+    Director::getInstance()->setClearColor({0, 0, 0, 255});
+    const float w = 10.37f;
+    for (int i = 0; i < 30; ++i) {
+        auto* tile = ColorLayer::create({200, 200, 200, 255}, w, 20);
+        tile->setPosition(3.3f + static_cast<float>(i) * w, 50.6f);
+        s->addChild(tile);
+    }
+    h.step();
+    std::vector<uint8_t> px;
+    int W = 0, H = 0;
+    ASSERT_TRUE(h.pixels(px, W, H));
+    eng::Size vs = Director::getInstance()->getVisibleSize();
+    int row = H - 1 - static_cast<int>(60.0f * static_cast<float>(H) / vs.height);
+    int from = static_cast<int>(5.0f * static_cast<float>(W) / vs.width);
+    int to = static_cast<int>((3.3f + 29.5f * w) * static_cast<float>(W) / vs.width);
+    for (int x = from; x < to; ++x)
+        ASSERT_GT(px[(static_cast<size_t>(row) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4], 100) << "seam at pixel " << x;
+}
+
+}  // namespace
