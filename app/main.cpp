@@ -2,33 +2,9 @@
 #include <cstdio>
 
 #include "engine/core/Random.h"
-#include "engine/platform/App.h"
 #include "engine/platform/Files.h"
-#include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
-#include "game/app/EngineDemo.h"
-
-namespace {
-
-class PeakriderApp : public eng::App {
-public:
-    PeakriderApp(eng::AppConfig cfg, game::Options opts) : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
-
-    bool applicationDidFinishLaunching() override {
-        auto* d = eng::Director::getInstance();
-        d->setDesignResolutionSize(711, 400);
-        d->setAnimationInterval(1.0 / 60);
-        d->runWithScene(game::EngineDemo::createScene());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-
-private:
-    game::Options opts_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string err;
@@ -59,6 +35,6 @@ int main(int argc, char** argv) {
     cfg.windowHeight = opts->windowHeight;
     cfg.fullscreen = opts->fullscreen;
     if (opts->headless && !opts->screenshot.empty() && opts->frames < 0) cfg.frames = 1;
-    PeakriderApp app(cfg, *opts);
+    game::AppDelegate app(cfg, *opts);
     return app.run();
 }

@@ -310,6 +310,7 @@ int App::run() {
         d->setDrawEnabled(true);
         d->tick();
     }
+    applicationWillTerminate();
     Audio::instance().shutdown();
     closeScreen();
     return exitCode;

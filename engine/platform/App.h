@@ -31,6 +31,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // After the last tick, while the scene still exists.
+    virtual void applicationWillTerminate() {}
 
     // Returns the process exit code.
     int run();

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <pugixml.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Plist.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -41,32 +42,6 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return c;
 }
 
-namespace {
-
-// "{a,b}" or "{{a,b},{c,d}}" -> numbers in order.
-bool parseNumbers(const char* s, float* out, int n) {
-    int got = 0;
-    const char* p = s;
-    while (*p && got < n) {
-        while (*p && !(*p == '-' || *p == '+' || *p == '.' || (*p >= '0' && *p <= '9'))) ++p;
-        if (!*p) break;
-        char* end = nullptr;
-        out[got++] = std::strtof(p, &end);
-        if (end == p) return false;
-        p = end;
-    }
-    return got == n;
-}
-
-// The value node following <key>name</key> inside a <dict>.
-pugi::xml_node dictValue(pugi::xml_node dict, const char* key) {
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
-        if (std::string(k.text().get()) == key) return k.next_sibling();
-    return {};
-}
-
-}  // namespace
-
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std::string* error) {
     auto fail = [&](const std::string& why) {
         std::string msg = "sprite sheet " + plistPath + ": " + why;
@@ -77,20 +52,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std
     std::string readErr;
     auto text = Files::instance().readAsset(plistPath, &readErr);
     if (!text) return fail(readErr);
-    pugi::xml_document doc;
-    auto res = doc.load_buffer(text->data(), text->size());
-    if (!res) return fail(std::string("malformed XML: ") + res.description());
-    pugi::xml_node root = doc.child("plist").child("dict");
-    if (!root) return fail("no <plist><dict> root");
-    pugi::xml_node frames = dictValue(root, "frames");
-    pugi::xml_node meta = dictValue(root, "metadata");
-    if (!frames || std::string(frames.name()) != "dict") return fail("no frames dictionary");
-    std::string texName;
-    if (meta) {
-        pugi::xml_node t = dictValue(meta, "textureFileName");
-        if (!t) t = dictValue(meta, "realTextureFileName");
-        if (t) texName = t.text().get();
-    }
+    std::string why;
+    auto root = Plist::parse(text->data(), text->size(), why);
+    if (!root) return fail(why);
+    if (!root->isDict()) return fail("the top level is not a dictionary");
+    const PlistValue* frames = root->find("frames");
+    const PlistValue* meta = root->find("metadata");
+    if (!frames || !frames->isDict()) return fail("no frames dictionary");
+    auto str = [](const PlistValue* d, const char* key) -> std::string {
+        const PlistValue* v = d && d->isDict() ? d->find(key) : nullptr;
+        return v && v->isString() ? v->text() : std::string();
+    };
+    std::string texName = str(meta, "textureFileName");
+    if (texName.empty()) texName = str(meta, "realTextureFileName");
     if (texName.empty()) {
         texName = std::filesystem::path(plistPath).replace_extension(".png").filename().string();
     }
@@ -98,25 +72,34 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std
     Texture* tex = TextureCache::instance().get(texPath);
     if (!tex) return fail("its picture " + texPath + " cannot be loaded");
 
-    int count = 0;
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
-        std::string name = k.text().get();
-        pugi::xml_node fd = k.next_sibling();
-        if (std::string(fd.name()) != "dict") return fail("frame " + name + " is not a dictionary");
+    // Check every frame before adding any, so a bad sheet adds nothing.
+    struct Parsed {
+        std::string name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size source;
+    };
+    std::vector<Parsed> parsed;
+    for (const auto& entry : frames->entries()) {
+        const std::string& name = entry.first;
+        const PlistValue& fd = entry.second;
+        if (!fd.isDict()) return fail("frame " + name + " is not a dictionary");
+        auto first = [&](const char* a, const char* b) {
+            const PlistValue* v = fd.find(a);
+            return v ? v : fd.find(b);
+        };
         float r[4], o[2] = {0, 0}, src[2];
-        pugi::xml_node frame = dictValue(fd, "frame");
-        if (!frame) frame = dictValue(fd, "textureRect");
-        if (!frame || !parseNumbers(frame.text().get(), r, 4)) return fail("frame " + name + " has no valid rect");
-        bool rotated = false;
-        pugi::xml_node rot = dictValue(fd, "rotated");
-        if (!rot) rot = dictValue(fd, "textureRotated");
-        if (rot) rotated = std::string(rot.name()) == "true";
-        pugi::xml_node off = dictValue(fd, "offset");
-        if (!off) off = dictValue(fd, "spriteOffset");
-        if (off && !parseNumbers(off.text().get(), o, 2)) return fail("frame " + name + " has a bad offset");
-        pugi::xml_node ss = dictValue(fd, "sourceSize");
-        if (!ss) ss = dictValue(fd, "spriteSourceSize");
-        if (!ss || !parseNumbers(ss.text().get(), src, 2)) {
+        const PlistValue* frame = first("frame", "textureRect");
+        if (!frame || !frame->isString() || !Plist::parseNumbers(frame->text(), r, 4))
+            return fail("frame " + name + " has no valid rect");
+        const PlistValue* rot = first("rotated", "textureRotated");
+        bool rotated = rot && rot->type() == PlistValue::Type::Bool && rot->boolean();
+        const PlistValue* off = first("offset", "spriteOffset");
+        if (off && (!off->isString() || !Plist::parseNumbers(off->text(), o, 2)))
+            return fail("frame " + name + " has a bad offset");
+        const PlistValue* ss = first("sourceSize", "spriteSourceSize");
+        if (!ss || !ss->isString() || !Plist::parseNumbers(ss->text(), src, 2)) {
             src[0] = r[2];
             src[1] = r[3];
         }
@@ -124,11 +107,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + tw > tex->getPixelsWide() + 0.5f ||
             r[1] + th > tex->getPixelsHigh() + 0.5f)
             return fail("frame " + name + " lies outside its picture " + texPath);
-        SpriteFrame* f = SpriteFrame::create(tex, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(o[0], o[1]),
-                                             Size(src[0], src[1]));
-        addSpriteFrame(f, name);
-        ++count;
+        parsed.push_back({name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(o[0], o[1]), Size(src[0], src[1])});
     }
+    for (const auto& p : parsed)
+        addSpriteFrame(SpriteFrame::create(tex, p.rect, p.rotated, p.offset, p.source), p.name);
     loaded_[plistPath] = true;
     return true;
 }

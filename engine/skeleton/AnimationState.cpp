@@ -17,7 +17,9 @@ constexpr int kMaxCallDepth = 64;
 // Events of at most this many loop passes are raised by one advance.
 constexpr long long kMaxPasses = 64;
 
-int toCount(double passes) { return passes >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(passes); }
+int toCount(double passes) {
+    return passes >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(passes);
+}
 
 }  // namespace
 
@@ -156,17 +158,19 @@ void AnimationState::collectEvents(const EntryPtr& e, double from, double to) {
     if (!e->loop_ || dur <= 0) {
         if (dur > 0 || from < 0) anim.collectEvents(from, to, found);
     } else {
-        long long k0 = from < 0 ? 0 : static_cast<long long>(std::floor(from / dur));
-        long long k1 = static_cast<long long>(std::floor(to / dur));
+        // Pass numbers stay doubles: a tiny duration gives huge counts.
+        double k0 = from < 0 ? 0 : std::floor(from / dur);
+        const double k1 = std::floor(to / dur);
         bool skipped = false;
-        if (k1 - k0 > kMaxPasses) {
-            k0 = k1 - kMaxPasses;
+        if (k1 - k0 > static_cast<double>(kMaxPasses)) {
+            k0 = k1 - static_cast<double>(kMaxPasses);
             skipped = true;
         }
-        for (long long k = k0; k <= k1; ++k) {
-            double base = static_cast<double>(k) * dur;
-            double lo = (k == k0 && from >= 0 && !skipped) ? from - base : -1;
-            double hi = k == k1 ? to - base : dur;
+        const long long passes = static_cast<long long>(std::max(0.0, std::min(k1 - k0, double(kMaxPasses))));
+        for (long long i = 0; i <= passes; ++i) {
+            double base = (k0 + static_cast<double>(i)) * dur;
+            double lo = (i == 0 && from >= 0 && !skipped) ? from - base : -1;
+            double hi = i == passes ? to - base : dur;
             anim.collectEvents(lo, hi, found);
         }
     }
@@ -249,7 +253,9 @@ void AnimationState::dispatch() {
                     --callDepth_;
                 }
                 break;
-            case Note::EndNote: finishEntry(e); break;
+            case Note::EndNote:
+                finishEntry(e);
+                break;
         }
     }
 }

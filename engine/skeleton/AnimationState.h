@@ -37,7 +37,7 @@ private:
     bool applied_ = false;   // advanced at least once
     bool finished_ = false;  // stopped by itself; its End is queued
     bool ended_ = false;
-    int zeroLoops_ = 0;      // completions of a zero-length loop
+    int zeroLoops_ = 0;  // completions of a zero-length loop
 };
 
 class AnimationState {

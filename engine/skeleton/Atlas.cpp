@@ -38,8 +38,10 @@ public:
         size_t pos = 0;
         while (out.size() < n) {
             size_t comma = value.find(',', pos);
-            std::string part = trim(value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-            if (part.empty()) fail(what + ": expected " + std::to_string(n) + " numbers, got '" + value + "'");
+            std::string part =
+                trim(value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+            if (part.empty())
+                fail(what + ": expected " + std::to_string(n) + " numbers, got '" + value + "'");
             char* end = nullptr;
             errno = 0;
             long v = std::strtol(part.c_str(), &end, 10);
@@ -225,7 +227,8 @@ bool Atlas::loadPages(const std::string& dir, std::string* error) {
         std::string path = dir.empty() ? p.name : dir + "/" + p.name;
         Texture* tex = TextureCache::instance().get(path);
         if (!tex) {
-            if (error) *error = fileName_ + ": page '" + p.name + "': picture " + path + " is missing or unreadable";
+            if (error)
+                *error = fileName_ + ": page '" + p.name + "': picture " + path + " is missing or unreadable";
             return false;
         }
         tex->retain();
@@ -234,8 +237,8 @@ bool Atlas::loadPages(const std::string& dir, std::string* error) {
         if (p.width != tex->getPixelsWide() || p.height != tex->getPixelsHigh()) {
             if (p.width > 0 || p.height > 0)
                 logWarn(fileName_ + ": page '" + p.name + "' says " + std::to_string(p.width) + "x" +
-                        std::to_string(p.height) + " but the picture is " + std::to_string(tex->getPixelsWide()) +
-                        "x" + std::to_string(tex->getPixelsHigh()));
+                        std::to_string(p.height) + " but the picture is " +
+                        std::to_string(tex->getPixelsWide()) + "x" + std::to_string(tex->getPixelsHigh()));
             p.width = tex->getPixelsWide();
             p.height = tex->getPixelsHigh();
         }

@@ -21,9 +21,9 @@ struct AtlasPage {
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    int x = 0, y = 0;            // top-left in the page, pixels
-    int width = 0, height = 0;   // picture size as drawn (unrotated)
-    bool rotate = false;         // stored turned 90 degrees clockwise in the page
+    int x = 0, y = 0;                   // top-left in the page, pixels
+    int width = 0, height = 0;          // picture size as drawn (unrotated)
+    bool rotate = false;                // stored turned 90 degrees clockwise in the page
     int origWidth = 0, origHeight = 0;  // before transparent edges were trimmed
     int offsetX = 0, offsetY = 0;       // trimmed picture's lower-left inside orig, y up
     int index = -1;
@@ -38,7 +38,8 @@ public:
 
     // Loads every page picture from `dir` (the atlas's folder, relative to the
     // asset root). False with *error naming the atlas and the page when one is
-    // missing. (Lives with the file loading, apart from the pure parser.)
+    // missing. A page whose picture size differs from its "size:" line takes
+    // the picture's size (with a warning).
     bool loadPages(const std::string& dir, std::string* error);
 
     const AtlasRegion* findRegion(const std::string& name) const;

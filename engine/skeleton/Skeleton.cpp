@@ -6,7 +6,9 @@
 
 namespace eng {
 
-float Bone::getWorldRotation() const { return radToDeg(std::atan2(c_, a_)); }
+float Bone::getWorldRotation() const {
+    return radToDeg(std::atan2(c_, a_));
+}
 
 void Bone::setToSetupPose() {
     x = data_->x;

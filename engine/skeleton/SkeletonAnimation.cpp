@@ -67,7 +67,9 @@ void SkeletonAnimation::apply(Skeleton& skeleton, float t) const {
         float x = 0, y = 0;
         sample(tl.times, tl.xs, tl.ys, tl.curves, t, x, y);
         switch (tl.kind) {
-            case BoneTimeline::Rotate: bone.rotation = setup.rotation + x; break;
+            case BoneTimeline::Rotate:
+                bone.rotation = setup.rotation + x;
+                break;
             case BoneTimeline::Translate:
                 bone.x = setup.x + x;
                 bone.y = setup.y + y;

@@ -7,8 +7,8 @@
 
 namespace eng {
 
-SkeletonData* SkeletonData::createFromFiles(const std::string& jsonPath, const std::string& atlasPath, float scale,
-                                            std::string* error) {
+SkeletonData* SkeletonData::createFromFiles(const std::string& jsonPath, const std::string& atlasPath,
+                                            float scale, std::string* error) {
     std::string err;
     auto fail = [&](const std::string& what) -> SkeletonData* {
         logError("skeleton not loaded: " + what);

@@ -69,8 +69,8 @@ public:
 
     // Reads jsonPath and atlasPath (relative to the asset root) and the atlas
     // pages. Autoreleased; null with one clear error (logged, and in *error).
-    static SkeletonData* createFromFiles(const std::string& jsonPath, const std::string& atlasPath, float scale,
-                                         std::string* error = nullptr);
+    static SkeletonData* createFromFiles(const std::string& jsonPath, const std::string& atlasPath,
+                                         float scale, std::string* error = nullptr);
 
     const std::string& getFileName() const { return fileName_; }
     float getScale() const { return scale_; }

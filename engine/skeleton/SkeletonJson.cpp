@@ -1,10 +1,10 @@
 // Reader of the skeleton JSON (see docs/skeletons.md for the format rules).
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -18,7 +18,9 @@ struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+std::string quote(const std::string& s) {
+    return "'" + s + "'";
+}
 }  // namespace
 
 class SkeletonJson {
@@ -40,7 +42,8 @@ private:
         auto it = obj.FindMember(key);
         return it == obj.MemberEnd() ? nullptr : &it->value;
     }
-    float number(const JValue& obj, const char* key, float def, const std::string& where, float mul = 1) const {
+    float number(const JValue& obj, const char* key, float def, const std::string& where,
+                 float mul = 1) const {
         const JValue* v = member(obj, key);
         if (!v) return def;
         if (!v->IsNumber()) fail(where, quote(key) + " must be a number");
@@ -124,7 +127,8 @@ Curve SkeletonJson::curve(const JValue& key, const std::string& where) const {
         }
         fail(where, "unknown curve " + quote(s));
     }
-    if (!v->IsArray() || v->Size() != 4) fail(where, "'curve' must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
+    if (!v->IsArray() || v->Size() != 4)
+        fail(where, "'curve' must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
     float p[4];
     for (rapidjson::SizeType i = 0; i < 4; ++i) {
         const JValue& e = (*v)[i];
@@ -149,7 +153,8 @@ float SkeletonJson::keyTime(const JValue& key, float previous, const std::string
 }
 
 int SkeletonJson::internAttachmentName(const std::string& name) {
-    auto [it, added] = data_->attachmentNameIndex_.emplace(name, static_cast<int>(data_->attachmentNames_.size()));
+    auto [it, added] =
+        data_->attachmentNameIndex_.emplace(name, static_cast<int>(data_->attachmentNames_.size()));
     if (added) data_->attachmentNames_.push_back(name);
     return it->second;
 }
@@ -223,8 +228,10 @@ void SkeletonJson::readSkins(const JValue& root, Atlas* atlas) {
     // "default" first, then the others in file order.
     std::vector<const JValue::Member*> order;
     for (auto it = skins->MemberBegin(); it != skins->MemberEnd(); ++it)
-        if (string(it->name) == "default") order.insert(order.begin(), &*it);
-        else order.push_back(&*it);
+        if (string(it->name) == "default")
+            order.insert(order.begin(), &*it);
+        else
+            order.push_back(&*it);
     for (const JValue::Member* m : order) {
         Skin skin;
         skin.name_ = string(m->name);
@@ -325,8 +332,12 @@ void SkeletonJson::readAnimation(const std::string& name, const JValue& v) {
             int bone = data_->findBoneIndex(boneName);
             if (bone < 0) fail(bw, "bone not found");
             object(b->value, bw);
-            static const struct { const char* key; BoneTimeline::Kind kind; } kinds[] = {
-                {"rotate", BoneTimeline::Rotate}, {"translate", BoneTimeline::Translate}, {"scale", BoneTimeline::Scale}};
+            static const struct {
+                const char* key;
+                BoneTimeline::Kind kind;
+            } kinds[] = {{"rotate", BoneTimeline::Rotate},
+                         {"translate", BoneTimeline::Translate},
+                         {"scale", BoneTimeline::Scale}};
             for (const auto& k : kinds) {
                 const JValue* tl = member(b->value, k.key);
                 if (!tl) continue;
@@ -443,7 +454,8 @@ void SkeletonJson::readAnimation(const std::string& name, const JValue& v) {
                 for (size_t j = 0; j < moves.size(); ++j) {
                     auto [slot, offset] = moves[j];
                     if (j > 0 && moves[j - 1].first == slot)
-                        fail(kw, "slot " + quote(data_->slots_[static_cast<size_t>(slot)].name) + " listed twice");
+                        fail(kw, "slot " + quote(data_->slots_[static_cast<size_t>(slot)].name) +
+                                     " listed twice");
                     long target = static_cast<long>(slot) + offset;
                     if (target < 0 || target >= n || order[static_cast<size_t>(target)] != -1)
                         fail(kw, "offset of slot " + quote(data_->slots_[static_cast<size_t>(slot)].name) +
@@ -473,7 +485,8 @@ void SkeletonJson::readAnimation(const std::string& name, const JValue& v) {
             last = keyTime(key, last, kw);
             std::string evName = requiredText(key, "name", kw);
             auto it = data_->eventIndex_.find(evName);
-            if (it == data_->eventIndex_.end()) fail(kw, "event " + quote(evName) + " not declared in 'events'");
+            if (it == data_->eventIndex_.end())
+                fail(kw, "event " + quote(evName) + " not declared in 'events'");
             const EventData& ed = data_->events_[static_cast<size_t>(it->second)];
             SkeletonEvent e;
             e.data = &ed;
@@ -532,7 +545,8 @@ RefPtr<SkeletonData> SkeletonJson::read(const std::string& text, Atlas* atlas) {
         object(*anims, "animations");
         for (auto it = anims->MemberBegin(); it != anims->MemberEnd(); ++it) {
             std::string name = string(it->name);
-            if (data_->animationIndex_.count(name)) fail("animation " + quote(name), "duplicate animation name");
+            if (data_->animationIndex_.count(name))
+                fail("animation " + quote(name), "duplicate animation name");
             readAnimation(name, it->value);
         }
     }

@@ -96,7 +96,9 @@ void SkeletonNode::setEventListener(std::function<void(int, const SkeletonEvent&
     state_->setEventListener([l = std::move(l)](int track, const SkeletonEvent& e, TrackEntry*) { l(track, e); });
 }
 
-bool SkeletonNode::setSkin(const std::string& name) { return skeleton_->setSkin(name); }
+bool SkeletonNode::setSkin(const std::string& name) {
+    return skeleton_->setSkin(name);
+}
 
 void SkeletonNode::setToSetupPose() {
     skeleton_->setToSetupPose();
@@ -108,11 +110,17 @@ void SkeletonNode::setBonesToSetupPose() {
     skeleton_->updateWorldTransform();
 }
 
-void SkeletonNode::setSlotsToSetupPose() { skeleton_->setSlotsToSetupPose(); }
+void SkeletonNode::setSlotsToSetupPose() {
+    skeleton_->setSlotsToSetupPose();
+}
 
-Bone* SkeletonNode::findBone(const std::string& name) const { return skeleton_->findBone(name); }
+Bone* SkeletonNode::findBone(const std::string& name) const {
+    return skeleton_->findBone(name);
+}
 
-Slot* SkeletonNode::findSlot(const std::string& name) const { return skeleton_->findSlot(name); }
+Slot* SkeletonNode::findSlot(const std::string& name) const {
+    return skeleton_->findSlot(name);
+}
 
 Rect SkeletonNode::getBoundingBox() const {
     AffineTransform m = getNodeToParentTransform();

@@ -53,7 +53,9 @@ public:
     void setEndListener(AnimationState::TrackListener l) { state_->setEndListener(std::move(l)); }
     void setCompleteListener(std::nullptr_t) { state_->setCompleteListener(nullptr); }
     void setCompleteListener(std::function<void(int trackIndex, int loopCount)> l);
-    void setCompleteListener(AnimationState::CompleteListener l) { state_->setCompleteListener(std::move(l)); }
+    void setCompleteListener(AnimationState::CompleteListener l) {
+        state_->setCompleteListener(std::move(l));
+    }
     void setEventListener(std::nullptr_t) { state_->setEventListener(nullptr); }
     void setEventListener(std::function<void(int trackIndex, const SkeletonEvent& event)> l);
     void setEventListener(AnimationState::EventListener l) { state_->setEventListener(std::move(l)); }

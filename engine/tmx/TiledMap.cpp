@@ -61,8 +61,6 @@ bool TiledMap::initWithData(TmxMapData&& data, std::string* error) {
     tileSize_ = {data_.tileWidth / csf, data_.tileHeight / csf};
     setAnchorPoint({0, 0});
     setContentSize({data_.width * tileSize_.width, data_.height * tileSize_.height});
-    verts_.resize(data_.tilesets.size());
-    indices_.resize(data_.tilesets.size());
     return true;
 }
 
@@ -104,8 +102,22 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
         extraH = std::max(extraH, (ts.tileHeight + std::abs(ts.offsetY)) / csf - th);
     }
 
-    for (auto& v : verts_) v.clear();
-    for (auto& i : indices_) i.clear();
+    // Corners go to whole output pixels, so neighbouring tiles share their
+    // edges exactly and no seams show. A back-end may truncate a float
+    // rectangle's position and size separately, so each corner also gets a
+    // hair that grows with its pixel coordinate: positions stay on their
+    // pixel and sizes never fall short of a whole number of pixels.
+    const float pxX = design.width > 0 ? renderer.pixelWidth() / design.width : 0;
+    const float pxY = design.height > 0 ? renderer.pixelHeight() / design.height : 0;
+    const float pixelsHigh = static_cast<float>(renderer.pixelHeight());
+    auto snap = [pxX, pxY, pixelsHigh](Vec2 p) {
+        if (pxX <= 0 || pxY <= 0) return p;
+        auto hair = [](float n) { return 1.0f / 32 + n / 16384; };
+        const float x = std::round(p.x * pxX);
+        const float down = std::round(pixelsHigh - p.y * pxY);  // pixel rows from the top
+        return Vec2((x + hair(x)) / pxX, (pixelsHigh - (down + hair(down))) / pxY);
+    };
+
     for (const TmxLayer& layer : data_.layers) {
         if (!layer.visible || layer.opacity <= 0 || layer.width <= 0 || layer.height <= 0) continue;
         const float ox = layer.offsetX / csf, oy = -layer.offsetY / csf;
@@ -157,28 +169,21 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
                 // diagonal flip first, then horizontal, then vertical; undo
                 // them in reverse to find the source corner.
                 static constexpr float kCorner[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                const Vec2 pos[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
-                auto& vs = verts_[ti];
-                auto& is = indices_[ti];
-                const int base = static_cast<int>(vs.size());
+                const Vec2 pos[4] = {snap(m.apply({x0, y0})), snap(m.apply({x1, y0})), snap(m.apply({x1, y1})),
+                                     snap(m.apply({x0, y1}))};
+                Vertex quad[4];
                 for (int k = 0; k < 4; ++k) {
                     float px = kCorner[k][0], py = kCorner[k][1];
                     if (raw & kTmxFlipV) py = 1 - py;
                     if (raw & kTmxFlipH) px = 1 - px;
                     if (raw & kTmxFlipD) std::swap(px, py);
-                    vs.push_back(Vertex{pos[k].x, pos[k].y, color, u0 + px * (u1 - u0), v0 + py * (v1 - v0)});
+                    quad[k] = Vertex{pos[k].x, pos[k].y, color, u0 + px * (u1 - u0), v0 + py * (v1 - v0)};
                 }
-                is.insert(is.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                // One quad at a time: back-ends batch consecutive quads of a
+                // texture, and the software one copies plain rectangles.
+                renderer.drawQuad(tex, quad, BlendMode::Normal);
                 ++lastDrawn_;
             }
-        }
-        // One submission per tileset and layer keeps the layer order.
-        for (size_t ti = 0; ti < verts_.size(); ++ti) {
-            if (indices_[ti].empty()) continue;
-            renderer.drawTriangles(textures_[ti], verts_[ti].data(), static_cast<int>(verts_[ti].size()),
-                                   indices_[ti].data(), static_cast<int>(indices_[ti].size()), BlendMode::Normal);
-            verts_[ti].clear();
-            indices_[ti].clear();
         }
     }
 }

@@ -54,9 +54,6 @@ private:
     std::vector<Texture*> textures_;  // retained, one per tileset
     Size tileSize_;
     int lastDrawn_ = 0;
-    // Scratch buffers reused between frames, one pair per tileset.
-    std::vector<std::vector<Vertex>> verts_;
-    std::vector<std::vector<int>> indices_;
 };
 
 }  // namespace eng

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,29 +19,59 @@ namespace {
 using sound_test::Decoded;
 
 // What a sound is used for decides how long it may be.
-enum class Kind { Tap, Fanfare, Pickup, Call, Stinger, Move, Hurt, Death, Skill, Loop, Strike, BossSkill, BossDeath, Music };
+enum class Kind {
+    Tap,
+    Fanfare,
+    Pickup,
+    Call,
+    Stinger,
+    Move,
+    Hurt,
+    Death,
+    Skill,
+    Loop,
+    Strike,
+    BossSkill,
+    BossDeath,
+    Music
+};
 
 struct KindRule {
     double minS, maxS;
     bool loop;
+    bool prompt = false;  // answers a press or a touch
 };
 
 KindRule rule(Kind k) {
     switch (k) {
-        case Kind::Tap: return {0.05, 0.35, false};        // button click, scroll tick
-        case Kind::Fanfare: return {0.8, 3.0, false};      // unlock, upgrade
-        case Kind::Pickup: return {0.15, 1.5, false};      // coins, bag, bullion, item
-        case Kind::Call: return {0.6, 2.5, false};         // eagle, revive
-        case Kind::Stinger: return {1.5, 4.0, false};      // stage won or lost
-        case Kind::Move: return {0.12, 0.5, false};        // every attack, every jump
-        case Kind::Hurt: return {0.15, 0.6, false};        // a hero is struck
-        case Kind::Death: return {0.5, 1.6, false};        // a hero or an enemy falls
-        case Kind::Skill: return {0.1, 1.2, false};        // played per hit or per object
-        case Kind::Loop: return {1.0, 4.0, true};          // sustained while a skill lasts
-        case Kind::Strike: return {0.15, 1.0, false};      // enemy and boss attacks
-        case Kind::BossSkill: return {0.6, 2.0, false};
-        case Kind::BossDeath: return {1.2, 3.0, false};
-        case Kind::Music: return {45.0, 90.0, true};
+        case Kind::Tap:
+            return {0.05, 0.35, false, true};  // button click, scroll tick
+        case Kind::Fanfare:
+            return {0.8, 3.0, false};  // unlock, upgrade
+        case Kind::Pickup:
+            return {0.15, 1.5, false, true};  // coins, bag, bullion, item
+        case Kind::Call:
+            return {0.6, 2.5, false};  // eagle, revive
+        case Kind::Stinger:
+            return {1.5, 4.0, false};  // stage won or lost
+        case Kind::Move:
+            return {0.12, 0.5, false, true};  // every attack, every jump
+        case Kind::Hurt:
+            return {0.15, 0.6, false, true};  // a hero is struck
+        case Kind::Death:
+            return {0.5, 1.6, false};  // a hero or an enemy falls
+        case Kind::Skill:
+            return {0.1, 1.2, false};  // played per hit or per object
+        case Kind::Loop:
+            return {1.0, 4.0, true};  // sustained while a skill lasts
+        case Kind::Strike:
+            return {0.15, 1.0, false};  // enemy and boss attacks
+        case Kind::BossSkill:
+            return {0.6, 2.0, false};
+        case Kind::BossDeath:
+            return {1.2, 3.0, false};
+        case Kind::Music:
+            return {45.0, 90.0, true};
     }
     return {0, 0, false};
 }
@@ -56,12 +86,12 @@ struct SoundCase {
 
 std::vector<SoundCase> allSounds() {
     std::vector<SoundCase> v = {
-        {"music/menu", Kind::Music},    {"music/stage1", Kind::Music},   {"music/stage2", Kind::Music},
-        {"music/stage3", Kind::Music},  {"music/stage4", Kind::Music},   {"btclick", Kind::Tap},
-        {"scrollslide", Kind::Tap},     {"unlockhero", Kind::Fanfare},   {"upgradelevel", Kind::Fanfare},
-        {"getcoin", Kind::Pickup},      {"getcoinbag", Kind::Pickup},    {"getcoinbullion", Kind::Pickup},
-        {"getitem", Kind::Pickup},      {"bird", Kind::Call},            {"revive", Kind::Call},
-        {"stagewin", Kind::Stinger},    {"stagefail", Kind::Stinger},    {"mcattack", Kind::Move},
+        {"music/menu", Kind::Music},   {"music/stage1", Kind::Music}, {"music/stage2", Kind::Music},
+        {"music/stage3", Kind::Music}, {"music/stage4", Kind::Music}, {"btclick", Kind::Tap},
+        {"scrollslide", Kind::Tap},    {"unlockhero", Kind::Fanfare}, {"upgradelevel", Kind::Fanfare},
+        {"getcoin", Kind::Pickup},     {"getcoinbag", Kind::Pickup},  {"getcoinbullion", Kind::Pickup},
+        {"getitem", Kind::Pickup},     {"bird", Kind::Call},          {"revive", Kind::Call},
+        {"stagewin", Kind::Stinger},   {"stagefail", Kind::Stinger},  {"mcattack", Kind::Move},
         {"mcjump", Kind::Move},
     };
     // Heroes: the third skill of CoLong, HoangDuocSu and QuachTinh is sustained.
@@ -83,14 +113,21 @@ std::vector<SoundCase> allSounds() {
         v.push_back({b + "chem", Kind::Strike});
         v.push_back({b + "die", Kind::BossDeath});
     }
-    for (const char* n : {"boss1skill", "boss2skill", "boss3skill1", "boss3skill2"}) v.push_back({n, Kind::BossSkill});
+    for (const char* n : {"boss1skill", "boss2skill", "boss3skill1", "boss3skill2"})
+        v.push_back({n, Kind::BossSkill});
     return v;
 }
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string fileOf(const SoundCase& c) { return "sound/" + c.name + ".mp3"; }
-std::string fullPath(const SoundCase& c) { return std::string(PEAKRIDER_TEST_ASSETS) + "/" + fileOf(c); }
+std::string fileOf(const SoundCase& c) {
+    return "sound/" + c.name + ".mp3";
+}
+std::string fullPath(const SoundCase& c) {
+    return std::string(PEAKRIDER_TEST_ASSETS) + "/" + fileOf(c);
+}
 
 std::string caseName(const testing::TestParamInfo<SoundCase>& info) {
     std::string s = info.param.name;
@@ -135,6 +172,20 @@ std::vector<SoundCase> soundsWhere(bool (*keep)(const SoundCase&)) {
 
 class SoundEffect : public testing::TestWithParam<SoundCase> {};
 
+// Sounds that answer a press or a touch; the others follow an animation and
+// may swell in.
+class SoundPrompt : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundPrompt, SoundsAtOnce) {
+    const SoundCase& c = GetParam();
+    Decoded d = sound_test::decode(fullPath(c));
+    ASSERT_TRUE(d.error.empty()) << d.error;
+    double p = sound_test::peak(d);
+    size_t i = 0;
+    while (i < d.left.size() && std::abs(d.left[i]) < 0.1 * p) ++i;
+    EXPECT_LT(static_cast<double>(i) / d.rate, 0.01) << "starts late";
+}
+
 TEST_P(SoundEffect, LevelMatchesTheOthers) {
     const SoundCase& c = GetParam();
     Decoded d = sound_test::decode(fullPath(c));
@@ -168,15 +219,20 @@ TEST_P(SoundFile, PlaysThroughTheEngineAudio) {
     ASSERT_TRUE(audio.preload(fileOf(c))) << fileOf(c);
     Decoded d = sound_test::decode(fullPath(c));
     ASSERT_TRUE(d.error.empty()) << d.error;
-    // The engine counts whole frames; the decoder trims the encoder's delay
-    // and padding, which is at most a few frames.
-    EXPECT_NEAR(audio.duration(fileOf(c)), d.seconds(), 0.1);
+    // The engine's own length (info frame skipped, encoder delay and padding
+    // trimmed) agrees with the decoder to within a few milliseconds.
+    EXPECT_NEAR(audio.duration(fileOf(c)), d.seconds(), 0.01);
     audio.uncache(fileOf(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundFile, testing::ValuesIn(allSounds()), caseName);
-INSTANTIATE_TEST_SUITE_P(Sound, SoundEffect,
-                         testing::ValuesIn(soundsWhere([](const SoundCase& c) { return c.kind != Kind::Music; })),
+INSTANTIATE_TEST_SUITE_P(Sound, SoundEffect, testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return c.kind != Kind::Music;
+                         })),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Sound, SoundPrompt, testing::ValuesIn(soundsWhere([](const SoundCase& c) {
+                             return rule(c.kind).prompt;
+                         })),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Sound, SoundLoop,
                          testing::ValuesIn(soundsWhere([](const SoundCase& c) { return rule(c.kind).loop; })),
@@ -194,19 +250,56 @@ TEST(SoundFolder, HoldsExactlyTheSoundsTheGameNames) {
     EXPECT_EQ(want, have);
 }
 
-// The five tracks carry five moods; at the least they must not be near
-// copies of each other in tempo of events or in brightness.
-TEST(SoundMusic, TracksDifferInBrightness) {
-    std::map<std::string, double> zcr;
+// Strong onsets per second: 10 ms frames with twice the power of the 50 ms
+// before them, at least 50 ms apart. How busy a track sounds.
+double onsetsPerSecond(const Decoded& d) {
+    auto frame = static_cast<size_t>(d.rate / 100);
+    size_t frames = d.left.size() / frame;
+    std::vector<double> e(frames);
+    for (size_t k = 0; k < frames; ++k) e[k] = sound_test::power(d, static_cast<long long>(k * frame), frame);
+    int count = 0;
+    size_t last = 0;
+    for (size_t k = 5; k < frames; ++k) {
+        double before = (e[k - 1] + e[k - 2] + e[k - 3] + e[k - 4] + e[k - 5]) / 5;
+        if (e[k] > 2 * before && e[k] > 1e-5 && (count == 0 || k - last >= 5)) {
+            ++count;
+            last = k;
+        }
+    }
+    return count / d.seconds();
+}
+
+struct Mood {
+    double onsets, crossings;
+};
+
+std::map<std::string, Mood> moods() {
+    std::map<std::string, Mood> m;
     for (const char* t : {"menu", "stage1", "stage2", "stage3", "stage4"}) {
         Decoded d = sound_test::decode(std::string(PEAKRIDER_TEST_ASSETS) + "/sound/music/" + t + ".mp3");
-        ASSERT_TRUE(d.error.empty()) << d.error;
-        zcr[t] = sound_test::crossingsPerSecond(d);
+        EXPECT_TRUE(d.error.empty()) << d.error;
+        if (d.error.empty()) m[t] = {onsetsPerSecond(d), sound_test::crossingsPerSecond(d)};
     }
-    for (auto a = zcr.begin(); a != zcr.end(); ++a)
-        for (auto b = std::next(a); b != zcr.end(); ++b)
-            EXPECT_GT(std::abs(a->second - b->second), 0.03 * std::max(a->second, b->second))
-                << a->first << " and " << b->first << " sound alike";
+    return m;
+}
+
+// One mood per track: the calm menu and the eerie tomb (stage 2) move slowly,
+// the brisk forest (1), bright island (3) and martial fortress (4) at least
+// twice as fast; the island is the brightest and the tomb the darkest.
+TEST(SoundMusic, EachTrackCarriesItsMood) {
+    std::map<std::string, Mood> m = moods();
+    ASSERT_EQ(m.size(), 5u);
+    for (const char* slow : {"menu", "stage2"})
+        for (const char* busy : {"stage1", "stage3", "stage4"})
+            EXPECT_GT(m[busy].onsets, 2 * m[slow].onsets) << busy << " against " << slow;
+    for (const auto& [name, mood] : m) {
+        if (name != "stage3") {
+            EXPECT_GT(m["stage3"].crossings, 1.2 * mood.crossings) << name;
+        }
+        if (name != "stage2") {
+            EXPECT_LT(m["stage2"].crossings, 0.8 * mood.crossings) << name;
+        }
+    }
 }
 
 }  // namespace

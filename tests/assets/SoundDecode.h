@@ -19,24 +19,22 @@ struct Decoded {
     double seconds() const { return rate ? static_cast<double>(left.size()) / rate : 0; }
 };
 
-// Opens the mixer once (on the dummy driver unless the caller chose one);
-// keeps a device some other test opened, whatever its format.
+// Opens the mixer (on the dummy driver unless the caller chose one) when no
+// one has it open; keeps a device some other test opened, whatever its format.
 inline bool openMixer(std::string& error) {
-    static bool opened = false;
-    static std::string openError;
-    if (!opened) {
-        opened = true;
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        if (Mix_QuerySpec(&freq, &format, &channels) == 0) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) openError = std::string("SDL audio: ") + SDL_GetError();
-            else if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0)
-                openError = std::string("Mix_OpenAudio: ") + Mix_GetError();
-        }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) != 0) return true;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio: ") + SDL_GetError();
+        return false;
     }
-    error = openError;
-    return openError.empty();
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+        error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+        return false;
+    }
+    return true;
 }
 
 inline Decoded decode(const std::string& path) {
@@ -56,10 +54,12 @@ inline Decoded decode(const std::string& path) {
     d.right.resize(frames);
     for (size_t i = 0; i < frames; ++i)
         for (int ch = 0; ch < 2; ++ch) {
-            size_t at = (i * static_cast<size_t>(channels) + static_cast<size_t>(std::min(ch, channels - 1))) *
-                        bytesPerSample;
+            size_t at =
+                (i * static_cast<size_t>(channels) + static_cast<size_t>(std::min(ch, channels - 1))) *
+                bytesPerSample;
             float v = 0;
-            if (format == AUDIO_F32SYS) std::memcpy(&v, c->abuf + at, 4);
+            if (format == AUDIO_F32SYS)
+                std::memcpy(&v, c->abuf + at, 4);
             else if (format == AUDIO_S16SYS) {
                 Sint16 s;
                 std::memcpy(&s, c->abuf + at, 2);
@@ -74,12 +74,15 @@ inline Decoded decode(const std::string& path) {
     return d;
 }
 
-inline double toDb(double power) { return 10 * std::log10(std::max(1e-12, power)); }
+inline double toDb(double power) {
+    return 10 * std::log10(std::max(1e-12, power));
+}
 
 inline double peak(const Decoded& d) {
     double p = 0;
     for (size_t i = 0; i < d.left.size(); ++i)
-        p = std::max({p, static_cast<double>(std::abs(d.left[i])), static_cast<double>(std::abs(d.right[i]))});
+        p = std::max(
+            {p, static_cast<double>(std::abs(d.left[i])), static_cast<double>(std::abs(d.right[i]))});
     return p;
 }
 

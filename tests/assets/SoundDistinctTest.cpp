@@ -67,7 +67,8 @@ TEST(SoundDistinct, NoTwoEffectsHeardInOneRunAreNearCopies) {
         for (auto b = std::next(a); b != prints.end(); ++b) {
             std::string ha = heroOf(a->first), hb = heroOf(b->first);
             if (!ha.empty() && !hb.empty() && ha != hb) continue;
-            EXPECT_GT(distance(a->second, b->second), 1.0) << a->first << " and " << b->first << " sound alike";
+            EXPECT_GT(distance(a->second, b->second), 1.0)
+                << a->first << " and " << b->first << " sound alike";
         }
 }
 

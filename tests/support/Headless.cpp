@@ -10,6 +10,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -45,6 +46,8 @@ Headless::Headless(HeadlessOptions opts) : opts_(opts) {
     eng::TextureCache::instance().clear();
     eng::Files::instance().setAssetRoot(assetDir());
     eng::Files::instance().setDataDir(data_.path());
+    // Each test gets its own profile in its own data dir.
+    eng::SettingsStore::instance().open(data_ / "profile.sqlite");
     eng::Random::instance().seed(opts_.seed);
     eng::Rand48::instance().seed(static_cast<long>(opts_.seed));
     eng::Audio::instance().init(false);
@@ -68,6 +71,7 @@ Headless::~Headless() {
     eng::TextureCache::instance().clear();
     eng::TextureCache::instance().setRenderer(nullptr);
     eng::Audio::instance().shutdown();
+    eng::SettingsStore::instance().close();
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +64,9 @@ struct Backend {
     const char* name;
     bool device;
 };
+// Test names say which case ran; gtest would print raw bytes otherwise.
+inline void PrintTo(const Backend& c, std::ostream* os) { *os << c.name; }
+
 
 // Runs every case on the null back-end and, where SDL can open its dummy
 // driver, on the real mixer.

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -108,6 +110,9 @@ struct Case {
     const char* inHeaders;
     const char* body;
 };
+// Test names say which case ran; gtest would print raw bytes otherwise.
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 
 class HttpCases : public ::testing::TestWithParam<Case> {};
 

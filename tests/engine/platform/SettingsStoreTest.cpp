@@ -1,6 +1,8 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -207,6 +209,9 @@ struct BrokenFile {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+// Test names say which case ran; gtest would print raw bytes otherwise.
+inline void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
+
 
 class SettingsStoreBroken : public ::testing::TestWithParam<BrokenFile> {};
 
@@ -274,6 +279,28 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         BrokenFile{"Directory", [](const std::string& p) { fs::create_directories(p + "/inside"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, AFileLockedByAnotherProcessIsNeverMovedAside) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    {
+        SettingsStore s;
+        ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+        s.setInt("MyGold", 1234);
+    }
+    // Someone else holds the file exclusively for longer than we wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    SettingsStore s;
+    EXPECT_EQ(s.open(path), SettingsStore::OpenResult::MemoryFallback);
+    EXPECT_TRUE(s.movedAsidePath().empty());
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SettingsStore again;
+    ASSERT_EQ(again.open(path), SettingsStore::OpenResult::Opened);
+    EXPECT_EQ(again.getInt("MyGold", 0), 1234);
+}
 
 TEST(SettingsStore, NewerSchemaIsRefusedUntouchedAndTheGameRunsInMemory) {
     TempDir dir;

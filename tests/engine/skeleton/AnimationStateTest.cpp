@@ -70,7 +70,8 @@ TEST_F(SkeletonListeners, ReplacingAOneShotFiresEnd) {
     node->setAnimation(0, "attack", false);
     EXPECT_EQ(rec.take(), (Lines{"@5 end 0 attack current=attack", "@5 start 0 attack"}));
     rec.step(30);
-    EXPECT_EQ(rec.take(), (Lines{"@20 event 0 attack hit", "@35 complete 0 attack 1", "@35 end 0 attack current=attack"}));
+    EXPECT_EQ(rec.take(), (Lines{"@20 event 0 attack hit", "@35 complete 0 attack 1",
+                                 "@35 end 0 attack current=attack"}));
 }
 
 TEST_F(SkeletonListeners, ClearTrackOnAnEmptyTrackFiresNothing) {
@@ -112,7 +113,9 @@ struct BigStep {
     Lines expected;
 };
 
-void PrintTo(const BigStep& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BigStep& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkeletonBigStep : public SkeletonListeners, public ::testing::WithParamInterface<BigStep> {};
 
@@ -129,14 +132,23 @@ TEST_P(SkeletonBigStep, OneCompleteWithThePassesMade) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, SkeletonBigStep,
     ::testing::Values(
-        BigStep{"LoopOneSecond", "run", true, 1.0f,
+        BigStep{"LoopOneSecond",
+                "run",
+                true,
+                1.0f,
                 {"@0 event 0 run step", "@0 event 0 run step", "@0 event 0 run step", "@0 event 0 run step",
                  "@0 event 0 run step", "@0 complete 0 run 2"}},
         BigStep{"LoopJustShort", "run", true, 0.49f, {"@0 event 0 run step", "@0 event 0 run step"}},
-        BigStep{"OneShotThreeTimesLonger", "jump", false, 1.0f,
+        BigStep{"OneShotThreeTimesLonger",
+                "jump",
+                false,
+                1.0f,
                 {"@0 complete 0 jump 3", "@0 end 0 jump current=jump"}},
         BigStep{"OneShotExact", "jump", false, 0.3f, {"@0 complete 0 jump 1", "@0 end 0 jump current=jump"}},
-        BigStep{"ZeroLengthOneShot", "still", false, 0.0f,
+        BigStep{"ZeroLengthOneShot",
+                "still",
+                false,
+                0.0f,
                 {"@0 complete 0 still 1", "@0 end 0 still current=still"}},
         BigStep{"ZeroLengthLoop", "still", true, 0.0f, {"@0 complete 0 still 1"}}),
     [](const ::testing::TestParamInfo<BigStep>& i) { return std::string(i.param.name); });
@@ -153,7 +165,8 @@ TEST_F(SkeletonListeners, LoopCountKeepsCountingAfterABigFirstStep) {
 // The enemies' pattern: on the first completion, change animation inside the call.
 TEST_F(SkeletonListeners, SetInsideCompleteEndsTheFinishedEntryOnce) {
     node->setCompleteListener([&](int track, int count, TrackEntry* e) {
-        rec.add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " + std::to_string(count));
+        rec.add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " +
+                std::to_string(count));
         if (e->getAnimationName() == "attack" && count == 1) node->setAnimation(0, "idle", true);
     });
     node->setAnimation(0, "attack", false);
@@ -177,8 +190,8 @@ TEST_F(SkeletonListeners, UpdateInsideAListenerIsSafe) {
     node->setAnimation(0, "attack", false);
     rec.take();
     rec.step(30);
-    EXPECT_EQ(rec.take(), (Lines{"@15 event 0 attack hit", "@30 end 0 attack current=attack", "@30 start 0 run",
-                                 "@30 event 0 run step"}));
+    EXPECT_EQ(rec.take(), (Lines{"@15 event 0 attack hit", "@30 end 0 attack current=attack",
+                                 "@30 start 0 run", "@30 event 0 run step"}));
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "run");
 }
 
@@ -186,7 +199,8 @@ TEST_F(SkeletonListeners, UpdateInsideAListenerIsSafe) {
 // End handler of what is cut short may itself start another state.
 TEST_F(SkeletonListeners, ChangesMadeInsideEndGiveWayToTheCallerOfClear) {
     node->setEndListener([&](int track, TrackEntry* e) {
-        rec.add("end " + std::to_string(track) + " " + e->getAnimationName() + " current=" + rec.current(track));
+        rec.add("end " + std::to_string(track) + " " + e->getAnimationName() +
+                " current=" + rec.current(track));
         if (e->getAnimationName() == "attack") {
             node->clearTracks();
             node->addAnimation(0, "run", true);
@@ -197,14 +211,15 @@ TEST_F(SkeletonListeners, ChangesMadeInsideEndGiveWayToTheCallerOfClear) {
     rec.take();
     node->clearTracks();
     node->addAnimation(0, "jump", false);
-    EXPECT_EQ(rec.take(), (Lines{"@10 end 0 attack current=attack", "@10 start 0 run", "@10 end 0 run current=run",
-                                 "@10 start 0 jump"}));
+    EXPECT_EQ(rec.take(), (Lines{"@10 end 0 attack current=attack", "@10 start 0 run",
+                                 "@10 end 0 run current=run", "@10 start 0 jump"}));
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "jump");
 }
 
 TEST_F(SkeletonListeners, RevertInsideEndOfANaturalFinish) {
     node->setEndListener([&](int track, TrackEntry* e) {
-        rec.add("end " + std::to_string(track) + " " + e->getAnimationName() + " current=" + rec.current(track));
+        rec.add("end " + std::to_string(track) + " " + e->getAnimationName() +
+                " current=" + rec.current(track));
         if (e->getAnimationName() == "attack") {
             node->clearTracks();
             node->addAnimation(0, "run", true);
@@ -218,6 +233,23 @@ TEST_F(SkeletonListeners, RevertInsideEndOfANaturalFinish) {
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "run");
     rec.step(1);
     EXPECT_EQ(rec.take(), (Lines{"@31 event 0 run step"}));
+}
+
+// Nothing fires for an entry after its End, and no End fires twice.
+TEST_F(SkeletonListeners, ClearInsideCompleteDropsWhatWasStillWaiting) {
+    node->setCompleteListener([&](int track, int count, TrackEntry* e) {
+        rec.add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " +
+                std::to_string(count));
+        if (track == 0) node->clearTracks();
+    });
+    node->setAnimation(0, "jump", false);
+    node->setAnimation(1, "jump", false);
+    rec.take();
+    rec.step(18);
+    EXPECT_EQ(rec.take(),
+              (Lines{"@18 complete 0 jump 1", "@18 end 0 jump current=jump", "@18 end 1 jump current=jump"}));
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_EQ(node->getCurrent(1), nullptr);
 }
 
 TEST_F(SkeletonListeners, EndlessReplacementInsideEndStops) {
@@ -307,7 +339,8 @@ TEST_F(SkeletonListeners, TracksReportTheirOwnIndex) {
     node->setEventListener(nullptr);
     rec.take();
     rec.step(30);
-    EXPECT_EQ(rec.take(), (Lines{"@24 complete 1 wave 1", "@24 end 1 wave current=wave", "@30 complete 0 run 1"}));
+    EXPECT_EQ(rec.take(),
+              (Lines{"@24 complete 1 wave 1", "@24 end 1 wave current=wave", "@30 complete 0 run 1"}));
     EXPECT_EQ(node->getCurrent(1), nullptr);
     node->clearTracks();
     EXPECT_EQ(rec.take(), (Lines{"@30 end 0 run current=run"}));
@@ -318,12 +351,14 @@ TEST_F(SkeletonListeners, TimeScaleStretchesTheClock) {
     node->setAnimation(0, "attack", false);
     rec.take();
     rec.step(15);
-    EXPECT_EQ(rec.take(), (Lines{"@8 event 0 attack hit", "@15 complete 0 attack 1", "@15 end 0 attack current=attack"}));
+    EXPECT_EQ(rec.take(),
+              (Lines{"@8 event 0 attack hit", "@15 complete 0 attack 1", "@15 end 0 attack current=attack"}));
     node->setTimeScale(0.5f);
     node->setAnimation(0, "attack", false);
     rec.take();
     rec.step(60);
-    EXPECT_EQ(rec.take(), (Lines{"@45 event 0 attack hit", "@75 complete 0 attack 1", "@75 end 0 attack current=attack"}));
+    EXPECT_EQ(rec.take(), (Lines{"@45 event 0 attack hit", "@75 complete 0 attack 1",
+                                 "@75 end 0 attack current=attack"}));
 }
 
 TEST_F(SkeletonListeners, UnknownAnimationChangesNothing) {
@@ -374,7 +409,8 @@ TEST_F(SkeletonListeners, DirectorAdvancesOncePerTickAndPauseStops) {
     rec.take();
     for (int i = 0; i < 20; ++i) eng::Director::getInstance()->tick();
     EXPECT_EQ(node->getCurrent(0), nullptr);
-    EXPECT_EQ(rec.take(), (Lines{"@0 event 0 attack hit", "@0 complete 0 attack 1", "@0 end 0 attack current=attack"}));
+    EXPECT_EQ(rec.take(),
+              (Lines{"@0 event 0 attack hit", "@0 complete 0 attack 1", "@0 end 0 attack current=attack"}));
 }
 
 TEST_F(SkeletonListeners, ANodeOutsideARunningSceneDoesNotAdvance) {

@@ -22,7 +22,9 @@ inline std::vector<std::string>& capturedLog() {
     return lines;
 }
 
-inline void captureSink(eng::LogLevel, const std::string& msg) { capturedLog().push_back(msg); }
+inline void captureSink(eng::LogLevel, const std::string& msg) {
+    capturedLog().push_back(msg);
+}
 
 // Fixture files live in tests/engine/fixtures/skeleton ("skeleton/hero.*").
 class SkeletonTest : public ::testing::Test {
@@ -73,7 +75,8 @@ public:
             add("end " + std::to_string(track) + " " + e->getAnimationName() + " current=" + current(track));
         });
         node->setCompleteListener([this](int track, int count, eng::TrackEntry* e) {
-            add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " + std::to_string(count));
+            add("complete " + std::to_string(track) + " " + e->getAnimationName() + " " +
+                std::to_string(count));
         });
         node->setEventListener([this](int track, const eng::SkeletonEvent& ev, eng::TrackEntry* e) {
             add("event " + std::to_string(track) + " " + e->getAnimationName() + " " + ev.name());
@@ -126,8 +129,9 @@ public:
     void copyFixture(const std::string& fixtureRel, const std::string& rel) const {
         std::filesystem::path p = std::filesystem::path(path_) / rel;
         std::filesystem::create_directories(p.parent_path());
-        std::filesystem::copy_file(std::filesystem::path(PEAKRIDER_SOURCE_DIR "/tests/engine/fixtures") / fixtureRel, p,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            std::filesystem::path(PEAKRIDER_SOURCE_DIR "/tests/engine/fixtures") / fixtureRel, p,
+            std::filesystem::copy_options::overwrite_existing);
     }
 
 private:

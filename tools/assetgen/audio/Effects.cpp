@@ -141,6 +141,7 @@ const Entry kEffects[] = {
          texture(f.o(), 0, 1.1, 0.06, [](double t) { return GrainParams{static_cast<float>(0.15 * t), 2000 + 6000 * t, 3, Filt::Band}; }, f.rng);
          bell(f.o(), 1.0, midiHz(84), 0.8, 0.45f, kBellRatios, 0.5);
          bell(f.o(), 1.0, midiHz(91), 0.8, 0.35f, kBellRatios, 0.5);
+         bell(f.o(), 0, midiHz(79), 0.5, 0.2f, kBellRatios, 0.25);  // the button's answer while the swell rises
          reverbMono(f.b, 0.7, 0.4, 0.3f, false);
      }},
     {"stagewin", kUi, 2.8, [](Fx& f) {
@@ -159,8 +160,9 @@ const Entry kEffects[] = {
          taiko(f.o(), 1.4, 0.6f, 55, 0.6, &f.rng);
          reverbMono(f.b, 0.8, 0.5, 0.3f, false);
      }},
-    {"mcattack", kUi, 0.28, [](Fx& f) {
-         whoosh(f.o(), 0, 0.24, 2600, 650, 1.0f, f.rng, 1.8);
+    {"mcattack", kUi, 0.26, [](Fx& f) {  // heard on every attack, so it answers the button at once
+         whoosh(f.o(), 0, 0.24, 2800, 650, 1.0f, f.rng, 1.8, 0.22);
+         noise(f.o(), 0, {0.012, 0.25f, {0.0005, 0.01, 0, 0.002}, Filt::High, 5000, -1, 0.7}, f.rng);
      }},
     {"mcjump", kUi, 0.26, [](Fx& f) {
          tone(f.o(), 0, {Wave::Sine, 210, 560, 0.16, 0.5f, {0.005, 0.16, 0, 0.04}, 0, 0, 0.5, Filt::None, 0, 0, 1.6});
@@ -237,7 +239,7 @@ const Entry kEffects[] = {
          whoosh(f.o(), 0, 0.38, 800, 3200, 0.9f, f.rng, 1.3);
          whoosh(f.o(), 0.05, 0.45, 200, 600, 0.5f, f.rng, 0.8);
      }},
-    {"hdsskill2", kHeroes, 0.45, [](Fx& f) {
+    {"hdsskill2", kHeroes, 0.34, [](Fx& f) {
          whoosh(f.o(), 0, 0.2, 1200, 2500, 0.35f, f.rng, 1.0);
          for (int k = 0; k < 5; ++k) {
              double at = 0.02 + 0.035 * k + f.rng.range(0, 0.015);
@@ -357,7 +359,7 @@ const Entry kEffects[] = {
          bell(f.o(), 0.57, 1150, 0.25, 0.18f, kClankRatios, 0.08);
          thud(f.o(), 0.45, 0.4f, 110, 0.08, &f.rng);
      }},
-    {"roiat", kEnemies, 0.42, [](Fx& f) {
+    {"roiat", kEnemies, 0.32, [](Fx& f) {
          whoosh(f.o(), 0, 0.2, 600, 2500, 0.5f, f.rng, 1.2);
          noise(f.o(), 0.2, {0.04, 1.0f, {0.0002, 0.015, 0, 0.005}, Filt::High, 2000, -1, 0.7}, f.rng);
          tone(f.o(), 0.2, {Wave::Square, 1300, 700, 0.02, 0.4f, {0.0002, 0.02, 0, 0.003}});
@@ -383,7 +385,7 @@ const Entry kEffects[] = {
          thud(f.o(), 0, 0.6f, 140, 0.07, &f.rng);
          noise(f.o(), 0, {0.03, 0.5f, {0.0003, 0.025, 0, 0.005}, Filt::Band, 2200, -1, 0.8}, f.rng);
      }},
-    {"cungat", kEnemies, 0.5, [](Fx& f) {
+    {"cungat", kEnemies, 0.38, [](Fx& f) {
          pluck(f.o(), 0, 98, 0.4, 0.6f, 0.9, 0.25, f.rng);
          whoosh(f.o(), 0.03, 0.3, 1500, 3400, 0.5f, f.rng, 2);
      }},

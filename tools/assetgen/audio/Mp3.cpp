@@ -42,8 +42,8 @@ std::string encodeMp3(const float* left, const float* right, size_t frames, int 
     std::vector<unsigned char> buf(chunk + chunk / 4 + 7200);
     for (size_t off = 0; off < frames; off += chunk) {
         int n = static_cast<int>(std::min(chunk, frames - off));
-        int got = lame_encode_buffer_ieee_float(gf, left + off, right ? right + off : left + off, n, buf.data(),
-                                                static_cast<int>(buf.size()));
+        int got = lame_encode_buffer_ieee_float(gf, left + off, right ? right + off : left + off, n,
+                                                buf.data(), static_cast<int>(buf.size()));
         if (got < 0) {
             lame_close(gf);
             throw std::runtime_error("lame_encode_buffer_ieee_float failed: " + std::to_string(got));
@@ -60,7 +60,8 @@ std::string encodeMp3(const float* left, const float* right, size_t frames, int 
     std::vector<unsigned char> tag(2880);
     size_t tagLen = lame_get_lametag_frame(gf, tag.data(), tag.size());
     lame_close(gf);
-    if (tagLen == 0 || tagLen > tag.size() || tagLen > out.size()) throw std::runtime_error("no LAME tag frame");
+    if (tagLen == 0 || tagLen > tag.size() || tagLen > out.size())
+        throw std::runtime_error("no LAME tag frame");
     std::copy(tag.begin(), tag.begin() + static_cast<long>(tagLen), out.begin());
     return out;
 }

@@ -24,7 +24,7 @@ struct Style {
     std::array<int, 5> scale;
     std::vector<std::array<int, 4>> progressions;  // chord root (scale step) per bar of a phrase
     const char* form;                              // one letter per four-bar phrase
-    const char* leads;                             // per phrase: F flute, P plucked lead, H flute high
+    const char* leads;                             // per phrase: F flute, P plucked lead
     std::vector<std::vector<int>> cells;           // rhythms in eighths, each summing to 8
     double density;                                // chance that a melody slot sounds
     double bendChance, bendDepth;
@@ -59,9 +59,9 @@ const Style kStyles[] = {
     {"sound/music/stage2.mp3", 303, 60, 16, 64, {0, 1, 5, 7, 8}, {{0, 0, 4, 0}, {4, 3, 0, 1}, {2, 0, 1, 0}},
      "ABAC", "FPFF", kSparseCells, 0.6, 0.45, -2.0, 1, 0.45, "R...............", true, true, true, false,
      "", "", "", "T.......t.......", "..........w.....", "", nullptr, 2, 0.92, 0.5, 0.35, 0.95, 0.3, 0.7},
-    {"sound/music/stage3.mp3", 404, 120, 32, 69, {0, 2, 4, 7, 9}, {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
-     "AABACABA", "PPHPHPHP", kBriskCells, 0.85, 0.1, -1.0, 4, 0.3, "R.....R.F...R...", false, false, false, true,
-     "k..k..k...k..k..", "", "..h...h...h...h.", "", "....W.......w...", "m.mmm.mmm.mmm.mm", nullptr, 0, 0.62, 0.26,
+    {"sound/music/stage3.mp3", 404, 120, 32, 72, {0, 2, 4, 7, 9}, {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
+     "AABACABA", "PPFPFPFP", kBriskCells, 0.85, 0.1, -1.0, 4, 0.3, "R.....R.F...R...", false, false, false, true,
+     "k..k..k...k..k..", "", "h.h.H.h.h.h.H.h.", "", "....W.......w...", "m.mmm.mmm.mmm.mm", nullptr, 0, 0.62, 0.26,
      0.9, 0.95, 0.26, 0.75},
     {"sound/music/stage4.mp3", 505, 100, 24, 60, {0, 3, 5, 7, 10}, {{0, 4, 0, 3}, {2, 1, 4, 0}, {0, 2, 3, 0}},
      "AABACA", "FFPFFP", kMartialCells, 0.9, 0.25, -1.5, 2, 0.1, "R.R.F...R.R.O.F.", false, false, false, false,
@@ -216,11 +216,10 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
             double at = t0 + x.at8 * eighth + r.range(-0.006, 0.006);
             double dur = x.len8 * eighth;
             float vel = static_cast<float>(r.range(0.8, 1.0) * (std::fmod(x.at8, 4) == 0 ? 1.0 : 0.85));
+            int m = toMidi(s, s.root, x.step);
             if (kind == 'P') {
-                int m = toMidi(s, s.root, x.step);
                 pluck(plead.o(), at, midiHz(m), std::max(dur * 1.6, 1.2), 0.55f * vel, s.brightness, 1.4, r);
             } else {
-                int m = toMidi(s, s.root + (kind == 'H' ? 12 : 0), x.step);
                 double bend = r.chance(s.bendChance) ? s.bendDepth : 0;
                 flute(lead.o(), at, midiHz(m), dur * 0.96 + 0.04, 0.42f * vel, r, bend);
             }

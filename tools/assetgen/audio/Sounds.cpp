@@ -37,7 +37,9 @@ std::map<std::string, Stats>& statsCache() {
     return s;
 }
 
-uint64_t seedFor(const Context& ctx, const SoundDef& d) { return ctx.seed ^ hashName(d.path.c_str()); }
+uint64_t seedFor(const Context& ctx, const SoundDef& d) {
+    return ctx.seed ^ hashName(d.path.c_str());
+}
 
 Stats analyse(const Pcm& p) {
     Stats s;
@@ -48,7 +50,8 @@ Stats analyse(const Pcm& p) {
         Levels r = measure(p.right.data(), p.right.size(), 1, p.loop);
         s.levels.peak = std::max(s.levels.peak, r.peak);
         s.levels.loudDb = std::max(s.levels.loudDb, r.loudDb);
-        s.levels.rmsDb = 10 * std::log10((std::pow(10, s.levels.rmsDb / 10) + std::pow(10, r.rmsDb / 10)) / 2);
+        s.levels.rmsDb =
+            10 * std::log10((std::pow(10, s.levels.rmsDb / 10) + std::pow(10, r.rmsDb / 10)) / 2);
     }
     if (p.loop && s.samples > 4) {
         // Both sides: the worst step across the join against the largest step
@@ -88,8 +91,8 @@ void writeGroup(const Context& ctx, const std::string& group) {
         Pcm p = d.render(seedFor(ctx, d));
         if (p.left.empty() || (!p.right.empty() && p.right.size() != p.left.size()))
             throw std::runtime_error(d.path + ": rendered no usable samples");
-        ctx.writeFile(d.path, encodeMp3(p.left.data(), p.right.empty() ? nullptr : p.right.data(), p.left.size(),
-                                        d.kbps));
+        ctx.writeFile(d.path, encodeMp3(p.left.data(), p.right.empty() ? nullptr : p.right.data(),
+                                        p.left.size(), d.kbps));
         remember(d.path, analyse(p));
     }
 }
@@ -102,7 +105,8 @@ Pcm finishEffect(Buffer b, bool loop, int together) {
     for (int round = 0; round < 3; ++round) {
         Levels lv = measure(b.data(), b.size(), 1, loop);
         if (lv.peak <= 0) break;
-        double g = std::min(std::pow(10.0, (target - lv.loudDb) / 20.0), ceiling * dbToGain(kMaxLimitDb) / lv.peak);
+        double g =
+            std::min(std::pow(10.0, (target - lv.loudDb) / 20.0), ceiling * dbToGain(kMaxLimitDb) / lv.peak);
         for (auto& v : b) v = static_cast<float>(v * g);
         limitPeaks(b, ceiling, loop);
     }
@@ -137,9 +141,9 @@ std::string readAll(const std::filesystem::path& p) {
 void soundsReport(const Context& ctx, const std::string& file) {
     std::ostringstream os;
     char line[512];
-    std::snprintf(line, sizeof line, "%-26s %2s %4s %7s %7s %6s %6s %6s %6s %6s %5s %5s %4s %7s  %s\n", "file", "ch",
-                  "loop", "pcm_s", "file_s", "peak", "rms", "loud", "brtHz", "zcr", "seamx", "seamdB", "kbps",
-                  "bytes", "notes");
+    std::snprintf(line, sizeof line, "%-26s %2s %4s %7s %7s %6s %6s %6s %6s %6s %5s %5s %5s %4s %7s  %s\n",
+                  "file", "ch", "loop", "pcm_s", "file_s", "peak", "rms", "loud", "brtHz", "zcr", "ons/s",
+                  "seamx", "seamdB", "kbps", "bytes", "notes");
     os << line;
     double minLoud = 1e9, maxLoud = -1e9, maxPeak = 0;
     size_t totalBytes = 0;
@@ -161,8 +165,10 @@ void soundsReport(const Context& ctx, const std::string& file) {
         std::string bytes = readAll(ctx.outDir / d.path);
         Mp3Info mi = inspectMp3(bytes);
         std::string notes;
-        if (bytes.empty()) notes += "MISSING ";
-        else if (!mi.ok) notes += "BAD MP3 (" + mi.error + ") ";
+        if (bytes.empty())
+            notes += "MISSING ";
+        else if (!mi.ok)
+            notes += "BAD MP3 (" + mi.error + ") ";
         else {
             if (mi.samples != s.samples) notes += "LENGTH DIFFERS ";
             if (!mi.hasLameTag) notes += "NO GAPLESS TAG ";
@@ -179,10 +185,12 @@ void soundsReport(const Context& ctx, const std::string& file) {
             std::snprintf(seamX, sizeof seamX, "%.2f", s.seamStep);
             std::snprintf(seamDb, sizeof seamDb, "%+.1f", s.seamLevelDb);
         }
-        std::snprintf(line, sizeof line, "%-26s %2d %4s %7.3f %7.3f %6.1f %6.1f %6.1f %6.0f %6.0f %5s %5s %4d %7zu  %s\n",
-                      d.path.c_str() + 6, s.channels, d.loop ? "yes" : "-", static_cast<double>(s.samples) / kRate,
-                      static_cast<double>(mi.samples) / kRate, peakDb, s.levels.rmsDb, s.levels.loudDb,
-                      s.levels.brightHz, s.levels.zcr, seamX, seamDb, mi.bitrateKbps, bytes.size(), notes.c_str());
+        std::snprintf(line, sizeof line,
+                      "%-26s %2d %4s %7.3f %7.3f %6.1f %6.1f %6.1f %6.0f %6.0f %5.2f %5s %5s %4d %7zu  %s\n",
+                      d.path.c_str() + 6, s.channels, d.loop ? "yes" : "-",
+                      static_cast<double>(s.samples) / kRate, static_cast<double>(mi.samples) / kRate, peakDb,
+                      s.levels.rmsDb, s.levels.loudDb, s.levels.brightHz, s.levels.zcr, s.levels.onsets,
+                      seamX, seamDb, mi.bitrateKbps, bytes.size(), notes.c_str());
         os << line;
         if (!music && d.together == 1) {
             minLoud = std::min(minLoud, s.levels.loudDb);
@@ -194,13 +202,20 @@ void soundsReport(const Context& ctx, const std::string& file) {
     std::snprintf(line, sizeof line,
                   "\n%zu sounds, %zu bytes; effects' loudest 100 ms from %.1f to %.1f dB (spread %.1f dB); "
                   "highest peak %.1f dBFS; %d with notes\n",
-                  defs.size(), totalBytes, minLoud, maxLoud, maxLoud - minLoud, 20 * std::log10(maxPeak), problems);
+                  defs.size(), totalBytes, minLoud, maxLoud, maxLoud - minLoud, 20 * std::log10(maxPeak),
+                  problems);
     os << line;
-    os << "All figures but file_s are of the samples before encoding, both sides of a stereo file.\n"
-          "file_s: the length a gapless decoder plays from the file. peak: dBFS. rms: dB over the whole sound.\n"
-          "loud: loudest 100 ms, ear-weighted (effects aim at " << kEffectLoudDb << " dB; a sound that starts "
+    os << "All figures but file_s are of the samples before encoding; peak, rms and loud take both sides of "
+          "a\n"
+          "stereo file, the others its left side.\n"
+          "file_s: the length a gapless decoder plays from the file. peak: dBFS. rms: dB over the whole "
+          "sound.\n"
+          "loud: loudest 100 ms, ear-weighted (effects aim at "
+       << kEffectLoudDb
+       << " dB; a sound that starts "
           "several times at once aims lower by the count).\n"
           "brtHz: RMS frequency, a brightness figure. zcr: zero crossings per second.\n"
+          "ons/s: onsets per second (10 ms frames twice as strong as the 50 ms before), how busy it is.\n"
           "seamx: step across the loop join over the largest step within 50 ms of it (at most 1.25).\n"
           "seamdB: level of the last 50 ms against the first 50 ms (within 3 dB).\n";
     std::ofstream f(file, std::ios::binary | std::ios::trunc);

@@ -22,7 +22,7 @@ struct SoundDef {
     bool loop = false;
     int kbps = 96;
     std::function<Pcm(uint64_t seed)> render;  // already normalised
-    int together = 1;  // copies the game starts in one frame
+    int together = 1;                          // copies the game starts in one frame
 };
 
 std::vector<SoundDef>& soundDefs();
@@ -34,9 +34,10 @@ struct SoundRegistrar {
 void writeGroup(const Context& ctx, const std::string& group);
 
 // Effect levels: the loudest 100 ms sits at this weighted level unless the
-// peak ceiling stops it first. Music is a little quieter than effects.
+// peak ceiling stops it first. Music sits well under the effects (its RMS
+// is its level), so that every event cuts through it.
 constexpr double kEffectLoudDb = -13.0;
-constexpr double kMusicLoudDb = -16.0;
+constexpr double kMusicLoudDb = -19.0;
 constexpr double kPeakCeiling = 0.84;  // leaves room for the encoder's overshoot
 
 // Transients may be limited by up to this much to bring a sharp effect up

@@ -10,7 +10,9 @@ uint64_t hashName(const char* s) {
     return h;
 }
 
-static long long startSample(double at) { return std::llround(at * kRate); }
+static long long startSample(double at) {
+    return std::llround(at * kRate);
+}
 
 float Adsr::at(double t, double dur) const {
     if (t < 0 || t > dur) return 0.f;
@@ -42,9 +44,15 @@ float Osc::next(Wave w, double freq, double duty) {
     double t = phase;
     double v = 0;
     switch (w) {
-        case Wave::Sine: v = std::sin(2.0 * kPi * t); break;
-        case Wave::Triangle: v = 4.0 * std::abs(t - 0.5) - 1.0; break;
-        case Wave::Saw: v = 2.0 * t - 1.0 - polyBlep(t, dt); break;
+        case Wave::Sine:
+            v = std::sin(2.0 * kPi * t);
+            break;
+        case Wave::Triangle:
+            v = 4.0 * std::abs(t - 0.5) - 1.0;
+            break;
+        case Wave::Saw:
+            v = 2.0 * t - 1.0 - polyBlep(t, dt);
+            break;
         case Wave::Square: {
             v = t < duty ? 1.0 : -1.0;
             v += polyBlep(t, dt);
@@ -77,10 +85,14 @@ void Svf::run(double x, double fc, double q) {
 
 float svfPick(const Svf& f, Filt mode) {
     switch (mode) {
-        case Filt::Low: return static_cast<float>(f.lp);
-        case Filt::High: return static_cast<float>(f.hp);
-        case Filt::Band: return static_cast<float>(f.bp);
-        case Filt::None: break;
+        case Filt::Low:
+            return static_cast<float>(f.lp);
+        case Filt::High:
+            return static_cast<float>(f.hp);
+        case Filt::Band:
+            return static_cast<float>(f.bp);
+        case Filt::None:
+            break;
     }
     return 0.f;
 }
@@ -104,7 +116,8 @@ void tone(Out o, double at, const Tone& t) {
     for (size_t i = 0; i < n; ++i) {
         double time = static_cast<double>(i) / kRate;
         double freq = sweep(t.f0, t.f1, time / t.dur, t.sweepCurve);
-        if (t.vibDepth != 0) freq *= std::pow(2.0, t.vibDepth / 12.0 * std::sin(2.0 * kPi * t.vibRate * time));
+        if (t.vibDepth != 0)
+            freq *= std::pow(2.0, t.vibDepth / 12.0 * std::sin(2.0 * kPi * t.vibRate * time));
         double v = osc.next(t.wave, freq, t.duty);
         if (t.filt != Filt::None) {
             f.run(v, t.fc, t.q);
@@ -202,8 +215,8 @@ const std::vector<double> kBellRatios{1.0, 2.0, 2.76, 4.07, 5.40, 8.93};
 const std::vector<double> kGongRatios{1.0, 1.41, 1.83, 2.29, 2.78, 3.37, 4.1};
 const std::vector<double> kClankRatios{1.0, 2.33, 3.71, 5.12, 7.43};
 
-void bell(Out o, double at, double freq, double dur, float amp, const std::vector<double>& ratios, double decay,
-          double bloom) {
+void bell(Out o, double at, double freq, double dur, float amp, const std::vector<double>& ratios,
+          double decay, double bloom) {
     size_t n = samplesFor(dur);
     long long s0 = startSample(at);
     size_t fade = std::min(n / 2, samplesFor(0.02));
@@ -217,7 +230,8 @@ void bell(Out o, double at, double freq, double dur, float amp, const std::vecto
             double t = static_cast<double>(i) / kRate;
             double e = percEnv(t, bloom * (1.0 + static_cast<double>(k) * 0.3), dk);
             if (i + fade >= n) e *= static_cast<double>(n - i) / static_cast<double>(fade);
-            o.add(s0 + static_cast<long long>(i), static_cast<float>(a * e * std::sin(w * static_cast<double>(i))));
+            o.add(s0 + static_cast<long long>(i),
+                  static_cast<float>(a * e * std::sin(w * static_cast<double>(i))));
         }
     }
 }
@@ -231,7 +245,8 @@ void voice(Out o, double at, const Voice& v, Rng& rng) {
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         double u = t / v.dur;
-        double pitch = v.f0a * std::pow(v.f0b / v.f0a, u) * (1.0 + v.jitter * 20.0 * jit.low(rng.bipolar(), 12.0));
+        double pitch =
+            v.f0a * std::pow(v.f0b / v.f0a, u) * (1.0 + v.jitter * 20.0 * jit.low(rng.bipolar(), 12.0));
         if (v.growl > 0) pitch *= 1.0 + 0.04 * v.growl * std::sin(2.0 * kPi * 31.0 * t);
         double s = src.next(Wave::Saw, pitch);
         double x = s * (1.0 - v.breath) + rng.bipolar() * v.breath;
@@ -295,14 +310,16 @@ void shaker(Out o, double at, float amp, Rng& rng) {
     noise(o, at, {0.09, amp, {0.012, 0.07, 0, 0.01}, Filt::Band, 6500, -1, 1.3}, rng);
 }
 
-void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q) {
+void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q,
+            double peakAt) {
     size_t n = samplesFor(dur);
     long long s0 = startSample(at);
     Svf f;
     for (size_t i = 0; i < n; ++i) {
         double u = static_cast<double>(i) / static_cast<double>(n);
         f.run(rng.bipolar(), sweep(fcA, fcB, u, 1.0), q);
-        double e = u < 0.4 ? std::sin(0.5 * kPi * u / 0.4) : std::cos(0.5 * kPi * (u - 0.4) / 0.6);
+        double e =
+            u < peakAt ? std::sin(0.5 * kPi * u / peakAt) : std::cos(0.5 * kPi * (u - peakAt) / (1 - peakAt));
         o.add(s0 + static_cast<long long>(i), static_cast<float>(f.bp * e * e) * amp * 1.6f);
     }
 }
@@ -451,6 +468,23 @@ Levels measure(const float* x, size_t n, size_t stride, bool circular) {
     }
     lv.zcr = static_cast<double>(crossings) * kRate / static_cast<double>(n);
     lv.brightHz = sum > 0 ? std::sqrt(slope / sum) * kRate / (2 * kPi) : 0;
+    // Onsets: a 10 ms frame with twice the power of the five before it, over
+    // a floor, at least 50 ms after the last one.
+    size_t frame = samplesFor(0.01), frames = n / frame, last = 0, count = 0;
+    std::vector<double> fp(frames, 0.0);
+    for (size_t k = 0; k < frames; ++k) {
+        for (size_t i = k * frame; i < (k + 1) * frame; ++i)
+            fp[k] += static_cast<double>(x[i * stride]) * x[i * stride];
+        fp[k] /= static_cast<double>(frame);
+    }
+    for (size_t k = 5; k < frames; ++k) {
+        double before = (fp[k - 1] + fp[k - 2] + fp[k - 3] + fp[k - 4] + fp[k - 5]) / 5;
+        if (fp[k] > 2 * before && fp[k] > 1e-5 && (count == 0 || k - last >= 5)) {
+            ++count;
+            last = k;
+        }
+    }
+    lv.onsets = static_cast<double>(count) * kRate / static_cast<double>(n);
     size_t win = std::min(n, samplesFor(0.1)), hop = samplesFor(0.01);
     double acc = 0, best = 0;
     for (size_t i = 0; i < win; ++i) acc += w[i];

@@ -15,9 +15,15 @@ constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
-inline size_t samplesFor(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-inline float dbToGain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
+inline size_t samplesFor(double seconds) {
+    return static_cast<size_t>(std::llround(seconds * kRate));
+}
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline float dbToGain(double db) {
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
 
 // splitmix64: tiny, fast, and the same on every platform.
 class Rng {
@@ -119,10 +125,11 @@ void noise(Out o, double at, const Noise& n, Rng& rng);
 // Karplus-Strong string. brightness 0..1, decay = seconds to -60 dB.
 void pluck(Out o, double at, double freq, double dur, float amp, double brightness, double decay, Rng& rng);
 // Flute-like lead: breathy sine with soft harmonics and delayed vibrato.
-void flute(Out o, double at, double freq, double dur, float amp, Rng& rng, double bendFrom = 0, double breath = 0.12);
+void flute(Out o, double at, double freq, double dur, float amp, Rng& rng, double bendFrom = 0,
+           double breath = 0.12);
 // Inharmonic struck metal: bell, gong, chime, clank.
-void bell(Out o, double at, double freq, double dur, float amp, const std::vector<double>& ratios, double decay,
-          double bloom = 0.002);
+void bell(Out o, double at, double freq, double dur, float amp, const std::vector<double>& ratios,
+          double decay, double bloom = 0.002);
 extern const std::vector<double> kBellRatios;
 extern const std::vector<double> kGongRatios;
 extern const std::vector<double> kClankRatios;
@@ -145,7 +152,9 @@ void woodblock(Out o, double at, float amp, double freq = 900);
 void shaker(Out o, double at, float amp, Rng& rng);
 
 // Common effect pieces.
-void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q = 1.2);
+// peakAt: where the rush is strongest, as a fraction of dur.
+void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng& rng, double q = 1.2,
+            double peakAt = 0.4);
 void thud(Out o, double at, float amp, double freq = 90, double decay = 0.18, Rng* rng = nullptr);
 
 // Filtered noise made of overlapping sine-windowed grains whose level and
@@ -156,7 +165,8 @@ struct GrainParams {
     double fc = 1000, q = 1;
     Filt filt = Filt::Band;
 };
-void texture(Out o, double at, double dur, double grain, const std::function<GrainParams(double t)>& param, Rng& rng);
+void texture(Out o, double at, double dur, double grain, const std::function<GrainParams(double t)>& param,
+             Rng& rng);
 
 // Freeverb-style reverb (stereo). Process in place; wet is the send level.
 class Reverb {
@@ -189,6 +199,7 @@ struct Levels {
     double loudDb = -120;  // loudest 100 ms, weighted toward the ear's sensitive band
     double zcr = 0;        // zero crossings per second
     double brightHz = 0;   // RMS frequency: sqrt(slope power / power) * rate / 2pi
+    double onsets = 0;     // per second: 10 ms frames twice as strong as the 50 ms before
 };
 Levels measure(const float* x, size_t n, size_t stride = 1, bool circular = false);
 

@@ -640,15 +640,8 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
         pics.push_back(renderPart(s.parts.at(path), k));
         rects.push_back({pics.back().width(), pics.back().height()});
     }
-    // Attachments cover the whole picture, margin included.
-    for (auto& sk : s.skins)
-        for (auto& [si, a] : sk.entries) {
-            const Part& p = s.parts.at(a.path);
-            const double k = pxPerNominal[a.path];
-            const size_t idx = size_t(std::find(names.begin(), names.end(), a.path) - names.begin());
-            a.width *= pics[idx].width() / (p.w * k);
-            a.height *= pics[idx].height() / (p.h * k);
-        }
+    // Attachments keep their nominal size (so boxes stay exact); the picture's
+    // transparent margin maps inside it.
     auto pages = packRects(rects, 2048, 2);
     const std::string base = std::filesystem::path(stem).filename().string();
     const std::string dir = std::filesystem::path(stem).parent_path().string();

@@ -1,0 +1,119 @@
+#include "game/app/AppDelegate.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/app/EngineDemo.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SplashScene.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/services/GAHelper.h"
+#include "game/services/ServiceKit.h"
+#include "game/stage/GameScene.h"
+
+namespace game {
+
+const char* const kPreloadedSheets[6] = {
+    "item/coin.plist",
+    "Map/bg.plist",
+    "Animation/skill.plist",
+    "Animation/QuachTinh/fire_eff.plist",
+    "Animation/QuachTinh/chidori_eff.plist",
+    "Animation/QuachTinh/rock_eff.plist",
+};
+
+ResourceSize chooseResourceSize(float frameHeight) {
+    if (frameHeight > kMediumResource.height) return kLargeResource;
+    if (frameHeight > kSmallResource.height) return kMediumResource;
+    return kSmallResource;
+}
+
+float contentScaleFor(const ResourceSize& r) {
+    return std::min(r.height / kDesignHeight, r.width / kDesignWidth);
+}
+
+AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts) : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+
+void AppDelegate::setUpScreen() {
+    eng::Director* d = eng::Director::getInstance();
+    d->setDisplayStats(false);
+    d->setAnimationInterval(1.0 / 60);
+    d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    d->setContentScaleFactor(contentScaleFor(chooseResourceSize(d->getFrameSize().height)));
+}
+
+void AppDelegate::preloadSheets() {
+    auto& cache = eng::SpriteFrameCache::instance();
+    for (const char* sheet : kPreloadedSheets) {
+        std::string err;
+        // A missing sheet is reported; the frames it holds then show as absent.
+        if (!cache.addSpriteFramesWithFile(sheet, &err)) eng::logError("cannot load sprite sheet: " + err);
+    }
+}
+
+eng::Scene* AppDelegate::firstScene(const Options& opts) {
+    const std::string& s = opts.scene;
+    if (s.empty() || s == "splash") return SplashScene::createScene();
+    if (s == "title") return SceneFlow::titleScene();
+    if (s == "menu") return SceneFlow::menuScene(0, 0);
+    if (s == "stagemap") return SceneFlow::stageMapScene();
+    if (s == "game") return SceneFlow::loadingScene(opts.stage, opts.map, opts.hero);
+    return EngineDemo::createScene();
+}
+
+eng::Scene* AppDelegate::launchScene(const Options& opts) {
+    // A broken catalogue is said plainly up front instead of showing up as
+    // empty values in the middle of a run.
+    JSonHeroManager* heroes = JSonHeroManager::getInstance();
+    if (!heroes->isValid()) {
+        std::string details;
+        for (const std::string& e : heroes->getErrors()) details += e + "\n";
+        return SceneFlow::damagedDataScene(details);
+    }
+    return firstScene(opts);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    ServiceKit::initPlugins();
+    GameScene::setAutoplay(opts_.autoplay);
+    setUpScreen();
+    preloadSheets();
+    eng::Director::getInstance()->runWithScene(launchScene(opts_));
+    return true;
+}
+
+void AppDelegate::enterBackground() {
+    eng::Director* d = eng::Director::getInstance();
+    if (eng::Scene* running = d->getRunningScene()) {
+        if (auto* game = dynamic_cast<GameScene*>(running->getChildByName("gameLayer"))) {
+            // A visible overlay means a dialog already holds the game.
+            eng::Node* overlay = running->getChildByTag(kBlurTag);
+            if (overlay && !overlay->isVisible()) game->pauseGame();
+        }
+    }
+    d->stopAnimation();
+    eng::Audio::instance().pauseAll();
+    GAHelper::getInstance()->dispatchHits();
+}
+
+void AppDelegate::enterForeground() {
+    // The game stays paused: the player leaves the pause by hand.
+    eng::Director::getInstance()->startAnimation();
+    eng::Audio::instance().resumeAll();
+}
+
+void AppDelegate::applicationDidEnterBackground() { enterBackground(); }
+void AppDelegate::applicationWillEnterForeground() { enterForeground(); }
+
+void AppDelegate::applicationWillTerminate() {
+    if (!config().headless) return;
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    if (auto* game = dynamic_cast<GameScene*>(running->getChildByName("gameLayer")))
+        std::printf("%s\n", game->summaryLine().c_str());
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The game's application delegate: screen set-up, shared sheets, the first
+// scene, and what happens when the system sends the game away and back.
+#include <algorithm>
+
+#include "engine/platform/App.h"
+#include "game/app/CommandLine.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace game {
+
+// Resource sizes the content scale is chosen from (pixels).
+struct ResourceSize {
+    float width, height;
+};
+inline constexpr ResourceSize kSmallResource{1280, 720};
+inline constexpr ResourceSize kMediumResource{1920, 1080};
+inline constexpr ResourceSize kLargeResource{2048, 1536};
+inline constexpr float kDesignWidth = 711, kDesignHeight = 400;
+
+// Strict comparisons: a 720-pixel-high frame takes the small size, 1080 the medium.
+ResourceSize chooseResourceSize(float frameHeight);
+float contentScaleFor(const ResourceSize& r);
+
+// The six sheets every scene may draw from, in load order.
+extern const char* const kPreloadedSheets[6];
+
+class AppDelegate : public eng::App {
+public:
+    AppDelegate(eng::AppConfig cfg, Options opts);
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
+
+    // The same steps without an App (tests drive a headless director).
+    static void setUpScreen();
+    static void preloadSheets();
+    static eng::Scene* firstScene(const Options& opts);
+    // firstScene, or a screen saying what is wrong when the catalogue is broken.
+    static eng::Scene* launchScene(const Options& opts);
+    static void enterBackground();
+    static void enterForeground();
+
+private:
+    Options opts_;
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// Which screen replaces which, and with which transition. Scenes are always
+// replaced, never pushed.
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+namespace game {
+
+class GameScene;
+class Hud;
+
+class SceneFlow {
+public:
+    // Fade times of the flow, seconds.
+    static constexpr float kSplashToTitle = 0.3f;
+    static constexpr float kTitleToMenu = 0.5f;
+    static constexpr float kMenuToTitle = 1.0f;
+    static constexpr float kTryHero = 0.2f;
+    static constexpr float kLoadingToGame = 0.67f;
+    static constexpr float kNextStage = 1.0f;
+
+    // Builders of each screen (the title, menus, stage map and loading screen
+    // are plain stand-ins until their own screens exist).
+    static eng::Scene* titleScene();
+    static eng::Scene* menuScene(int first, int second);
+    static eng::Scene* stageMapScene();
+    static eng::Scene* loadingScene(int stage, int map, int hero);
+    // Says what is wrong with the game's data and offers only to quit.
+    static eng::Scene* damagedDataScene(const std::string& details);
+
+    static void splashDone();
+    static void titleToMenu();
+    static void menuBackToTitle();
+    static void menuToMenu(int first, int second);
+    static void tryHero(int hero);
+    static void playFromStageMap(int stage, int map, int hero);
+    static void loadingDone(GameScene* layer, Hud* hud);
+    static void restart(int stage, int map, int hero);
+    static void backHome();
+    static void nextStage(int first, int second);
+};
+
+}  // namespace game

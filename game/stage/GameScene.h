@@ -1,0 +1,208 @@
+#pragma once
+// The gameplay layer: one run of one map with one hero. It owns the Box2D
+// world and drives everything on the stage in a fixed order every frame.
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/physics/Property.h"
+#include "game/services/AdmobListener.h"
+#include "game/stage/MyData.h"
+
+namespace eng {
+class Action;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class TiledMap;
+class Touch;
+class Event;
+}  // namespace eng
+
+namespace game {
+
+class BaseHero;
+class ChimDieu;
+class Hud;
+class InfiniteParallaxNode;
+class Item;
+class MyLayer;
+class StandInRunner;
+class TutorialLayer;
+
+// The dimming overlay of the running gameplay scene (tag 501); replaced
+// whenever a gameplay scene is assembled.
+extern eng::ColorLayer* blur;
+inline constexpr int kBlurTag = 501;
+
+class GameScene : public eng::Layer, public AdmobListener {
+public:
+    static GameScene* create(int stageId, int mapId, int heroId);
+    // The scene of a run: the layer, its HUD above it and the dimming overlay.
+    static eng::Scene* createScene(GameScene* layer, Hud* hud);
+    ~GameScene() override;
+
+    virtual Hud* getHud() const { return hud; }
+    virtual void setHud(Hud* h) { hud = h; }
+
+    GAME_PROPERTY(int, stageId, StageId)
+    GAME_PROPERTY(int, mapId, MapId)
+    GAME_PROPERTY(bool, isBossMap, IsBossMap)
+    GAME_PROPERTY(float, changeBgX, ChangeBgX)
+    GAME_PROPERTY(eng::Vec2, heroStartPos, HeroStartPos)
+    GAME_PROPERTY(int, heroId, HeroId)
+    GAME_PROPERTY(bool, rewardWatched, RewardWatched)
+    GAME_PROPERTY(int, reviveCount, ReviveCount)
+    GAME_PROPERTY(bool, rewardPending, RewardPending)
+    GAME_PROPERTY(bool, endReached, EndReached)
+    GAME_PROPERTY(eng::Size, visibleSize, VisibleSize)
+    GAME_PROPERTY(float, mapScale, MapScale)
+    GAME_PROPERTY(int, itemsRemoved, ItemsRemoved)
+    GAME_PROPERTY(int, bossGroundIndex, BossGroundIndex)
+    GAME_PROPERTY(int, currentSkill, CurrentSkill)
+    GAME_PROPERTY(float, comingBossX, ComingBossX)
+    GAME_PROPERTY(int, lastKillExp, LastKillExp)
+    GAME_PROPERTY(int, killStreak, KillStreak)
+    GAME_PROPERTY(float, killStreakTimer, KillStreakTimer)
+    GAME_PROPERTY(int, shownCoins, ShownCoins)
+    GAME_PROPERTY(int, shownScore, ShownScore)
+    GAME_PROPERTY(float, progress, Progress)
+
+public:
+    b2World* getWorld() const { return world.get(); }
+    eng::Node* getCameraTarget() const { return cameraTarget; }
+    const eng::Rect& getJumpZone() const { return jumpZone; }
+    BaseHero* getHero() const { return hero; }
+    ChimDieu* getEagle() const { return eagle; }
+    eng::TiledMap* getMap() const { return map; }
+    eng::TiledMap* getBossMap(int i) const { return (i == 0 || i == 1) ? bossMaps[i] : nullptr; }
+    const std::vector<MyData>& getSpawnData() const { return spawnData; }
+    const std::vector<std::string>& getPreloadedSounds() const { return preloadedSounds; }
+    bool getTutorialMode() const { return tutorialMode; }
+    // Width of the stage map after scaling (points).
+    float getMapWidth() const;
+    uint64_t getFramesRun() const { return framesRun; }
+    // Why the map could not be built ("" when it was).
+    const std::string& getLoadError() const { return loadError; }
+
+    void onBegin();
+    void update(float dt) override;
+    void onExit() override;
+
+    void preload(const std::string& path);
+    void uncacheSound();
+    void shakeTheScreen();
+
+    // Map, arenas, ground and spawn records.
+    void loadBackground();
+    void cacheEnemySound();
+    void loadPosAndTag();
+    void loadPosOfObjectInGroup(const std::string& name, int tag);
+    void createGroundBody();
+    void createGroundForMapBoss();
+    b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
+    b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
+    void updateBossGround();
+    b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
+                      uint16_t category, uint16_t mask);
+
+    void danceWithCamera();
+    void updateCamera();
+    void selectHero();
+    void updateHUD(float dt);
+    void updateCharacterPoint();
+
+    // The run's pause (the pause dialog comes with the in-game dialogs).
+    void pauseGame();
+    void resumeGame();
+    bool isGamePaused() const { return gamePaused; }
+
+    // The eagle button was used. The eagle arrives with the eagle itself;
+    // until then the call is only counted.
+    void callingBird();
+    // The hero ran past the stopped camera: the run is won (the stage-clear
+    // flow comes with the stage's outcome rules).
+    void winGame();
+    bool isWon() const { return won; }
+    int getBirdCalls() const { return birdCalls; }
+
+    // Lets every run built from now on play itself (jumps over pits).
+    static void setAutoplay(bool on);
+    static bool isAutoplay();
+
+    // One line describing the run, printed at the end of a headless run.
+    std::string summaryLine() const;
+
+    // The stage music for a stage, or "" for a stage that has none.
+    static std::string musicFor(int stageId);
+    // The hero's skeleton files, height and sounds by index (any other index is 0).
+    struct HeroFiles {
+        const char* className;
+        const char* json;
+        const char* atlas;
+        float height;
+        const char* sounds[5];
+    };
+    static const HeroFiles& heroFiles(int heroId);
+
+    // What the hero and the contact rules call on the layer.
+    // The hero's death animation has ended.
+    void dieGame();
+    // The hero's health changed (gained: healed rather than hurt).
+    void updateBloodBar(int health, bool gained);
+    // The eagle call may be offered again.
+    void enableCalling();
+    // A boss silenced the hero: its skills stop.
+    void silence();
+    // A revive has finished: the HUD's buttons come back if it is shown.
+    void resumeHudIfVisible();
+    bool getHeroDied() const { return heroDied; }
+
+protected:
+    GameScene();
+    bool initWithStage(int stageId, int mapId, int heroId);
+    void initB2World();
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+
+    Hud* hud = nullptr;
+    std::unique_ptr<b2World> world;
+    eng::Action* follow = nullptr;
+    eng::Node* cameraTarget = nullptr;
+    eng::Rect jumpZone;
+    BaseHero* hero = nullptr;
+    ChimDieu* eagle = nullptr;
+    InfiniteParallaxNode* backParallax = nullptr;
+    InfiniteParallaxNode* frontParallax = nullptr;
+    std::vector<Item*> items;
+    MyLayer* segments[2] = {nullptr, nullptr};
+    eng::TiledMap* map = nullptr;
+    eng::TiledMap* bossMaps[2] = {nullptr, nullptr};
+    std::vector<MyData> spawnData;
+    std::vector<std::string> preloadedSounds;
+    eng::EventListenerTouchOneByOne* touchListener = nullptr;
+    eng::Node* pauseDialog = nullptr;
+    TutorialLayer* tutorialLayer = nullptr;
+    bool tutorialMode = false;
+    float tutorialTriggerX[4] = {-1, -1, -1, -1};
+
+private:
+    // Until the heroes arrive, a plain runner stands in for the hero so the
+    // world, the ground and the camera can be driven and checked.
+    StandInRunner* runner = nullptr;
+    eng::Vec2 heroPosition() const;
+    void autoplayStep();
+    bool groundBelow(float x) const;
+    b2Body* heroBody() const;
+    std::vector<b2Body*> groundBodies;
+    uint64_t framesRun = 0;
+    int birdCalls = 0;
+    bool won = false;
+    bool gamePaused = false;
+    bool begun = false;
+    bool heroDied = false;
+    std::string loadError;
+};
+
+}  // namespace game

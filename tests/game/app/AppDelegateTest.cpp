@@ -1,0 +1,109 @@
+// Start-up choices and the background and foreground notices.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Audio.h"
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/AppDelegate.h"
+#include "game/app/StandInScreen.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/hud/Hud.h"
+#include "game/stage/GameScene.h"
+#include "tests/game/stage/StageFixture.h"
+
+using namespace game;
+
+namespace {
+
+TEST(AppDelegate, ResourceSizeUsesStrictComparisons) {
+    struct Case {
+        float frameHeight;
+        float width, height, scale;
+    };
+    for (Case c : {Case{480, 1280, 720, 1.8f}, Case{720, 1280, 720, 1.8f}, Case{721, 1920, 1080, 2.7f},
+                   Case{1080, 1920, 1080, 2.7f}, Case{1081, 2048, 1536, 2048.0f / 711}, Case{1536, 2048, 1536, 2048.0f / 711}}) {
+        ResourceSize r = chooseResourceSize(c.frameHeight);
+        EXPECT_EQ(r.width, c.width) << c.frameHeight;
+        EXPECT_EQ(r.height, c.height) << c.frameHeight;
+        EXPECT_NEAR(contentScaleFor(r), c.scale, 1e-4) << c.frameHeight;
+    }
+}
+
+TEST(AppDelegate, ScreenSetUpFixesTheWidthAndPicksTheScale) {
+    testkit::Headless h({.width = 1920, .height = 1080});
+    AppDelegate::setUpScreen();
+    auto* d = eng::Director::getInstance();
+    EXPECT_FLOAT_EQ(d->getVisibleSize().width, 711);
+    EXPECT_NEAR(d->getVisibleSize().height, 711.0f * 1080 / 1920, 1e-3);
+    EXPECT_FLOAT_EQ(d->getContentScaleFactor(), 2.7f);
+}
+
+TEST(AppDelegate, ABrokenCatalogueOpensOnAScreenThatNamesTheProblem) {
+    testkit::Headless h;
+    testkit::TempDir root;
+    std::filesystem::create_directories(root.path() + "/json");
+    std::ofstream(root / "json/Hero.json") << "{\"hero\": [";
+    eng::Files::instance().setAssetRoot(root.path());
+    JSonHeroManager::destroyInstance();
+    eng::Scene* s = AppDelegate::launchScene(Options{});
+    auto* screen = dynamic_cast<StandInScreen*>(s->getChildByName("standIn"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getTitle(), "The game's data is damaged");
+    JSonHeroManager::destroyInstance();
+    eng::Files::instance().setAssetRoot(testkit::assetDir());
+    eng::Scene* normal = AppDelegate::launchScene(Options{});
+    EXPECT_EQ(normal->getChildByName("standIn"), nullptr);  // the splash
+}
+
+struct Background : ::testing::Test {
+    testkit::Headless h;
+    stage_test::StageAssets assets;
+    GameScene* game = nullptr;
+    void startGame() {
+        stage_test::MapSpec m;
+        m.ground = {{0, 144, 640, 0}};
+        assets.write(1, 1, m);
+        assets.use();
+        game = GameScene::create(1, 1, 0);
+        ASSERT_NE(game, nullptr);
+        game->setName("gameLayer");
+        Hud* hud = Hud::create();
+        game->setHud(hud);
+        h.run(GameScene::createScene(game, hud));
+        h.step();
+    }
+    void TearDown() override { eng::Director::getInstance()->startAnimation(); }
+};
+
+TEST_F(Background, DuringPlayThePauseComesAndForegroundDoesNotLiftIt) {
+    startGame();
+    AppDelegate::enterBackground();
+    EXPECT_TRUE(game->isGamePaused());
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimationStopped());
+    AppDelegate::enterForeground();
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimationStopped());
+    EXPECT_TRUE(game->isGamePaused());
+}
+
+TEST_F(Background, AnOpenDialogKeepsTheGameAsItIs) {
+    startGame();
+    blur->setVisible(true);  // a dialog holds the game
+    AppDelegate::enterBackground();
+    EXPECT_FALSE(game->isGamePaused());
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimationStopped());
+}
+
+TEST_F(Background, OutsideAStageOnlyTheLoopAndTheSoundStop) {
+    h.run();
+    h.step();
+    int id = eng::Audio::instance().play("sound/getcoin.mp3", true);
+    AppDelegate::enterBackground();
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimationStopped());
+    if (id > 0) {
+        AppDelegate::enterForeground();
+        EXPECT_TRUE(eng::Audio::instance().isPlaying(id));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The running stage: map scale, ground, camera rules, boss-map branches,
+// hero table fallbacks, scene assembly and the end-of-run summary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/tmx/TiledMap.h"
+#include "game/hud/Hud.h"
+#include "game/stage/GameScene.h"
+#include "tests/game/stage/StageFixture.h"
+
+using namespace game;
+using stage_test::MapSpec;
+
+namespace {
+
+// A 40 x 10 map of 16-pixel tiles: ground from x = 0 to 320, a pit, then
+// ground again to the end. Tiled y is measured from the top, so a surface
+// at y = 144 lies one tile above the map's bottom edge (16 px).
+MapSpec plainMap() {
+    MapSpec m;
+    m.ground = {{0, 144, 320, 0}, {400, 144, 240, 0}};
+    m.points = {{"wooder", {{100, 144}, {200, 144}}}, {"coin_bag", {{300, 120}}}};
+    return m;
+}
+
+struct GameSceneTest : ::testing::Test {
+    testkit::Headless h;
+    stage_test::StageAssets assets;
+    eng::Scene* scene = nullptr;
+    GameScene* game = nullptr;
+
+    void start(int stage, int map, int hero, const MapSpec& spec) {
+        assets.write(stage, map, spec);
+        assets.use();
+        game = GameScene::create(stage, map, hero);
+        ASSERT_NE(game, nullptr) << "stage did not build";
+        game->setName("gameLayer");
+        Hud* hud = Hud::create();
+        game->setHud(hud);
+        scene = GameScene::createScene(game, hud);
+        h.run(scene);
+        h.step();
+    }
+    float H() const { return eng::Director::getInstance()->getVisibleSize().height; }
+    float W() const { return eng::Director::getInstance()->getVisibleSize().width; }
+};
+
+TEST_F(GameSceneTest, TenRowsFillTheScreenAndGroundAndSpawnsAreScaled) {
+    start(1, 1, 0, plainMap());
+    float scale = game->getMapScale();
+    EXPECT_NEAR(scale, H() / (10 * 16), 1e-4);
+    EXPECT_NEAR(game->getMapWidth(), 40 * 16 * scale, 1e-2);
+    ASSERT_EQ(game->getSpawnData().size(), 3u);
+    // Group order, not file order: wooder (101) before coin_bag (100).
+    EXPECT_EQ(game->getSpawnData()[0].tag, 101);
+    EXPECT_EQ(game->getSpawnData()[2].tag, 100);
+    // y-up: 144 px from the top of a 160 px map is 16 px from the bottom.
+    EXPECT_NEAR(game->getSpawnData()[0].y, 16 * scale, 1e-3);
+    EXPECT_NEAR(game->getSpawnData()[0].x, 100 * scale, 1e-3);
+    EXPECT_NE(game->summaryLine().find("ground=2 "), std::string::npos) << game->summaryLine();
+}
+
+TEST_F(GameSceneTest, TheHeroLandsOnTheGroundAndTheCameraWaitsForAQuarterScreen) {
+    start(1, 1, 0, plainMap());
+    float surface = 16 * game->getMapScale();
+    eng::Node* cam = game->getCameraTarget();
+    float startCam = cam->getPositionX();
+    EXPECT_FLOAT_EQ(startCam, W() / 2);
+    h.step(40);
+    // Still left of W/4 after 40 frames: the camera has not moved sideways.
+    EXPECT_FLOAT_EQ(cam->getPositionX(), startCam);
+    h.step(60);
+    std::string line = game->summaryLine();
+    // Standing on the first strip by now, and the camera leads by W/4.
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("x="), "x=%f y=%f", &x, &y), 2) << line;
+    EXPECT_NEAR(y, surface, 1.0f);
+    EXPECT_NEAR(cam->getPositionX(), x + W() / 4, 0.5f);
+    // The layer follows the camera target: the target sits mid-screen.
+    EXPECT_NEAR(game->getPositionX() + cam->getPositionX(), W() / 2, W() / 30);
+}
+
+TEST_F(GameSceneTest, RunningIntoThePitEndsTheRunWhenTheHeroDropsBelowTheView) {
+    start(1, 1, 0, plainMap());
+    ASSERT_TRUE(h.stepUntil([&] { return game->summaryLine().find("outcome=fell") != std::string::npos; }, 600))
+        << game->summaryLine();
+}
+
+TEST_F(GameSceneTest, ReachingTheLastScreenOfANormalMapStopsTheCamera) {
+    MapSpec m;
+    m.ground = {{0, 144, 640, 0}};
+    start(1, 1, 0, m);
+    ASSERT_TRUE(h.stepUntil([&] { return game->getEndReached(); }, 1200));
+    float camX = game->getCameraTarget()->getPositionX();
+    h.step(20);
+    EXPECT_FLOAT_EQ(game->getCameraTarget()->getPositionX(), camX);
+    // Running on past the stopped camera wins the run.
+    ASSERT_TRUE(h.stepUntil([&] { return game->isWon(); }, 300));
+    EXPECT_NE(game->summaryLine().find("outcome=won"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, AutoplayJumpsThePit) {
+    GameScene::setAutoplay(true);
+    start(1, 1, 0, plainMap());
+    h.step(400);
+    GameScene::setAutoplay(false);
+    EXPECT_EQ(game->summaryLine().find("outcome=fell"), std::string::npos) << game->summaryLine();
+    EXPECT_GT(game->getProgress(), 0.7f);
+}
+
+TEST_F(GameSceneTest, OnABossMapTheEndIsNeverReachedAndTheArenaFollows) {
+    MapSpec m;
+    m.ground = {{0, 144, 640, 0}};
+    m.boss = true;
+    m.comingBossX = 300;
+    MapSpec arena;
+    arena.columns = 48;
+    arena.ground = {{0, 144, 768, 0}};
+    assets.writeArena(2, arena);
+    start(2, 3, 0, m);
+    EXPECT_TRUE(game->getIsBossMap());
+    EXPECT_NEAR(game->getComingBossX(), 300 * game->getMapScale(), 1e-3);
+    ASSERT_NE(game->getBossMap(0), nullptr);
+    EXPECT_NEAR(game->getBossMap(0)->getPositionX(), game->getMapWidth(), 1e-2);
+    h.step(1500);
+    EXPECT_FALSE(game->getEndReached());
+    EXPECT_GE(game->getBossGroundIndex(), 0);
+    EXPECT_EQ(game->getComingBossX(), -1);
+    // The arena ground carries the runner far past the stage map.
+    EXPECT_NE(game->summaryLine().find("outcome=none"), std::string::npos) << game->summaryLine();
+}
+
+TEST_F(GameSceneTest, StageMusicOnlyForStagesOneToFour) {
+    EXPECT_EQ(GameScene::musicFor(1), "sound/music/stage1.mp3");
+    EXPECT_EQ(GameScene::musicFor(4), "sound/music/stage4.mp3");
+    EXPECT_EQ(GameScene::musicFor(0), "");
+    EXPECT_EQ(GameScene::musicFor(5), "");
+    // Stage 5 still builds and runs.
+    start(5, 1, 0, plainMap());
+    h.step(10);
+    for (const auto& p : eng::Audio::instance().playingPaths()) EXPECT_EQ(p.find("sound/music/"), std::string::npos) << p;
+}
+
+TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {
+    EXPECT_STREQ(GameScene::heroFiles(7).className, "DuongQua");
+    EXPECT_STREQ(GameScene::heroFiles(-1).className, "DuongQua");
+    EXPECT_STREQ(GameScene::heroFiles(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
+    start(1, 1, 2, plainMap());
+    const auto& sounds = game->getPreloadedSounds();
+    ASSERT_EQ(sounds.size(), 5u);
+    EXPECT_EQ(sounds[0], "sound/hddie.mp3");
+}
+
+TEST_F(GameSceneTest, SceneAssemblyPutsTheHudAboveAndAHiddenOverlayLast) {
+    start(1, 1, 0, plainMap());
+    auto children = scene->getChildren();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0], game);
+    EXPECT_NE(dynamic_cast<Hud*>(children[1]), nullptr);
+    EXPECT_EQ(children[2]->getTag(), kBlurTag);
+    EXPECT_EQ(children[2], blur);
+    EXPECT_FALSE(blur->isVisible());
+}
+
+TEST_F(GameSceneTest, BackKeyPausesAndTheWorldStandsStill) {
+    start(1, 1, 0, plainMap());
+    h.step(30);
+    h.press(eng::KeyCode::BACK);
+    ASSERT_TRUE(game->isGamePaused());
+    uint64_t frames = game->getFramesRun();
+    std::string before = game->summaryLine();
+    h.step(30);
+    EXPECT_EQ(game->getFramesRun(), frames);
+    EXPECT_EQ(game->summaryLine(), before);
+}
+
+TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {
+    testkit::Headless h;
+    stage_test::StageAssets assets;
+    assets.use();
+    eng::setLogSink([](eng::LogLevel, const std::string&) {});
+    EXPECT_EQ(GameScene::create(3, 2, 0), nullptr);
+    eng::setLogSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheDistanceMarkerTravelsWithTheHero) {
+    start(1, 1, 0, plainMap());
+    eng::Sprite* marker = game->getHud()->getCharacterPoint();
+    eng::Sprite* bar = game->getHud()->getDistanceBar();
+    ASSERT_NE(marker, nullptr);
+    float x0 = marker->getPositionX();
+    float p0 = game->getProgress();
+    h.step(60);
+    float barWidth = bar->getContentSize().width * bar->getScaleX();
+    EXPECT_GT(game->getProgress(), p0);
+    EXPECT_NEAR(marker->getPositionX() - x0, (game->getProgress() - p0) * barWidth * 0.82f, 1e-2);
+}
+
+}  // namespace
