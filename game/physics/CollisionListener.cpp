@@ -294,12 +294,24 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     BaseHero* hero = as<BaseHero>(x->actor);
     if (!hero) hero = as<BaseHero>(y->actor);
     if (!hero || !hero->getB2Body()) return;
-    const b2Vec2 p = firstPoint(contact);
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const b2Vec2 p = wm.points[0];
     const b2Vec2 c = hero->getB2Body()->GetPosition();
     const float r = PhysicsHelper::toMetres(hero->getTrueRadiusOfHero());
-    const float feet = std::fabs(c.y - 0.99f * r);
     // One-way ground: up through it from below, onto it from above.
-    if (p.y > feet || std::fabs(p.x - c.x) > 0.5f * r) contact->SetEnabled(false);
+    if (std::fabs(p.x - c.x) > 0.5f * r) {
+        contact->SetEnabled(false);  // off to the side
+        return;
+    }
+    // The world point is the middle of the overlap, so on any real landing
+    // it lies above the feet (Box2D lets the bodies meet a little); judge
+    // by the feet instead: the strip holds a hero that is not rising, whose
+    // centre is above it and whose feet are at most a quarter radius in.
+    const bool groundBelow = (contact->GetFixtureA()->GetBody() == hero->getB2Body() ? -wm.normal.y : wm.normal.y) > 0;
+    const bool rising = hero->getB2Body()->GetLinearVelocity().y > 1.0f;
+    const bool feetIn = wm.separations[0] >= -0.25f * r;
+    if (!groundBelow || rising || !feetIn) contact->SetEnabled(false);
 }
 
 }  // namespace game
