@@ -32,7 +32,8 @@ TEST_F(ChimDieuTest, ItIsMadeHiddenFreeAndOwnedByTheCaller) {
     makeEagle({-W(), H() / 2});
     EXPECT_EQ(eagle->getTag(), NodeTag::CHIM_DIEU);
     EXPECT_FALSE(eagle->isVisible());
-    EXPECT_FALSE(eagle->getIsCarry() || eagle->getIsUp() || eagle->getIsDown() || eagle->getIsAbleToDropHero());
+    EXPECT_FALSE(eagle->getIsCarry() || eagle->getIsUp() || eagle->getIsDown() ||
+                 eagle->getIsAbleToDropHero());
     EXPECT_FLOAT_EQ(eagle->getSequenceCloud(), 0.9f);
     EXPECT_EQ(eagle->getCurrent(0)->getAnimationName(), "fly");
     const b2Fixture* f = eagle->getB2Body()->GetFixtureList();
@@ -116,8 +117,11 @@ TEST_P(Clouds, ARideSpawnsDecorationsAtItsThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Eagle, Clouds,
-                         ::testing::Values(CloudCase{"Floor", 0.2f, 0.7f, 0.9f}, CloudCase{"Start", 0.9f, 0.05f, 0.16f},
+                         ::testing::Values(CloudCase{"Floor", 0.2f, 0.7f, 0.9f},
+                                           CloudCase{"Start", 0.9f, 0.05f, 0.16f},
                                            CloudCase{"BelowFloorIsClamped", 0.0f, 0.7f, 0.9f}),
-                         [](const ::testing::TestParamInfo<CloudCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<CloudCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(DuongQuaTest, ATriedLockedHeroGetsMoreHealthAndTime) {
     makeHero({100, 200});
     EXPECT_EQ(hero->getHealth(), p->getCurrentHealth() + 1);
     EXPECT_FLOAT_EQ(hero->getDurationSkill3(), p->getDurationSkill_3() + 3);
-    EXPECT_FLOAT_EQ(hero->getDurationSkill1(), p->getDurationSkill_1() + (p->getNumberUseSkill_1() == 1 ? 3 : 0));
+    EXPECT_FLOAT_EQ(hero->getDurationSkill1(),
+                    p->getDurationSkill_1() + (p->getNumberUseSkill_1() == 1 ? 3 : 0));
 }
 
 TEST_F(DuongQuaTest, DistanceIsReadInScreensOfTwentyThreeMetres) {
@@ -285,7 +286,8 @@ TEST_F(DuongQuaTest, AHurtDuringSkillOneDoesNotStopIt) {
 
 TEST_F(DuongQuaTest, DeathStopsEveryRunningSkill) {
     runningHero();
-    for (auto set : {&BaseHero::setIsDoneDuration1, &BaseHero::setIsDoneDuration2, &BaseHero::setIsDoneDuration3})
+    for (auto set :
+         {&BaseHero::setIsDoneDuration1, &BaseHero::setIsDoneDuration2, &BaseHero::setIsDoneDuration3})
         (hero->*set)(false);
     hero->doCounterSkill1();
     hero->doCounterSkill2();
@@ -308,8 +310,10 @@ TEST_F(DuongQuaTest, PoolMembersOutliveTheFrameThatMadeThem) {
     }
     for (int i = 0; i < DuongQua::kTieuHonPoolSize; ++i) EXPECT_EQ(hero->getTieuHonPool(i)->getTag(), 55);
     // Scaled to the hero's radius.
-    EXPECT_NEAR(hero->getTieuHonPool(0)->getBoundingBox().size.width, hero->getTrueRadiusOfHero() * 1.5f, 1e-2);
-    EXPECT_NEAR(hero->getToanChanPool(0)->getBoundingBox().size.width, hero->getTrueRadiusOfHero() * 2.2f, 1e-2);
+    EXPECT_NEAR(hero->getTieuHonPool(0)->getBoundingBox().size.width, hero->getTrueRadiusOfHero() * 1.5f,
+                1e-2);
+    EXPECT_NEAR(hero->getToanChanPool(0)->getBoundingBox().size.width, hero->getTrueRadiusOfHero() * 2.2f,
+                1e-2);
 }
 
 TEST_F(DuongQuaTest, AScriptedRunJumpsThePitAndLandsOnTheFarSide) {
@@ -352,7 +356,8 @@ TEST_F(DuongQuaTest, TheRealSkeletonRunsAttacksAndFiresFromItsRing) {
         EXPECT_NE(data->findAnimation(a), nullptr) << a;
     EXPECT_NE(hero->findBone("bone52"), nullptr);
     EXPECT_GT(hero->getBoxHeight(), 0);
-    for (const char* b : {"bone10", "bone", "bone11"}) EXPECT_NE(hero->getSpiritHole()->findBone(b), nullptr) << b;
+    for (const char* b : {"bone10", "bone", "bone11"})
+        EXPECT_NE(hero->getSpiritHole()->findBone(b), nullptr) << b;
     ASSERT_TRUE(h.stepUntil([&] { return current() == "run"; }, 200));
     EXPECT_NEAR(hero->getPositionY(), 40, 1.0f);
     attack();

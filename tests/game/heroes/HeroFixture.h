@@ -4,9 +4,8 @@
 // "gameLayer" that steps its own world with the contact listener and then
 // updates the hero, as the stage does, and helpers that press the controls
 // the way the stage does.
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -45,8 +44,8 @@ public:
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(testkit::assetDir()))
             fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename(), ec);
-        fs::create_directory_symlink(testkit::sourcePath("game/fixtures/heroes"), fs::path(dir_.path()) / "Fixture",
-                                     ec);
+        fs::create_directory_symlink(testkit::sourcePath("game/fixtures/heroes"),
+                                     fs::path(dir_.path()) / "Fixture", ec);
         eng::Files::instance().setAssetRoot(dir_.path());
     }
 

@@ -216,7 +216,8 @@ TEST_P(EnemyTouch, HurtsOnlyWhenTheRulesSaySo) {
     auto* e = add(FakeEnemy::create(c.tag, c.damage));
     const float er = r() * 0.5f;
     eng::Vec2 at = heroCentrePt() + eng::Vec2(c.offsetRadii * r(), 0);
-    e->setB2Body(circleBody(stage->world(), e, b2_staticBody, at, er, CAT_ENEMY, CollisionMask::ENEMY_TOUCHING));
+    e->setB2Body(
+        circleBody(stage->world(), e, b2_staticBody, at, er, CAT_ENEMY, CollisionMask::ENEMY_TOUCHING));
     h.step();
     EXPECT_EQ(e->attacks, c.attacks ? 1 : 0);
     EXPECT_EQ(hero->getHealth(), c.healthAfter);
@@ -242,8 +243,8 @@ TEST_F(ContactTest, ADyingEnemyAttacksButDoesNotHurt) {
     floatingHero();
     auto* e = add(FakeEnemy::create(130, 2));
     e->isDie = true;
-    e->setB2Body(circleBody(stage->world(), e, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2, CAT_ENEMY,
-                            CollisionMask::ENEMY_TOUCHING));
+    e->setB2Body(circleBody(stage->world(), e, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2,
+                            CAT_ENEMY, CollisionMask::ENEMY_TOUCHING));
     const int hp = hero->getHealth();
     h.step();
     EXPECT_EQ(e->attacks, 1);
@@ -254,13 +255,13 @@ TEST_F(ContactTest, AHurtHeroIsNotHurtAgainUntilItsAnimationEnds) {
     floatingHero();
     hero->setHealth(5);
     auto* a = add(FakeEnemy::create(130, 1));
-    a->setB2Body(circleBody(stage->world(), a, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2, CAT_ENEMY,
-                            CollisionMask::ENEMY_TOUCHING));
+    a->setB2Body(circleBody(stage->world(), a, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2,
+                            CAT_ENEMY, CollisionMask::ENEMY_TOUCHING));
     h.step();
     EXPECT_EQ(hero->getHealth(), 4);
     auto* b = add(FakeEnemy::create(130, 1));
-    b->setB2Body(circleBody(stage->world(), b, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2, CAT_ENEMY,
-                            CollisionMask::ENEMY_TOUCHING));
+    b->setB2Body(circleBody(stage->world(), b, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2,
+                            CAT_ENEMY, CollisionMask::ENEMY_TOUCHING));
     h.step();
     EXPECT_EQ(hero->getHealth(), 4);
 }
@@ -302,7 +303,8 @@ TEST_F(ContactTest, TheRestingSwordTouchesNoEnemy) {
 TEST_F(ContactTest, APalmKillsAnEnemyAndLearnsItCollided) {
     floatingHero();
     auto* e = add(FakeEnemy::create(130, 1));
-    e->setB2Body(circleBody(stage->world(), e, b2_staticBody, {500, 500}, 8, CAT_ENEMY, CollisionMask::ENEMY));
+    e->setB2Body(
+        circleBody(stage->world(), e, b2_staticBody, {500, 500}, 8, CAT_ENEMY, CollisionMask::ENEMY));
     DQ_TieuHonChuong* palm = hero->getTieuHonPool(0);
     ASSERT_NE(palm, nullptr);
     add(palm);
@@ -316,12 +318,14 @@ TEST_F(ContactTest, APalmKillsAnEnemyAndLearnsItCollided) {
 TEST_F(ContactTest, AnotherClassCarryingThePalmsTagIsNotTakenForAPalm) {
     floatingHero();
     auto* e = add(FakeEnemy::create(130, 1));
-    e->setB2Body(circleBody(stage->world(), e, b2_staticBody, {500, 500}, 8, CAT_ENEMY, CollisionMask::ENEMY));
+    e->setB2Body(
+        circleBody(stage->world(), e, b2_staticBody, {500, 500}, 8, CAT_ENEMY, CollisionMask::ENEMY));
     auto* other = add(OtherTag55::create());
-    other->setB2Body(circleBody(stage->world(), other, b2_dynamicBody, {500, 500}, 8, CAT_SKILL, CollisionMask::SWORD,
-                                true));
+    other->setB2Body(circleBody(stage->world(), other, b2_dynamicBody, {500, 500}, 8, CAT_SKILL,
+                                CollisionMask::SWORD, true));
     auto* boss = add(FakeBoss::create());
-    boss->setB2Body(circleBody(stage->world(), boss, b2_staticBody, {500, 500}, 8, CAT_BOSS, CollisionMask::BOSS));
+    boss->setB2Body(
+        circleBody(stage->world(), boss, b2_staticBody, {500, 500}, 8, CAT_BOSS, CollisionMask::BOSS));
     stage->world()->Step(1.0f / 60, 8, 3);
     EXPECT_TRUE(e->isDie);
     EXPECT_EQ(boss->hits, 1);
@@ -339,8 +343,8 @@ TEST_P(DummyStrike, TheFallingBladeNeverHurtsTheWoodenDummy) {
     const DummyCase& c = GetParam();
     floatingHero();
     auto* dummy = add(FakeEnemy::create(c.dummyTag, 1));
-    dummy->setB2Body(
-        circleBody(stage->world(), dummy, b2_staticBody, {500, 500}, 8, CAT_SWORD, CollisionMask::SKILL_ONLY));
+    dummy->setB2Body(circleBody(stage->world(), dummy, b2_staticBody, {500, 500}, 8, CAT_SWORD,
+                                CollisionMask::SKILL_ONLY));
     if (c.blade) {
         auto* blade = add(DQ_DocCoKiemPhap::create());
         ASSERT_NE(blade, nullptr);
@@ -361,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(Contacts, DummyStrike,
                          ::testing::Values(DummyCase{"BladeOnWoodenDummy", 101, true, false},
                                            DummyCase{"PalmOnWoodenDummy", 101, false, true},
                                            DummyCase{"BladeOnOtherSwordKind", 102, true, true}),
-                         [](const ::testing::TestParamInfo<DummyCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<DummyCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ContactTest, ASkillMeetingAProjectileDestroysItWithASparkWhereItWas) {
     floatingHero();
@@ -371,8 +377,8 @@ TEST_F(ContactTest, ASkillMeetingAProjectileDestroysItWithASparkWhereItWas) {
     auto* s = FakeShot::create();
     s->setPosition(400, 300);
     segment->addChild(s);
-    s->setB2Body(circleBody(stage->world(), s, b2_dynamicBody, {500, 300}, 4, CAT_ENEMY_WEAPON, CollisionMask::BOSS,
-                            true));
+    s->setB2Body(circleBody(stage->world(), s, b2_dynamicBody, {500, 300}, 4, CAT_ENEMY_WEAPON,
+                            CollisionMask::BOSS, true));
     DQ_TieuHonChuong* palm = hero->getTieuHonPool(1);
     add(palm);
     palm->initCirclePhysic(stage->world(), {500, 300});
@@ -414,10 +420,13 @@ TEST_P(TreasurePickup, PaysOnceByKindAndRatio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, TreasurePickup,
-                         ::testing::Values(TreasureCase{"Bullion", 99, 1, 5}, TreasureCase{"BrokenBag", 100, 1, 10},
+                         ::testing::Values(TreasureCase{"Bullion", 99, 1, 5},
+                                           TreasureCase{"BrokenBag", 100, 1, 10},
                                            TreasureCase{"BullionDoubleCoin", 99, 2, 10},
                                            TreasureCase{"BrokenBagDoubleCoin", 100, 2, 20}),
-                         [](const ::testing::TestParamInfo<TreasureCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<TreasureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ContactTest, TreasureTagsOnAnotherClassPayNothing) {
     floatingHero();
@@ -432,8 +441,8 @@ TEST_F(ContactTest, ACoinBagBreaksOncePaysOnceHoweverManySkillsStrikeIt) {
     floatingHero();
     hero->setCoinRatio(2);
     auto* bag = add(FakeTreasure::create(NodeTag::COIN_BAG));
-    bag->setB2Body(
-        circleBody(stage->world(), bag, b2_staticBody, {500, 500}, 8, CAT_COIN_BAG, CollisionMask::SKILL_ONLY));
+    bag->setB2Body(circleBody(stage->world(), bag, b2_staticBody, {500, 500}, 8, CAT_COIN_BAG,
+                              CollisionMask::SKILL_ONLY));
     for (int i = 0; i < 3; ++i) {
         DQ_TieuHonChuong* palm = hero->getTieuHonPool(i);
         add(palm);
@@ -450,16 +459,16 @@ TEST_F(ContactTest, TouchingAStunnedBossMakesItAttackUnlessDashing) {
     floatingHero();
     auto* boss = add(FakeBoss::create());
     boss->stateId = CollisionListener::Boss::kStupidingStateId;
-    boss->setB2Body(circleBody(stage->world(), boss, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2,
-                               CAT_BOSS, CollisionMask::BOSS));
+    boss->setB2Body(circleBody(stage->world(), boss, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0),
+                               r() / 2, CAT_BOSS, CollisionMask::BOSS));
     stage->world()->Step(1.0f / 60, 8, 3);
     EXPECT_EQ(boss->exits, 1);
 
     hero->setIsInSpecialMode(true);
     auto* other = add(FakeBoss::create());
     other->stateId = CollisionListener::Boss::kStupidingStateId;
-    other->setB2Body(circleBody(stage->world(), other, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0), r() / 2,
-                                CAT_BOSS, CollisionMask::BOSS));
+    other->setB2Body(circleBody(stage->world(), other, b2_staticBody, heroCentrePt() + eng::Vec2(r(), 0),
+                                r() / 2, CAT_BOSS, CollisionMask::BOSS));
     stage->world()->Step(1.0f / 60, 8, 3);
     EXPECT_EQ(other->exits, 0);
 }
@@ -478,7 +487,8 @@ TEST_F(ContactTest, RadarsSelectEnemiesButNeverTrapsAndReleaseTheOldestOnLeaving
     for (int tag : {122, 130, 123, 124, 132}) {
         auto* e = FakeEnemy::create(tag, 1);
         segment->addChild(e);
-        e->setB2Body(circleBody(stage->world(), e, b2_staticBody, {600, 300}, 8, CAT_ENEMY, CollisionMask::ENEMY));
+        e->setB2Body(
+            circleBody(stage->world(), e, b2_staticBody, {600, 300}, 8, CAT_ENEMY, CollisionMask::ENEMY));
     }
     stage->world()->Step(1.0f / 60, 8, 3);
     std::multiset<int> seen;
