@@ -78,6 +78,7 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     ServiceKit::initPlugins();
+    GameScene::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
     eng::Director::getInstance()->runWithScene(launchScene(opts_));

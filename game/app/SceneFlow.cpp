@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sched/Actions.h"
 #include "game/app/StandInScreen.h"
+#include "game/data/RefManager.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 
@@ -48,6 +49,8 @@ eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
     auto* layer = eng::ColorLayer::create({0, 0, 0, 255});
     scene->addChild(layer);
     layer->runAction(eng::CallFunc::create([stage, map, hero] {
+        // The run's hero: its profile values and catalogue record.
+        RefManager::getInstance()->pointToCurrentHero(hero);
         GameScene* game = GameScene::create(stage, map, hero);
         Hud* hud = game ? Hud::create() : nullptr;
         if (!game || !hud) {

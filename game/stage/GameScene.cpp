@@ -25,6 +25,13 @@ namespace game {
 eng::ColorLayer* blur = nullptr;
 
 namespace {
+bool g_autoplay = false;
+}
+
+void GameScene::setAutoplay(bool on) { g_autoplay = on; }
+bool GameScene::isAutoplay() { return g_autoplay; }
+
+namespace {
 
 // Enemy groups whose sounds a boss map preloads: the first group present wins.
 struct EnemySounds {
@@ -249,42 +256,34 @@ void GameScene::loadPosAndTag() {
     for (const auto& [name, tag] : spawnGroups()) loadPosOfObjectInGroup(name, tag);
 }
 
-b2Body* GameScene::initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
+b2Body* GameScene::makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
+                             uint16_t category, uint16_t mask) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = PhysicsHelper::toMetres(position);
     b2Body* body = w->CreateBody(&def);
     // A box of zero height is degenerate in Box2D; an edge is the same flat strip.
-    b2EdgeShape strip = flatStrip(size.width);
+    b2EdgeShape strip = flatStrip(width);
     b2FixtureDef fd;
     fd.shape = &strip;
-    fd.friction = 0;
+    fd.friction = friction;
     fd.restitution = 0;
-    fd.density = 0;
-    fd.filter.categoryBits = CAT_GROUND;
-    fd.filter.maskBits = 55;
+    fd.density = density;
+    fd.filter.categoryBits = category;
+    fd.filter.maskBits = mask;
     body->CreateFixture(&fd);
     groundBodies.push_back(body);
     return body;
 }
 
+b2Body* GameScene::initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
+    return makeStrip(w, position, size.width, 0, 0, CAT_GROUND, 55);
+}
+
 b2Body* GameScene::initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
     eng::Vec2 p = position;
     if (heroId == 4) p.y += visibleSize.height / 18;
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position = PhysicsHelper::toMetres(p);
-    b2Body* body = w->CreateBody(&def);
-    b2EdgeShape strip = flatStrip(size.width);
-    b2FixtureDef fd;
-    fd.shape = &strip;
-    fd.friction = 1;
-    fd.density = 1;
-    fd.filter.categoryBits = CAT_UNDER_GROUND;
-    fd.filter.maskBits = 1152;
-    body->CreateFixture(&fd);
-    groundBodies.push_back(body);
-    return body;
+    return makeStrip(w, p, size.width, 1, 1, CAT_UNDER_GROUND, 1152);
 }
 
 void GameScene::createGroundBody() {
@@ -355,7 +354,9 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroFiles& files = heroFiles(heroId);
     for (const char* s : files.sounds) preload(s);
-    runner = StandInRunner::create(visibleSize);
+    std::string base = files.json;
+    base = base.substr(0, base.size() - 5);  // ".json"
+    runner = StandInRunner::create(visibleSize, base, files.height);
     runner->setPosition(heroStartPos);
     addChild(runner, 5);
     runner->initBody(world.get(), heroStartPos);
@@ -373,8 +374,7 @@ void GameScene::updateCamera() {
     if (hp.x >= W / 4) {
         if (hp.x > getMapWidth() - W && !isBossMap) endReached = true;
         if (!endReached) cameraTarget->setPositionX(hp.x + W / 4);
-        // Past the stopped camera the run is won; the outcome comes with the
-        // stage's outcome rules.
+        else if (hp.x > cameraTarget->getPositionX() + W / 1.8f) winGame();
     }
     cameraTarget->setPositionY(camY);
 }
@@ -417,6 +417,7 @@ void GameScene::update(float dt) {
     else killStreak = 0;
     // 6. Skill ends, 7.-8. the eagle: with their parts.
     // 9. The hero.
+    if (g_autoplay) autoplayStep();
     if (runner) runner->updateMe(dt);
     // 10. Enemies: with their part.
     // 11. Camera.
@@ -435,9 +436,55 @@ void GameScene::update(float dt) {
     updateHUD(dt);
 }
 
+bool GameScene::groundBelow(float x) const {
+    struct Probe : b2RayCastCallback {
+        bool hit = false;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
+            if (f->GetFilterData().categoryBits & CAT_GROUND) {
+                hit = true;
+                return 0;
+            }
+            return -1;
+        }
+    } probe;
+    float top = heroPosition().y + visibleSize.height;
+    world->RayCast(&probe, PhysicsHelper::toMetres(eng::Vec2(x, top)), PhysicsHelper::toMetres(eng::Vec2(x, -visibleSize.height)));
+    return probe.hit;
+}
+
+void GameScene::autoplayStep() {
+    if (!runner || !runner->isAlive()) return;
+    // Jump when the ground ends a little ahead; jump again near the top of
+    // the first jump if there is still no ground under the landing spot.
+    float ahead = runner->getRunSpeed() * 0.12f;
+    eng::Vec2 p = heroPosition();
+    b2Body* b = heroBody();
+    if (!b) return;
+    float vy = b->GetLinearVelocity().y;
+    bool standing = std::fabs(vy) < 0.05f && runner->jumpsInAir() == 0;
+    if (standing && !groundBelow(p.x + ahead + runner->getRadius())) runner->jump();
+    else if (!standing && runner->jumpsInAir() == 1 && vy < 0 && !groundBelow(p.x + runner->getRunSpeed() * 0.6f))
+        runner->jump();
+}
+
 void GameScene::updateHUD(float) {
+    // Coins and score count up with the hero; the distance marker moves now.
+    updateCharacterPoint();
+}
+
+void GameScene::updateCharacterPoint() {
     float w = getMapWidth();
-    if (progress < 1 && w > 0) progress = std::min(1.0f, heroPosition().x / w);
+    if (progress >= 1 || w <= 0) return;
+    float f = heroPosition().x / w;
+    if (hud) {
+        eng::Sprite* marker = hud->getCharacterPoint();
+        eng::Sprite* bar = hud->getDistanceBar();
+        if (marker && bar) {
+            float barWidth = bar->getContentSize().width * bar->getScaleX();
+            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+        }
+    }
+    progress = f;
 }
 
 void GameScene::pauseGame() {
@@ -452,6 +499,14 @@ void GameScene::resumeGame() {
     gamePaused = false;
     resume();
     if (runner) runner->resume();
+}
+
+void GameScene::callingBird() { ++birdCalls; }
+
+void GameScene::winGame() {
+    if (won) return;
+    won = true;
+    if (runner) runner->fellOut();  // the runner stops; nothing more happens to it
 }
 
 void GameScene::preload(const std::string& path) {
@@ -486,7 +541,7 @@ void GameScene::onExit() {
 std::string GameScene::summaryLine() const {
     char buf[256];
     eng::Vec2 p = heroPosition();
-    const char* outcome = runner && !runner->isAlive() ? "fell" : endReached ? "end-reached" : "none";
+    const char* outcome = won ? "won" : runner && !runner->isAlive() ? "fell" : endReached ? "end-reached" : "none";
     std::snprintf(buf, sizeof buf,
                   "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
                   "spawns=%zu boss=%d outcome=%s",

@@ -105,16 +105,32 @@ public:
     b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     void updateBossGround();
+    b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
+                      uint16_t category, uint16_t mask);
 
     void danceWithCamera();
     void updateCamera();
     void selectHero();
     void updateHUD(float dt);
+    void updateCharacterPoint();
 
     // The run's pause (the pause dialog comes with the in-game dialogs).
     void pauseGame();
     void resumeGame();
     bool isGamePaused() const { return gamePaused; }
+
+    // The eagle button was used. The eagle arrives with the eagle itself;
+    // until then the call is only counted.
+    void callingBird();
+    // The hero ran past the stopped camera: the run is won (the stage-clear
+    // flow comes with the stage's outcome rules).
+    void winGame();
+    bool isWon() const { return won; }
+    int getBirdCalls() const { return birdCalls; }
+
+    // Lets every run built from now on play itself (jumps over pits).
+    static void setAutoplay(bool on);
+    static bool isAutoplay();
 
     // One line describing the run, printed at the end of a headless run.
     std::string summaryLine() const;
@@ -176,9 +192,13 @@ private:
     // world, the ground and the camera can be driven and checked.
     StandInRunner* runner = nullptr;
     eng::Vec2 heroPosition() const;
+    void autoplayStep();
+    bool groundBelow(float x) const;
     b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
     uint64_t framesRun = 0;
+    int birdCalls = 0;
+    bool won = false;
     bool gamePaused = false;
     bool begun = false;
     bool heroDied = false;

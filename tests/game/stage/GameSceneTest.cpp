@@ -97,6 +97,18 @@ TEST_F(GameSceneTest, ReachingTheLastScreenOfANormalMapStopsTheCamera) {
     float camX = game->getCameraTarget()->getPositionX();
     h.step(20);
     EXPECT_FLOAT_EQ(game->getCameraTarget()->getPositionX(), camX);
+    // Running on past the stopped camera wins the run.
+    ASSERT_TRUE(h.stepUntil([&] { return game->isWon(); }, 300));
+    EXPECT_NE(game->summaryLine().find("outcome=won"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, AutoplayJumpsThePit) {
+    GameScene::setAutoplay(true);
+    start(1, 1, 0, plainMap());
+    h.step(400);
+    GameScene::setAutoplay(false);
+    EXPECT_EQ(game->summaryLine().find("outcome=fell"), std::string::npos) << game->summaryLine();
+    EXPECT_GT(game->getProgress(), 0.7f);
 }
 
 TEST_F(GameSceneTest, OnABossMapTheEndIsNeverReachedAndTheArenaFollows) {
@@ -172,6 +184,23 @@ TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {
     eng::setLogSink([](eng::LogLevel, const std::string&) {});
     EXPECT_EQ(GameScene::create(3, 2, 0), nullptr);
     eng::setLogSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheDistanceMarkerTravelsWithTheHero) {
+    start(1, 1, 0, plainMap());
+    eng::Sprite* marker = game->getHud()->getCharacterPoint();
+    eng::Sprite* bar = game->getHud()->getDistanceBar();
+    ASSERT_NE(marker, nullptr);
+    float x0 = marker->getPositionX();
+    float p0 = game->getProgress();
+    h.step(60);
+    float barWidth = bar->getContentSize().width * bar->getScaleX();
+    EXPECT_GT(game->getProgress(), p0);
+    EXPECT_NEAR(marker->getPositionX() - x0, (game->getProgress() - p0) * barWidth * 0.82f, 1e-2);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ public:
         // The profile singleton re-reads the fresh store of this test.
         game::RefManager::destroyInstance();
         fs::copy_file(testkit::sourcePath("engine/fixtures/tmx/tiles.png"), dir_ / "Map/tiles.png", ec_);
-        // Sounds and catalogues come from the generated assets.
-        for (const char* shared : {"sound", "json"})
+        // Everything but the maps comes from the generated assets.
+        for (const char* shared : {"sound", "json", "UI", "fonts", "fontsKRX", "Animation", "Effect", "item"})
             fs::create_directory_symlink(fs::path(testkit::assetDir()) / shared, dir_ / shared, ec_);
     }
     void write(int stage, int map, const MapSpec& spec) { put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", tmx(spec)); }

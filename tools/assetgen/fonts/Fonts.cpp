@@ -27,7 +27,7 @@ struct FaceDef {
 const FaceDef kCoin{"coin", "DejaVu Sans", true, 48, hex(0xfff59a), hex(0xf39c12), hex(0x5a2a00), 7, 3};
 const FaceDef kDiamond{"diamond", "DejaVu Sans", true, 48, hex(0xf0ffff), hex(0x38a8ff), hex(0x0a1e5a), 7, 3};
 const FaceDef kLife{"life", "DejaVu Sans Condensed", true, 48, hex(0xffffff), hex(0xffd6d6), hex(0xa0101e), 7, 2};
-const FaceDef kNormal{"normal", "DejaVu Serif", true, 44, hex(0x8a3c0c), hex(0x4a1800), hex(0xfff0d0), 5, 0};
+const FaceDef kNormal{"normal", "DejaVu Serif", true, 44, hex(0x6a2a0a), hex(0x2a0800), hex(0xfff0d0), 4, 0};
 const FaceDef kNormalWhite{"normal_white", "DejaVu Sans", true, 40, hex(0xffffff), hex(0xe8e8e8), hex(0x2a2a2a), 5, 0};
 
 struct Glyph {

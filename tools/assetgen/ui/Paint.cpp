@@ -409,6 +409,15 @@ double text(cairo_t* cr, const std::string& s, double cx, double cy, const TextS
     return te.width;
 }
 
+double textLeft(cairo_t* cr, const std::string& s, double x, double cy, const TextStyle& st) {
+    cairo_save(cr);
+    selectFont(cr, st);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, s.c_str(), &te);
+    cairo_restore(cr);
+    return text(cr, s, x + te.width / 2, cy, st);
+}
+
 double fitSize(cairo_t* cr, const std::string& s, double maxWidth, TextStyle st) {
     cairo_save(cr);
     for (; st.size > 6; st.size *= 0.95) {

@@ -94,6 +94,8 @@ struct TextStyle {
     double shadow = 0;
 };
 double text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& st);
+// The same with the text's left edge at x.
+double textLeft(cairo_t* cr, const std::string& s, double x, double cy, const TextStyle& st);
 // Largest size <= st.size that fits maxWidth.
 double fitSize(cairo_t* cr, const std::string& s, double maxWidth, TextStyle st);
 

@@ -98,6 +98,16 @@ void intro(const Context& ctx) {
         logo(c);
         c.savePng(ctx, d + "gamename.png");
     }
+    {
+        Canvas c(1280, 720);
+        cairo_t* cr = c.cr();
+        mountainVista(cr, 1280, 720, 901, true);
+        Canvas l(kLogoWidth, kLogoHeight);
+        logo(l);
+        cairo_set_source_surface(cr, l.surface(), (1280 - kLogoWidth) / 2.0, 150);
+        cairo_paint(cr);
+        c.savePng(ctx, "splash.png");
+    }
     saveButton(ctx, d + "btn_play.png", 384, 144, style::green(), "PLAY", static_cast<int>(Icon::Play));
     saveButton(ctx, d + "intro_story/btn_skip.png", 220, 80, style::grey(), "SKIP", static_cast<int>(Icon::Next));
 
@@ -355,7 +365,7 @@ void stageSelect(const Context& ctx) {
         cairo_set_dash(cr, dash, 2, 0);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
-        // a plinth under each button so the spot reads as a stop
+        // a sand stop with a shadow under each button
         for (auto& b : kMapButtons) {
             cairo_save(cr);
             cairo_translate(cr, b.x, b.y + 34);
@@ -364,6 +374,11 @@ void stageSelect(const Context& ctx) {
             cairo_restore(cr);
             setColor(cr, {0, 0, 0, 0.3});
             cairo_fill(cr);
+            cairo_arc(cr, b.x, b.y, 44, 0, 2 * M_PI);
+            setColor(cr, hex(0xf0d8a0));
+            cairo_fill_preserve(cr);
+            strokeKeep(cr, hex(0x6a4020), 5);
+            cairo_new_path(cr);
         }
         c.savePng(ctx, d + "stage_map.png");
     }

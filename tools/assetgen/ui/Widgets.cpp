@@ -194,7 +194,7 @@ void endgame(const Context& ctx) {
             t.outlineWidth = 3;
             double tw = fitSize(cr, r.caption, w * 0.26, t);
             t.size = tw;
-            text(cr, r.caption, w * 0.32, yy, t);
+            textLeft(cr, r.caption, w * 0.2, yy, t);
             cairo_move_to(cr, w * 0.1, yy + 32);
             cairo_line_to(cr, w * 0.9, yy + 32);
             setColor(cr, hex(0xc09a60, 0.6));
@@ -207,8 +207,8 @@ void endgame(const Context& ctx) {
         const int w = 760, h = 300;
         Canvas c(w, h);
         cairo_t* cr = c.cr();
-        for (int i = 0; i < 16; ++i) {
-            double a = i * M_PI / 8;
+        for (int i = 0; i < 8; ++i) {  // rays fan upwards only, behind the title
+            double a = M_PI + i * M_PI / 8 + M_PI / 32;
             cairo_move_to(cr, w / 2.0, h * 0.62);
             cairo_arc(cr, w / 2.0, h * 0.62, w * 0.5, a, a + M_PI / 16);
             cairo_close_path(cr);

@@ -115,22 +115,25 @@ void nearStrip(const Context& ctx, const std::string& rel, const Rgba& leaf, int
         cairo_rectangle(cr, 0, h - 130, kW, 12);
         setColor(cr, hex(0x4a3020));
         cairo_fill(cr);
-    } else {  // fortress variants: barrels, weapon racks and lanterns
+    } else {  // fortress variants: barrels and lanterns on posts
         for (int i = 0; i < 5; ++i) {
-            double x = i * kW / 5.0 + rng.uniform(20, 120);
-            roundRect(cr, x, h - 90, 70, 90, 14);
-            fillVertical(cr, h - 90, h, hex(0x6a3a1a), hex(0x3a1e0a));
-            cairo_new_path(cr);
-            cairo_rectangle(cr, x, h - 70, 70, 6);
-            cairo_rectangle(cr, x, h - 26, 70, 6);
-            setColor(cr, hex(0x222222));
-            cairo_fill(cr);
-            lantern(cr, x + 150, h - 200 + rng.uniform(-20, 20), 34);
-            cairo_move_to(cr, x + 150, 0);
-            cairo_line_to(cr, x + 150, h - 240);
-            setColor(cr, hex(0x2a1a10, 0.8));
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            double x = i * kW / 5.0 + rng.uniform(20, 100);
+            double ly = h - 190 + rng.uniform(-20, 20);
+            wrapped(kW, [&](double dx) {
+                roundRect(cr, x + dx, h - 90, 70, 90, 14);
+                fillVertical(cr, h - 90, h, hex(0x6a3a1a), hex(0x3a1e0a));
+                cairo_new_path(cr);
+                cairo_rectangle(cr, x + dx, h - 70, 70, 6);
+                cairo_rectangle(cr, x + dx, h - 26, 70, 6);
+                setColor(cr, hex(0x222222));
+                cairo_fill(cr);
+                cairo_rectangle(cr, x + dx + 146, ly - 40, 8, h - ly + 40);
+                setColor(cr, hex(0x2a1a10));
+                cairo_fill(cr);
+                cairo_rectangle(cr, x + dx + 126, ly - 44, 48, 8);
+                cairo_fill(cr);
+                lantern(cr, x + dx + 150, ly, 30);
+            });
         }
         grassBlades(cr, kW, h, h * 0.15, leaf, 120, seed);
     }

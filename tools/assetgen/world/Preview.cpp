@@ -63,7 +63,7 @@ void compose(const Context& ctx, const Layers& l, const std::string& file) {
         tile(cr, sheet, top, x * kTile, 7 * kTile);
         int fill = x == 8 ? 11 : x == 11 ? 8 : 9 + (x % 2);
         tile(cr, sheet, fill, x * kTile, 8 * kTile);
-        tile(cr, sheet, x == 8 ? 11 : x == 11 ? 8 : 12 + (x % 2), x * kTile, 9 * kTile);
+        tile(cr, sheet, x == 8 ? 11 : x == 11 ? 8 : 12, x * kTile, 9 * kTile);
     }
     for (int x = 10; x <= 13; ++x) tile(cr, sheet, x == 10 ? 4 : x == 13 ? 6 : 5, x * kTile, 4 * kTile);
     tile(cr, sheet, 36, 11 * kTile, 5 * kTile);

@@ -103,7 +103,13 @@ void ridge(cairo_t* cr, double w, double bottom, double base, double amp, int wa
     if (snow) {
         double snowLine = minY + amp * 0.35;
         cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, w, snowLine);
+        // a ragged snow line, periodic in w like the ridge
+        cairo_move_to(cr, 0, 0);
+        for (int x = 0; x <= static_cast<int>(w); x += 4)
+            cairo_line_to(cr, x, snowLine + amp * 0.09 * std::sin(2 * M_PI * 13 * x / w) +
+                                     amp * 0.05 * std::sin(2 * M_PI * 31 * x / w + 1.3));
+        cairo_line_to(cr, w, 0);
+        cairo_close_path(cr);
         cairo_clip(cr);
         cairo_move_to(cr, 0, bottom);
         for (int x = 0; x <= static_cast<int>(w); x += 4) cairo_line_to(cr, x, yAt(x));

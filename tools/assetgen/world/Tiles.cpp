@@ -44,12 +44,19 @@ void origin(cairo_t* cr, int index, double& ox, double& oy) {
 // Ground body with pebbles kept inside the tile so fills stack seamlessly.
 void body(const TileCtx& t, double ox, double oy, double x0, double x1, double y0, bool deep, uint64_t seed) {
     cairo_t* cr = t.cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, T, T);
+    cairo_clip(cr);
     cairo_rectangle(cr, ox + x0, oy + y0, x1 - x0, T - y0);
-    setColor(cr, deep ? shade(t.th.fillDark, 0.85) : t.th.fill);
+    // Deep tiles keep the fill's base colour: the rim tiles (8, 11) stand
+    // beside both, so any step in colour would show as a seam.
+    setColor(cr, t.th.fill);
     cairo_fill(cr);
     Rng rng(seed);
     if (t.stage == 4 || t.stage == 2) {  // dressed stone blocks
         double bh = T / 2;
+        cairo_move_to(cr, ox + x0, oy + T);
+        cairo_line_to(cr, ox + x1, oy + T);
         for (int r = 0; r < 2; ++r) {
             double yy = oy + r * bh;
             if (yy + bh <= oy + y0) continue;
@@ -80,6 +87,7 @@ void body(const TileCtx& t, double ox, double oy, double x0, double x1, double y
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
+    cairo_restore(cr);
 }
 
 // Cap on top of the ground; waves repeat every tile so neighbours join.
