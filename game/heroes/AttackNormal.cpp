@@ -13,8 +13,10 @@ AttackNormal* AttackNormal::getInstance() {
 
 void AttackNormal::execute(BaseHero* hero) {
     if (!hero) return;
-    if (hero->getOnGround()) hero->attackNormal();
-    else hero->attackLanding();
+    if (hero->getOnGround())
+        hero->attackNormal();
+    else
+        hero->attackLanding();
 }
 
 }  // namespace game

@@ -61,9 +61,9 @@ BaseHero* BaseHero::create(const std::string& json, const std::string& atlas, fl
 BaseHero::BaseHero() = default;
 
 BaseHero::~BaseHero() {
-    for (eng::Node* n : std::initializer_list<eng::Node*>{bloodScreen, blash, slashAni, slashLand, activeSkill,
-                                                          slashBreak, smokeJumpX2, smokeLand, smokeRun, reviveMe,
-                                                          suctionCoin})
+    for (eng::Node* n :
+         std::initializer_list<eng::Node*>{bloodScreen, blash, slashAni, slashLand, activeSkill, slashBreak,
+                                           smokeJumpX2, smokeLand, smokeRun, reviveMe, suctionCoin})
         if (n) n->release();
 }
 
@@ -86,7 +86,8 @@ bool BaseHero::initHero(const std::string& json, const std::string& atlas, float
     jumpVel = H * 1.4f / 32;
 
     RefManager* profile = RefManager::getInstance();
-    float d1 = profile->getDurationSkill_1(), d2 = profile->getDurationSkill_2(), d3 = profile->getDurationSkill_3();
+    float d1 = profile->getDurationSkill_1(), d2 = profile->getDurationSkill_2(),
+          d3 = profile->getDurationSkill_3();
     int hp = profile->getCurrentHealth();
     if (profile->getIsLockedHero()) {
         // A locked hero being tried gets a little more to play with.
@@ -120,7 +121,9 @@ bool BaseHero::initHero(const std::string& json, const std::string& atlas, float
     return true;
 }
 
-GameScene* BaseHero::getGameScene() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* BaseHero::getGameScene() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
 
 b2World* BaseHero::worldForBodies() const {
     if (GameScene* g = getGameScene())
@@ -176,7 +179,8 @@ void BaseHero::initSwordPhysic(b2World* w, const eng::Vec2& position) {
     def.gravityScale = 1;
     swordBody = w->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero), PhysicsHelper::toMetres(trueRadiusOfHero * 0.85f));
+    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero),
+                 PhysicsHelper::toMetres(trueRadiusOfHero * 0.85f));
     b2FixtureDef fix;
     fix.shape = &box;
     fix.density = 0;
@@ -249,13 +253,27 @@ void BaseHero::addStuff() {
     suctionAni();
 }
 
-void BaseHero::activeSkillAni() { play(activeSkill, "active", true); }
-void BaseHero::slashBreakAni() { play(slashBreak, "slash-break", false); }
-void BaseHero::smokeJumpX2Ani() { play(smokeJumpX2, "smoke-jumpx2", false); }
-void BaseHero::smokeLandingAni() { play(smokeLand, "smoke-landing", false); }
-void BaseHero::smokeRunAni() { play(smokeRun, "smoke-run", true); }
-void BaseHero::reviveAni() { play(reviveMe, "revive", false); }
-void BaseHero::suctionAni() { play(suctionCoin, "effect_magnet", true); }
+void BaseHero::activeSkillAni() {
+    play(activeSkill, "active", true);
+}
+void BaseHero::slashBreakAni() {
+    play(slashBreak, "slash-break", false);
+}
+void BaseHero::smokeJumpX2Ani() {
+    play(smokeJumpX2, "smoke-jumpx2", false);
+}
+void BaseHero::smokeLandingAni() {
+    play(smokeLand, "smoke-landing", false);
+}
+void BaseHero::smokeRunAni() {
+    play(smokeRun, "smoke-run", true);
+}
+void BaseHero::reviveAni() {
+    play(reviveMe, "revive", false);
+}
+void BaseHero::suctionAni() {
+    play(suctionCoin, "effect_magnet", true);
+}
 
 // --- actions ----------------------------------------------------------------------
 
@@ -270,10 +288,18 @@ void BaseHero::idle() {
     show(smokeRun, false);
 }
 
-void BaseHero::normalJump() { AudioManager::playSound("sound/mcjump.mp3"); }
-void BaseHero::doubleJump() { AudioManager::playSound("sound/mcjump.mp3"); }
-void BaseHero::attackNormal() { AudioManager::playSound("sound/mcattack.mp3"); }
-void BaseHero::attackLanding() { AudioManager::playSound("sound/mcattack.mp3"); }
+void BaseHero::normalJump() {
+    AudioManager::playSound("sound/mcjump.mp3");
+}
+void BaseHero::doubleJump() {
+    AudioManager::playSound("sound/mcjump.mp3");
+}
+void BaseHero::attackNormal() {
+    AudioManager::playSound("sound/mcattack.mp3");
+}
+void BaseHero::attackLanding() {
+    AudioManager::playSound("sound/mcattack.mp3");
+}
 
 void BaseHero::die() {
     dieHard -= 1;
@@ -316,8 +342,12 @@ void BaseHero::updateMe(float) {
 
 // --- radar targets ----------------------------------------------------------------
 
-void BaseHero::selectEnemyBySkill1(B2Skeleton* enemy) { enemiesBySkill1.push_back(enemy); }
-void BaseHero::selectEnemyBySkill2(B2Skeleton* enemy) { enemiesBySkill2.push_back(enemy); }
+void BaseHero::selectEnemyBySkill1(B2Skeleton* enemy) {
+    enemiesBySkill1.push_back(enemy);
+}
+void BaseHero::selectEnemyBySkill2(B2Skeleton* enemy) {
+    enemiesBySkill2.push_back(enemy);
+}
 void BaseHero::deSelectEnemyBySkill1() {
     if (!enemiesBySkill1.empty()) enemiesBySkill1.pop_front();
 }
@@ -359,9 +389,13 @@ void BaseHero::silence() {
     if (GameScene* g = getGameScene()) g->silence();
 }
 
-void BaseHero::createMapItem() { mapItem[0] = mapItem[1] = 0; }
+void BaseHero::createMapItem() {
+    mapItem[0] = mapItem[1] = 0;
+}
 
-int BaseHero::getItemValue(int i) const { return (i == 0 || i == 1) ? mapItem[i] : 0; }
+int BaseHero::getItemValue(int i) const {
+    return (i == 0 || i == 1) ? mapItem[i] : 0;
+}
 
 void BaseHero::setItemValue(int i, int v) {
     if (i == 0 || i == 1) mapItem[i] = v;

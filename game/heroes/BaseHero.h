@@ -23,17 +23,19 @@ class StateMachine;
 
 // An overlay node the hero keeps one reference to, so that it stays alive
 // whether or not it has been added to a parent yet.
-#define HERO_NODE(Type, field, Name)                         \
-protected:                                                   \
-    Type* field = nullptr;                                   \
-                                                             \
-public:                                                      \
-    virtual Type* get##Name() const { return field; }        \
-    virtual void set##Name(Type* value) {                    \
-        if (value == field) return;                          \
-        if (value) value->retain();                          \
-        if (field) field->release();                         \
-        field = value;                                       \
+#define HERO_NODE(Type, field, Name)      \
+protected:                                \
+    Type* field = nullptr;                \
+                                          \
+public:                                   \
+    virtual Type* get##Name() const {     \
+        return field;                     \
+    }                                     \
+    virtual void set##Name(Type* value) { \
+        if (value == field) return;       \
+        if (value) value->retain();       \
+        if (field) field->release();      \
+        field = value;                    \
     }
 
 class BaseHero : public B2Skeleton {

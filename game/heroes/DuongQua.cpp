@@ -72,7 +72,9 @@ DQ_TieuHonChuong* DuongQua::getTieuHonPool(int i) const {
     return (i >= 0 && i < kTieuHonPoolSize) ? tieuHonPool[i] : nullptr;
 }
 
-b2World* DuongQua::skillWorld() const { return body ? body->GetWorld() : worldForBodies(); }
+b2World* DuongQua::skillWorld() const {
+    return body ? body->GetWorld() : worldForBodies();
+}
 
 void DuongQua::clearDocCo() {
     for (auto* s : docCoActive) s->release();
@@ -218,7 +220,9 @@ void DuongQua::attackLanding() {
     isPriorSkill1 = true;
 }
 
-void DuongQua::listener() { listenForEnds(); }
+void DuongQua::listener() {
+    listenForEnds();
+}
 
 void DuongQua::handleEnd(const std::string& name) {
     if (handleCommonEnd(name)) return;
@@ -319,7 +323,8 @@ void DuongQua::skill3Tick() {
     checkDurationSkill3 += 1;
     if (checkDurationSkill3 >= durationSkill3 * 10) {
         if (spiritHole)
-            spiritHole->runAction(eng::Sequence::create(eng::ScaleBy::create(0.75f, 0.5f), eng::Hide::create()));
+            spiritHole->runAction(
+                eng::Sequence::create(eng::ScaleBy::create(0.75f, 0.5f), eng::Hide::create()));
         isDoneDuration3 = true;
         checkDurationSkill3 = 0;
         unschedule("KeySkill3");
@@ -438,8 +443,10 @@ void DuongQua::updateMe(float dt) {
     if (getPositionY() < 0) return;
     if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
     if (isPriorAttack || isPriorInjured || isPriorSkill1) return;
-    if (vy < 0) fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle) fsm->changeState(Running::getInstance());
+    if (vy < 0)
+        fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle)
+        fsm->changeState(Running::getInstance());
 }
 
 }  // namespace game

@@ -6,9 +6,13 @@ namespace game {
 
 StateMachine::StateMachine(BaseHero* o) : owner(o) {}
 
-void StateMachine::changeState(State* s) { currentState = s; }
+void StateMachine::changeState(State* s) {
+    currentState = s;
+}
 
-void StateMachine::revertToGlobalState() { changeState(globalState); }
+void StateMachine::revertToGlobalState() {
+    changeState(globalState);
+}
 
 void StateMachine::Update() {
     if (!currentState || currentState == previousState) return;

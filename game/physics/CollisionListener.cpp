@@ -64,7 +64,9 @@ float firstShapeRadius(b2Body* body) {
     return f ? f->GetShape()->m_radius : 0.0f;
 }
 
-bool isTrap(int tag) { return tag == 122 || tag == 123 || tag == 124; }
+bool isTrap(int tag) {
+    return tag == 122 || tag == 123 || tag == 124;
+}
 
 template <class T>
 T* as(eng::Node* n) {
@@ -148,8 +150,10 @@ void CollisionListener::BeginContact(b2Contact* contact) {
         if (enemy && !isTrap(enemy->getTag()) && as<CollisionListener::Enemy>(enemy)) {
             eng::Node* segment = enemy->getParent();
             if (BaseHero* hero = heroOf(segment ? segment->getParent() : nullptr)) {
-                if (first) hero->selectEnemyBySkill1(enemy);
-                else hero->selectEnemyBySkill2(enemy);
+                if (first)
+                    hero->selectEnemyBySkill1(enemy);
+                else
+                    hero->selectEnemyBySkill2(enemy);
             }
         }
     }
@@ -223,7 +227,8 @@ void CollisionListener::BeginContact(b2Contact* contact) {
     // 12. A skill meets a projectile: the projectile goes with a spark.
     if (match(a, b, CAT_SKILL, CAT_ENEMY_WEAPON, x, y)) {
         Side* shot = y->actor ? y : x;
-        if (x->actor && y->actor && x->tag() == NodeTag::ENEMY_PROJECTILE && y->tag() != NodeTag::ENEMY_PROJECTILE)
+        if (x->actor && y->actor && x->tag() == NodeTag::ENEMY_PROJECTILE &&
+            y->tag() != NodeTag::ENEMY_PROJECTILE)
             shot = x;
         eng::Node* projectile = shot->actor;
         auto* asShot = as<CollisionListener::Projectile>(projectile);
@@ -294,12 +299,25 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     BaseHero* hero = as<BaseHero>(x->actor);
     if (!hero) hero = as<BaseHero>(y->actor);
     if (!hero || !hero->getB2Body()) return;
-    const b2Vec2 p = firstPoint(contact);
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const b2Vec2 p = wm.points[0];
     const b2Vec2 c = hero->getB2Body()->GetPosition();
     const float r = PhysicsHelper::toMetres(hero->getTrueRadiusOfHero());
-    const float feet = std::fabs(c.y - 0.99f * r);
     // One-way ground: up through it from below, onto it from above.
-    if (p.y > feet || std::fabs(p.x - c.x) > 0.5f * r) contact->SetEnabled(false);
+    if (std::fabs(p.x - c.x) > 0.5f * r) {
+        contact->SetEnabled(false);  // off to the side
+        return;
+    }
+    // The world point is the middle of the overlap, so on any real landing
+    // it lies above the feet (Box2D lets the bodies meet a little); judge
+    // by the feet instead: the strip holds a hero that is not rising, whose
+    // centre is above it and whose feet are at most a quarter radius in.
+    const bool groundBelow =
+        (contact->GetFixtureA()->GetBody() == hero->getB2Body() ? -wm.normal.y : wm.normal.y) > 0;
+    const bool rising = hero->getB2Body()->GetLinearVelocity().y > 1.0f;
+    const bool feetIn = wm.separations[0] >= -0.25f * r;
+    if (!groundBelow || rising || !feetIn) contact->SetEnabled(false);
 }
 
 }  // namespace game
