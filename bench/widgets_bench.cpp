@@ -1,6 +1,8 @@
-// Drawing widgets per tick on the null renderer (logic and vertex building
-// only): a full 500-particle system, and a TrueType label that changes its
-// text every tick against one that never changes.
+// Drawing widgets per tick: a full 500-particle system on the null renderer
+// (logic and vertex building) and on the software renderer at 1280x720, and
+// a TrueType label that changes its text every tick against one that never
+// changes (null renderer).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -19,13 +22,21 @@ using namespace eng;
 namespace {
 
 struct NullStage {
-    std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
+    std::unique_ptr<Renderer> renderer;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
     Scene* scene = nullptr;
-    NullStage() {
+    explicit NullStage(bool software = false) {
         Director::reset();
         TextureCache::instance().clear();
         Director* d = Director::getInstance();
         d->setFrameSize(1280, 720);
+        if (software) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+            sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            if (sdl) renderer = std::make_unique<SdlRenderer>(sdl);
+        }
+        if (!renderer) renderer = std::make_unique<NullRenderer>();
         TextureCache::instance().setRenderer(renderer.get());
         d->setRenderer(renderer.get());
         scene = Scene::create();
@@ -35,11 +46,14 @@ struct NullStage {
         Director::reset();
         TextureCache::instance().clear();
         TextureCache::instance().setRenderer(nullptr);
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
 };
 
 void BM_Particles500PerTick(benchmark::State& state) {
-    NullStage stage;
+    NullStage stage(state.range(0) == 1);
     ParticleConfig c;
     c.maxParticles = 500;
     c.lifespan = 1;
@@ -57,7 +71,9 @@ void BM_Particles500PerTick(benchmark::State& state) {
     c.finishSize = 2;
     c.rotationEnd = 360;
     c.textureFileName = "none";
-    Particles* p = Particles::createWithConfig(c, nullptr);
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 255, 200, 80, 255));
+    Particles* p = Particles::createWithConfig(c, TextureCache::instance().addSurface("bench:dot", dot));
     p->setPosition(355, 200);
     p->setEmissionRate(2000);  // fill to the maximum at once, then keep it full
     stage.scene->addChild(p);
@@ -65,7 +81,8 @@ void BM_Particles500PerTick(benchmark::State& state) {
     for (auto _ : state) Director::getInstance()->tick();
     state.counters["particles"] = p->getParticleCount();
 }
-BENCHMARK(BM_Particles500PerTick);
+// Argument: 0 null renderer, 1 software renderer.
+BENCHMARK(BM_Particles500PerTick)->Arg(0)->Arg(1);
 
 void labelTick(benchmark::State& state, bool change) {
     NullStage stage;

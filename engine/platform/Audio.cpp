@@ -94,12 +94,35 @@ double mp3Seconds(const std::string& b) {
         if (at + f.bytes == b.size() || mp3Frame(b, at + f.bytes, &next)) break;
     }
     if (at >= limit) return -1;
+    // An encoder's info frame ("Xing"/"Info") holds no sound; its LAME tag
+    // says how many samples of delay and padding the encoder added.
+    double trimmed = 0;
+    {
+        size_t end = std::min(b.size(), at + f.bytes);
+        size_t tag = std::string::npos;
+        for (const char* name : {"Xing", "Info"}) {
+            size_t p = b.find(name, at + 4, 4);
+            if (p != std::string::npos && p + 4 <= end && p < at + 40) tag = p;
+        }
+        if (tag != std::string::npos) {
+            size_t lame = tag + 120;
+            if (lame + 24 <= end && b.compare(lame, 4, "LAME") == 0) {
+                auto u = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+                unsigned delay = (u(lame + 21) << 4) | (u(lame + 22) >> 4);
+                unsigned padding = ((u(lame + 22) & 0x0F) << 8) | u(lame + 23);
+                trimmed = static_cast<double>(delay + padding) / f.rate;
+            }
+            at += f.bytes;
+            if (!mp3Frame(b, at, &f)) return -1;
+        }
+    }
     double seconds = 0;
     while (at + f.bytes <= b.size()) {
         seconds += static_cast<double>(f.samples) / f.rate;
         at += f.bytes;
         if (!mp3Frame(b, at, &f)) break;
     }
+    seconds -= trimmed;
     return seconds > 0 ? seconds : -1;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/platform/SettingsStore.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -103,18 +106,30 @@ bool SettingsStore::prepareStatements(std::string* reason) {
     return true;
 }
 
-bool SettingsStore::tryOpenFile(const std::string& path, std::string* reason, bool* newer) {
-    *newer = false;
+bool SettingsStore::tryOpenFile(const std::string& path, std::string* reason, Failure* why) {
+    *why = Failure::None;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int code = db ? (sqlite3_extended_errcode(db) & 0xff) : (rc & 0xff);
+        *why = (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) ? Failure::Broken
+               : (code == SQLITE_BUSY || code == SQLITE_LOCKED)  ? Failure::Busy
+                                                                 : Failure::Unavailable;
         sqlite3_close(db);
         return false;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    auto fail = [&](const std::string& why) {
-        *reason = why;
+    // A busy file is another process's moment, not a damaged profile: it is
+    // never moved aside.
+    auto fail = [&](const std::string& text) {
+        *reason = text;
+        if (*why == Failure::None) {
+            int code = sqlite3_extended_errcode(db) & 0xff;
+            *why = (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) ? Failure::Broken
+                   : (code == SQLITE_BUSY || code == SQLITE_LOCKED)  ? Failure::Busy
+                                                                     : Failure::Unavailable;
+        }
         sqlite3_close(db);
         return false;
     };
@@ -124,13 +139,16 @@ bool SettingsStore::tryOpenFile(const std::string& path, std::string* reason, bo
     if (!execFirst(db, "PRAGMA user_version", &versionText, &err)) return fail(err);
     int version = std::atoi(versionText.c_str());
     if (version > kSchemaVersion) {
-        *newer = true;
+        *why = Failure::Newer;
         return fail("schema version " + std::to_string(version) + ", this game knows up to " +
                     std::to_string(kSchemaVersion));
     }
     std::string check;
     if (!execFirst(db, "PRAGMA quick_check", &check, &err)) return fail(err);
-    if (check != "ok") return fail("integrity check failed: " + check);
+    if (check != "ok") {
+        *why = Failure::Broken;
+        return fail("integrity check failed: " + check);
+    }
 
     std::string mode;
     if (!execFirst(db, "PRAGMA journal_mode=WAL", &mode, &err)) return fail(err);
@@ -169,13 +187,26 @@ SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string reason;
-    bool newer = false;
-    if (tryOpenFile(path, &reason, &newer)) {
-        path_ = path;
-        persistent_ = true;
-        return OpenResult::Opened;
+    Failure why = Failure::None;
+    // Another process may be creating or checkpointing the file: wait a
+    // while, but not for ever (each try already waits out the busy timeout).
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int attempt = 0; attempt < kBusyRetries && std::chrono::steady_clock::now() < giveUp; ++attempt) {
+        if (tryOpenFile(path, &reason, &why)) {
+            path_ = path;
+            persistent_ = true;
+            return OpenResult::Opened;
+        }
+        if (why != Failure::Busy) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (newer) {
+    if (why == Failure::Busy) {
+        logError("settings store " + path + " stays busy (" + reason +
+                 "); it is left as it is and this session's settings are kept in memory only");
+        openInMemory();
+        return OpenResult::MemoryFallback;
+    }
+    if (why == Failure::Newer) {
         logError("settings store " + path + " belongs to a newer version of the game (" + reason +
                  "); it is left untouched and this session's settings are kept in memory only");
         openInMemory();
@@ -204,7 +235,7 @@ SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
     movedAside_ = aside;
     logError("settings store " + path + " is unreadable (" + reason + "); moved it to " + aside +
              " and started a fresh store");
-    if (tryOpenFile(path, &reason, &newer)) {
+    if (tryOpenFile(path, &reason, &why)) {
         path_ = path;
         persistent_ = true;
         return OpenResult::Recreated;
@@ -220,8 +251,8 @@ void SettingsStore::openInMemory() {
     close();
     lazyAllowed_ = false;
     std::string reason;
-    bool newer = false;
-    if (!tryOpenFile(":memory:", &reason, &newer)) logError("cannot create a memory settings store: " + reason);
+    Failure why = Failure::None;
+    if (!tryOpenFile(":memory:", &reason, &why)) logError("cannot create a memory settings store: " + reason);
 }
 
 bool SettingsStore::ensureOpen() {

@@ -70,7 +70,9 @@ private:
     bool ensureOpen();
     // Opens and checks one file. On failure db_ is null and *reason says why;
     // *newer is set when the file belongs to a newer schema.
-    bool tryOpenFile(const std::string& path, std::string* reason, bool* newer);
+    enum class Failure { None, Newer, Broken, Busy, Unavailable };
+    static constexpr int kBusyRetries = 40;
+    bool tryOpenFile(const std::string& path, std::string* reason, Failure* why);
     bool prepareStatements(std::string* reason);
     void finalizeStatements();
     // Reads the value of `key` into the read statement; true if a row exists.

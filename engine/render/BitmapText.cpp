@@ -1,6 +1,7 @@
 #include "engine/render/BitmapText.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -122,11 +123,13 @@ void BitmapText::relayout() {
         prev = cp;
     }
     lines.back().width = pen;
-    if (!missing.empty()) {
+    // Once per font and character: counters re-set their text every tick.
+    static std::set<std::pair<std::string, uint32_t>> warned;
+    for (uint32_t cp : missing) {
+        if (!warned.insert({font_->path(), cp}).second) continue;
         char buf[16];
-        std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(*missing.begin()));
-        logWarn("bitmap font " + font_->path() + " has no glyph for " + buf +
-                (missing.size() > 1 ? " and others" : "") + " (text \"" + text_.substr(0, 40) + "\")");
+        std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+        logWarn("bitmap font " + font_->path() + " has no glyph for " + buf + " (text \"" + text_.substr(0, 40) + "\")");
     }
     lineCount_ = cps.empty() ? 0 : lines.size();
     float widest = 0;

@@ -139,6 +139,14 @@ bool SdlRenderer::tryCopyQuad(const Texture* tex, const Vertex q[4], BlendMode m
     bool mirrored = (e1x * e2y - e1y * e2x) > 0;  // y-down pixels: normal quads have negative cross
     double angle = std::atan2(e1y, e1x) * 180.0 / M_PI;
     SDL_FRect dst{(p0.x + p2.x) * 0.5f - w * 0.5f, (p0.y + p2.y) * 0.5f - h * 0.5f, w, h};
+    // Upright rectangles go to whole-pixel corners: SDL would truncate the
+    // position and the size apart, leaving seams between neighbours.
+    if (std::fabs(std::remainder(angle, 180.0)) < 0.01) {
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        dst = {x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+    }
     flush();
     if (!tex) {
         if (std::fabs(angle) > 0.01) return false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -30,6 +31,9 @@ public:
     static FontCache& instance() {
         static FontCache c;
         return c;
+    }
+    ~FontCache() {
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     }
     TTF_Font* get(const std::string& file, int pixelSize, std::string& error) {
         auto key = std::make_pair(file, pixelSize);
@@ -229,15 +233,18 @@ void TextLabel::relayout() {
     }
     std::vector<uint32_t> cps = utf8::decode(text_);
     for (uint32_t cp : cps) {
-        if (cp == '\n' || cp == '\r' || cp == ' ') continue;
+        if (cp == '\n' || cp == '\r' || cp == ' ' || cp == '\t') continue;
         if (!TTF_GlyphIsProvided32(font_, cp) &&
             std::find(missing_.begin(), missing_.end(), cp) == missing_.end())
             missing_.push_back(cp);
     }
-    if (!missing_.empty()) {
+    // Once per font and character: counters re-set their text every tick.
+    static std::set<std::pair<std::string, uint32_t>> warned;
+    for (uint32_t cp : missing_) {
+        if (!warned.insert({fontFile_, cp}).second) continue;
         char buf[16];
-        std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(missing_[0]));
-        logWarn("font " + fontFile_ + " has no glyph for " + buf + (missing_.size() > 1 ? " and others" : ""));
+        std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+        logWarn("font " + fontFile_ + " has no glyph for " + buf);
     }
     if (!cps.empty()) {
         size_t start = 0;

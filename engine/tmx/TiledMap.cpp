@@ -102,6 +102,22 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
         extraH = std::max(extraH, (ts.tileHeight + std::abs(ts.offsetY)) / csf - th);
     }
 
+    // Corners go to whole output pixels, so neighbouring tiles share their
+    // edges exactly and no seams show. A back-end may truncate a float
+    // rectangle's position and size separately, so each corner also gets a
+    // hair that grows with its pixel coordinate: positions stay on their
+    // pixel and sizes never fall short of a whole number of pixels.
+    const float pxX = design.width > 0 ? renderer.pixelWidth() / design.width : 0;
+    const float pxY = design.height > 0 ? renderer.pixelHeight() / design.height : 0;
+    const float pixelsHigh = static_cast<float>(renderer.pixelHeight());
+    auto snap = [pxX, pxY, pixelsHigh](Vec2 p) {
+        if (pxX <= 0 || pxY <= 0) return p;
+        auto hair = [](float n) { return 1.0f / 32 + n / 16384; };
+        const float x = std::round(p.x * pxX);
+        const float down = std::round(pixelsHigh - p.y * pxY);  // pixel rows from the top
+        return Vec2((x + hair(x)) / pxX, (pixelsHigh - (down + hair(down))) / pxY);
+    };
+
     for (const TmxLayer& layer : data_.layers) {
         if (!layer.visible || layer.opacity <= 0 || layer.width <= 0 || layer.height <= 0) continue;
         const float ox = layer.offsetX / csf, oy = -layer.offsetY / csf;
@@ -153,7 +169,8 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
                 // diagonal flip first, then horizontal, then vertical; undo
                 // them in reverse to find the source corner.
                 static constexpr float kCorner[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                const Vec2 pos[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
+                const Vec2 pos[4] = {snap(m.apply({x0, y0})), snap(m.apply({x1, y0})), snap(m.apply({x1, y1})),
+                                     snap(m.apply({x0, y1}))};
                 Vertex quad[4];
                 for (int k = 0; k < 4; ++k) {
                     float px = kCorner[k][0], py = kCorner[k][1];

@@ -12,6 +12,7 @@
 #include "engine/tmx/TiledMap.h"
 #include "game/data/AudioManager.h"
 #include "game/data/RefManager.h"
+#include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
@@ -353,7 +354,9 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroFiles& files = heroFiles(heroId);
     for (const char* s : files.sounds) preload(s);
-    runner = StandInRunner::create(visibleSize);
+    std::string base = files.json;
+    base = base.substr(0, base.size() - 5);  // ".json"
+    runner = StandInRunner::create(visibleSize, base, files.height);
     runner->setPosition(heroStartPos);
     addChild(runner, 5);
     runner->initBody(world.get(), heroStartPos);
@@ -465,8 +468,23 @@ void GameScene::autoplayStep() {
 }
 
 void GameScene::updateHUD(float) {
+    // Coins and score count up with the hero; the distance marker moves now.
+    updateCharacterPoint();
+}
+
+void GameScene::updateCharacterPoint() {
     float w = getMapWidth();
-    if (progress < 1 && w > 0) progress = std::min(1.0f, heroPosition().x / w);
+    if (progress >= 1 || w <= 0) return;
+    float f = heroPosition().x / w;
+    if (hud) {
+        eng::Sprite* marker = hud->getCharacterPoint();
+        eng::Sprite* bar = hud->getDistanceBar();
+        if (marker && bar) {
+            float barWidth = bar->getContentSize().width * bar->getScaleX();
+            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+        }
+    }
+    progress = f;
 }
 
 void GameScene::pauseGame() {
@@ -531,6 +549,34 @@ std::string GameScene::summaryLine() const {
                   cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(),
                   spawnData.size(), isBossMap ? 1 : 0, outcome);
     return buf;
+}
+
+// --- entry points for the hero ------------------------------------------------------
+
+void GameScene::dieGame() {
+    // The revive offer and the game-over dialog come with the stage outcome.
+    heroDied = true;
+    pauseGame();
+}
+
+void GameScene::updateBloodBar(int health, bool gained) {
+    if (health < 0) return;
+    // The hearts come with the HUD; the red screen goes once two hearts are back.
+    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen()) hero->getBloodScreen()->setVisible(false);
+}
+
+void GameScene::enableCalling() {
+    // The eagle-call button comes with the HUD.
+}
+
+void GameScene::silence() {
+    if (!hero) return;
+    hero->stopSkillAction(true, true, true);
+    updateBloodBar(hero->getHealth(), false);
+}
+
+void GameScene::resumeHudIfVisible() {
+    // The HUD's buttons come with the HUD.
 }
 
 }  // namespace game

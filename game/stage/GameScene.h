@@ -112,6 +112,7 @@ public:
     void updateCamera();
     void selectHero();
     void updateHUD(float dt);
+    void updateCharacterPoint();
 
     // The run's pause (the pause dialog comes with the in-game dialogs).
     void pauseGame();
@@ -145,6 +146,19 @@ public:
         const char* sounds[5];
     };
     static const HeroFiles& heroFiles(int heroId);
+
+    // What the hero and the contact rules call on the layer.
+    // The hero's death animation has ended.
+    void dieGame();
+    // The hero's health changed (gained: healed rather than hurt).
+    void updateBloodBar(int health, bool gained);
+    // The eagle call may be offered again.
+    void enableCalling();
+    // A boss silenced the hero: its skills stop.
+    void silence();
+    // A revive has finished: the HUD's buttons come back if it is shown.
+    void resumeHudIfVisible();
+    bool getHeroDied() const { return heroDied; }
 
 protected:
     GameScene();
@@ -187,6 +201,7 @@ private:
     bool won = false;
     bool gamePaused = false;
     bool begun = false;
+    bool heroDied = false;
     std::string loadError;
 };
 

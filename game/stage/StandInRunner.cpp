@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "game/data/SkeletonManager.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
-StandInRunner* StandInRunner::create(eng::Size visible) {
+StandInRunner* StandInRunner::create(eng::Size visible, const std::string& skeleton, float height) {
     auto* r = new StandInRunner();
-    if (!r->init() || !r->setUp(visible)) {
+    if (!r->init() || !r->setUp(visible, skeleton, height)) {
         delete r;
         return nullptr;
     }
@@ -18,15 +20,36 @@ StandInRunner* StandInRunner::create(eng::Size visible) {
     return r;
 }
 
-bool StandInRunner::setUp(eng::Size visible) {
+bool StandInRunner::setUp(eng::Size visible, const std::string& skeleton, float height) {
     radius_ = visible.height / 20;
     speed_ = visible.width / 3;        // a third of the screen per second
     jumpSpeed_ = visible.height * 1.6f;  // about 0.4 H high under the stage's gravity
-    auto* disc = eng::ColorLayer::create({240, 200, 80, 255}, radius_ * 2, radius_ * 2);
-    disc->setPosition(-radius_, 0);
-    addChild(disc);
+    if (!skeleton.empty() && height > 0) {
+        // Heroes are a fifth of the screen tall.
+        SkeletonManager* cache = SkeletonManager::getInstance();
+        if (!cache->getSkeletonData(skeleton)) cache->cacheSkeleton(skeleton, visible.height / 5 / height);
+        if (eng::SkeletonData* data = cache->getSkeletonData(skeleton)) {
+            if (auto* node = eng::SkeletonNode::create(data)) {
+                addChild(node);
+                look_ = node;
+                show("landing", true);
+            }
+        }
+    }
+    if (!look_) {
+        auto* disc = eng::ColorLayer::create({240, 200, 80, 255}, radius_ * 2, radius_ * 2);
+        disc->setPosition(-radius_, 0);
+        addChild(disc);
+    }
     setContentSize({radius_ * 2, radius_ * 2});
     return true;
+}
+
+void StandInRunner::show(const char* animation, bool loop) {
+    auto* node = static_cast<eng::SkeletonNode*>(look_);
+    if (!node || std::string(showing_) == animation) return;
+    showing_ = animation;
+    node->setAnimation(0, animation, loop);
 }
 
 void StandInRunner::initBody(b2World* world, const eng::Vec2& position) {
@@ -63,6 +86,9 @@ void StandInRunner::updateMe(float) {
     }
     eng::Vec2 p = PhysicsHelper::toPoints(body_->GetPosition());
     setPosition(p.x, p.y - radius_);  // the node stands on its feet
+    if (jumps_ == 0 && std::fabs(v.y) < 0.05f) show("run", true);
+    else if (jumps_ == 1) show("jump", false);
+    else if (jumps_ >= 2) show("jumpx2", false);
 }
 
 void StandInRunner::jump() {

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "engine/core/Ref.h"
+#include "engine/platform/Files.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonNode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -308,7 +315,7 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/DuongQua/DuongQua", hero({"attack4"}), {"bone52"}, {}, 350, Origin::Feet, +1},
         {"Animation/CoLong/CoLong", hero({"skill3"}), {}, {}, 340, Origin::Feet},
         {"Animation/HoangDung/HoangDung", hero({"skill3"}), {"bone6"}, {}, 340, Origin::Feet, +1},
-        {"Animation/HoangDuocSu/HoangDuocSu", hero({}), {"bone58"}, {}, 300, Origin::Feet, +1},
+        {"Animation/HoangDuocSu/HoangDuocSu", hero({"skill1", "skill3"}), {"bone58"}, {}, 300, Origin::Feet, +1},
         {"Animation/QuachTinh/QuachTinh", hero({"skill1", "skill3"}), {}, {}, 300, Origin::Feet},
         {"Animation/DuongQua/slash1", {"slash1"}},
         {"Animation/DuongQua/slash2", {"slash2"}},
@@ -334,11 +341,11 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/Enemy_HongLangBa2/HLB2-amkhi", {"attack"}, {}, {}, 0, Origin::Centre},
         {"Animation/Enemy_HoacDo2/HoacDo2", kFour, {"bone22"}, {}, 406, Origin::Feet, -1},
         {"Animation/Enemy_HoacDo2/HD2-amkhi", {"animation"}, {}, {}, 0, Origin::Centre},
-        {"Animation/Enemy_LinhBanTen/LinhBanCung", {"idle", "waiting", "attack1", "attack2", "die"}, {"bone17"}, {}, 406,
+        {"Animation/Enemy_LinhBanTen/LinhBanCung", {"idle", "waiting", "attack1", "attack2", "attack", "die"}, {"bone17"}, {}, 406,
          Origin::Feet, -1},
         {"Animation/Enemy_LinhBanTen/LBC-ten1", {"animation"}, {}, {}, 0, Origin::Centre},
         {"Animation/Enemy_TNB/TNB", {"idle", "die"}, {}, {}, 300, Origin::Feet},
-        {"Animation/Enemy_ToOng/toong", {"idle", "die"}, {}, {}, 401, Origin::Feet},
+        {"Animation/Enemy_ToOng/toong", {"idle", "die", "attack"}, {}, {}, 401, Origin::Feet},
         {"Animation/EnemyChong1/BayChong1", {"idle", "die"}, {}, {}, 200, Origin::Feet},
         {"Animation/EnemyChong2/BayChong2", {"appear", "idle", "die"}, {}, {}, 307.5, Origin::Feet},
         {"Animation/EnemyChong3/BayChong3", {"appear", "idle", "die"}, {}, {}, 410, Origin::Feet},
@@ -438,6 +445,55 @@ TEST_P(CharacterSkeleton, HasEveryNameAndSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, CharacterSkeleton, ::testing::ValuesIn(skeletonCases()),
+                         [](const auto& info) { return readableName(info.param.stem); });
+
+// The same table through the engine's own loader and pose: the names resolve,
+// and the setup-pose box the game measures has the size and origin above.
+class CharacterSkeletonInEngine : public ::testing::TestWithParam<SkeletonCase> {
+protected:
+    void SetUp() override {
+        savedRoot_ = eng::Files::instance().assetRoot();
+        eng::Files::instance().setAssetRoot(assetRoot().string());
+    }
+    void TearDown() override {
+        eng::Director::reset();
+        eng::ReleasePool::instance().drain();
+        eng::Files::instance().setAssetRoot(savedRoot_);
+    }
+    std::string savedRoot_;
+};
+
+TEST_P(CharacterSkeletonInEngine, LoadsAndMeasures) {
+    const SkeletonCase& c = GetParam();
+    std::string error;
+    eng::SkeletonData* data = eng::SkeletonData::createFromFiles(c.stem + ".json", c.stem + ".atlas", 1, &error);
+    ASSERT_NE(data, nullptr) << c.stem << ": " << error;
+    for (auto& a : c.animations) {
+        const auto* anim = data->findAnimation(a);
+        ASSERT_NE(anim, nullptr) << c.stem << ": animation " << a;
+        EXPECT_GT(anim->getDuration(), 0) << c.stem << ": " << a;
+    }
+    for (auto& b : c.bones) EXPECT_GE(data->findBoneIndex(b), 0) << c.stem << ": bone " << b;
+    for (auto& s : c.skins) EXPECT_NE(data->findSkin(s), nullptr) << c.stem << ": skin " << s;
+    eng::SkeletonNode* node = eng::SkeletonNode::create(data);
+    ASSERT_NE(node, nullptr);
+    node->setToSetupPose();
+    node->update(0);
+    const eng::Rect box = node->getBoundingBox();
+    ASSERT_GT(box.size.height, 0) << c.stem;
+    if (c.height > 0) { EXPECT_NEAR(box.size.height, c.height, 0.03 * c.height) << c.stem; }
+    if (c.origin == Origin::Feet) {
+        EXPECT_NEAR(box.getMinY(), 0, 0.02 * box.size.height) << c.stem;
+        EXPECT_LT(std::abs(box.getMidX()), 0.2 * box.size.width) << c.stem;
+    }
+    if (c.facing != 0) {
+        const eng::Bone* b = node->findBone(c.bones.at(0));
+        ASSERT_NE(b, nullptr);
+        EXPECT_GT(c.facing * b->getWorldX(), 0) << c.stem << ": faces the wrong way";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, CharacterSkeletonInEngine, ::testing::ValuesIn(skeletonCases()),
                          [](const auto& info) { return readableName(info.param.stem); });
 
 // ---------------------------------------------------------------- timings
@@ -636,6 +692,23 @@ TEST_P(CharacterSheet, HasEveryFrame) {
         if (c.sameSize && first) { EXPECT_EQ(it->second, *first) << name; }
         if (!first) first = it->second;
     }
+}
+
+// Through the engine's frame cache, as the game preloads them at start-up.
+TEST_P(CharacterSheet, LoadsInTheFrameCache) {
+    const auto& c = GetParam();
+    const std::string saved = eng::Files::instance().assetRoot();
+    eng::Files::instance().setAssetRoot(assetRoot().string());
+    std::string error;
+    EXPECT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile(c.plist, &error)) << c.plist << ": " << error;
+    for (auto& name : c.frames) {
+        const eng::SpriteFrame* f = eng::SpriteFrameCache::instance().getSpriteFrameByName(name);
+        ASSERT_NE(f, nullptr) << c.plist << ": " << name;
+        EXPECT_GT(f->getOriginalSizeInPixels().width, 0) << name;
+    }
+    eng::Director::reset();
+    eng::ReleasePool::instance().drain();
+    eng::Files::instance().setAssetRoot(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, CharacterSheet, ::testing::ValuesIn(sheetCases()), [](const auto& info) {

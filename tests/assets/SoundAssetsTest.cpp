@@ -219,9 +219,9 @@ TEST_P(SoundFile, PlaysThroughTheEngineAudio) {
     ASSERT_TRUE(audio.preload(fileOf(c))) << fileOf(c);
     Decoded d = sound_test::decode(fullPath(c));
     ASSERT_TRUE(d.error.empty()) << d.error;
-    // The engine counts whole frames; the decoder trims the encoder's delay
-    // and padding, which is at most a few frames.
-    EXPECT_NEAR(audio.duration(fileOf(c)), d.seconds(), 0.1);
+    // The engine's own length (info frame skipped, encoder delay and padding
+    // trimmed) agrees with the decoder to within a few milliseconds.
+    EXPECT_NEAR(audio.duration(fileOf(c)), d.seconds(), 0.01);
     audio.uncache(fileOf(c));
 }
 

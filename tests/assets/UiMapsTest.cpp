@@ -145,11 +145,11 @@ struct FormationCase {
     std::string file, group;
 };
 
-class Formation : public UiMap, public testing::WithParamInterface<FormationCase> {};
+class UiFormation : public UiMap, public testing::WithParamInterface<FormationCase> {};
 
 // Offsets from the anchor, in stage-map pixels: coins are 0.75 tile tall,
 // so they keep about a tile apart; none hangs below or left of the anchor.
-TEST_P(Formation, CoinsSitApartAboveTheAnchor) {
+TEST_P(UiFormation, CoinsSitApartAboveTheAnchor) {
     auto m = load("Map/" + GetParam().file);
     EXPECT_EQ(m.tileHeight, 72) << "same tiles as the stage maps";
     const auto* g = m.findObjectGroup(GetParam().group);
@@ -169,7 +169,7 @@ TEST_P(Formation, CoinsSitApartAboveTheAnchor) {
     EXPECT_GE(minGap, 0.9 * m.tileHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, Formation,
+INSTANTIATE_TEST_SUITE_P(Ui, UiFormation,
                          testing::Values(FormationCase{"tim.tmx", "tim"}, FormationCase{"straight.tmx", "straight"},
                                          FormationCase{"parapol.tmx", "parapol"}, FormationCase{"square.tmx", "square"},
                                          FormationCase{"zigzag.tmx", "zigzag"}, FormationCase{"zigzag2.tmx", "zigzag2"},

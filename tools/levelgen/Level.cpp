@@ -25,6 +25,7 @@ constexpr int kMaxStepUp = 4;
 constexpr double kWindow = 24.0;
 constexpr int kPoolSize = 5;
 constexpr int kEndRun = 24;   // flat ground at the end, where the camera stops
+constexpr int kMaxColumns = 4000;
 
 const std::map<std::string, std::string>& coinGroups() {
     static const std::map<std::string, std::string> m = {
@@ -169,7 +170,8 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         if (out.kind == Level::Kind::Formation) {
             double x = 0, y = 0;
             int c = 0, r = 0;
-            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0) {
+            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0 && c <= 100 &&
+                r <= 100) {
                 out.width = c;
                 out.rows = r;
             } else if (cmd == "coin" && need(2, 2) && toNumber(tok[1], x) && toNumber(tok[2], y)) {
@@ -188,15 +190,20 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         if (cmd == "run" || cmd == "pit") {
             double n = 0;
             int h = 2;
-            if (!need(1, cmd == "run" ? 2 : 1) || !toNumber(tok[1], n) || n <= 0 ||
+            if (!need(1, cmd == "run" ? 2 : 1) || !toNumber(tok[1], n) || n <= 0 || n > kMaxColumns ||
                 (tok.size() > 2 && (!toInt(tok[2], h) || h < 1 || h > 8))) {
-                err("'" + cmd + " N" + (cmd == "run" ? " [H]" : "") + "' needs a positive length" +
+                err("'" + cmd + " N" + (cmd == "run" ? " [H]" : "") + "' needs a length of 1 to " +
+                    std::to_string(kMaxColumns) +
                     (cmd == "run" ? " and a height of 1 to 8" : ""));
                 continue;
             }
             if (cmd == "run") out.strips.push_back({cursor, cursor + n, h, false});
             runStart = cursor;
             cursor += n;
+            if (cursor > kMaxColumns) {
+                err("the map is longer than " + std::to_string(kMaxColumns) + " columns");
+                return false;
+            }
             continue;
         }
         if (runStart < 0) {
@@ -332,7 +339,19 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
     return errors.size() == before;
 }
 
-std::vector<std::string> checkLevel(const Level& l) {
+FormationShapes formationShapes(const std::vector<Level>& levels) {
+    FormationShapes out;
+    for (auto& l : levels) {
+        if (l.kind != Level::Kind::Formation) continue;
+        auto it = coinGroups().find(l.formation);
+        if (it == coinGroups().end()) continue;
+        auto& v = out[it->second];
+        for (auto& t : l.things) v.emplace_back(t.x, t.y);
+    }
+    return out;
+}
+
+std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shapes) {
     std::vector<std::string> e;
     auto err = [&](const std::string& msg) { e.push_back(l.source + ": " + msg); };
     if (l.kind == Level::Kind::Formation) {
@@ -361,6 +380,11 @@ std::vector<std::string> checkLevel(const Level& l) {
         if (gap < 0) err("ground strips overlap " + where);
         if (gap == 0 && b.h > a.h) err("a step up needs a gap to jump " + where);
         if (b.h - a.h > kMaxStepUp) err("a step of " + std::to_string(b.h - a.h) + " tiles is too high " + where);
+        // Coins on the jump arc show where to take off.
+        if (gap > 0 && std::none_of(l.things.begin(), l.things.end(), [&](const Thing& t) {
+                return t.group == "coin_parabol" && t.x <= a.x1 && t.x >= a.x1 - 5;
+            }))
+            err("no coin arc takes off before the pit " + where);
         if (gap > 0 && gap > pitReach(b.h - a.h))
             err("the pit " + where + " is " + fmt(gap) + " tiles wide; a double jump clears " +
                 fmt(std::floor(pitReach(b.h - a.h) * 10) / 10));
@@ -421,6 +445,22 @@ std::vector<std::string> checkLevel(const Level& l) {
                     " (a screen holds " + std::to_string(kPoolSize) + ")");
         }
     }
+    // Coins of two formations on one spot count once and look like one.
+    struct Coin {
+        double x, y;
+        const Thing* from;
+    };
+    std::vector<Coin> coins;
+    for (auto& t : l.things)
+        if (auto it = shapes.find(t.group); it != shapes.end())
+            for (auto& [dx, dy] : it->second) coins.push_back({t.x + dx, t.y + dy, &t});
+    std::set<std::pair<int, int>> reported;
+    for (size_t i = 0; i < coins.size(); ++i)
+        for (size_t j = i + 1; j < coins.size(); ++j)
+            if (coins[i].from != coins[j].from && std::hypot(coins[i].x - coins[j].x, coins[i].y - coins[j].y) < 0.75 &&
+                reported.insert({coins[i].from->line, coins[j].from->line}).second)
+                err("coins of lines " + std::to_string(coins[i].from->line) + " and " +
+                    std::to_string(coins[j].from->line) + " overlap");
     if (bosses > 1) err("one boss per map");
     if (bosses == 1 && (comings != 1 || comingX >= bossX)) err("a boss map needs one 'coming' before the boss");
     if (bosses == 0 && comings) err("'coming' without a boss");

@@ -43,8 +43,13 @@ struct Level {
 // Parses a description; on failure returns false with "file:line: problem" lines in errors.
 bool parseLevel(const std::string& file, const std::string& text, Level& out, std::vector<std::string>& errors);
 
-// Design checks: ground from x = 0, pits within reach, pool limits, objects on surfaces.
-std::vector<std::string> checkLevel(const Level& level);
+// Coin offsets (tiles) of each formation, by the stage-map group that anchors it.
+using FormationShapes = std::map<std::string, std::vector<std::pair<double, double>>>;
+FormationShapes formationShapes(const std::vector<Level>& levels);
+
+// Design checks: ground from x = 0, pits within reach, pool limits, objects
+// on surfaces, coins of neighbouring formations apart.
+std::vector<std::string> checkLevel(const Level& level, const FormationShapes& shapes = {});
 
 // The widest pit (tiles) the hero clears with a double jump, landing dh tiles higher.
 double pitReach(double dh);

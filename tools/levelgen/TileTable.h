@@ -21,7 +21,6 @@ struct TileTable {
     int fillLeft = 8;
     std::array<int, 2> fillMid = {9, 10};
     int fillRight = 11;
-    std::array<int, 2> deepMid = {12, 13};  // two rows or more under the top
     std::array<int, 8> decoration = {16, 17, 18, 19, 20, 21, 22, 23};  // one tile, standing on its bottom edge
     std::array<int, 2> bigDecoration = {24, 26};  // 2 x 2 tiles, top-left index
     int waterTop = 28;

@@ -73,7 +73,7 @@ void drawGround(const Level& l, const TileTable& t, Grid& g, Scatter& rnd) {
                 if (r == top) tile = left ? t.groundTopLeft : right ? t.groundTopRight : t.groundTopMid[rnd.below(2)];
                 else if (left) tile = t.fillLeft;
                 else if (right) tile = t.fillRight;
-                else tile = r == top + 1 ? t.fillMid[rnd.below(2)] : t.deepMid[rnd.below(2)];
+                else tile = t.fillMid[rnd.below(2)];
                 g[static_cast<size_t>(r)][static_cast<size_t>(c)] = tile;
             }
         }

@@ -4,6 +4,7 @@
 //   levelgen --out DIR FILE...   write DIR/<map path> for every description
 //   levelgen --check DIR FILE... compare with the maps already in DIR
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +32,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string outDir;
     bool check = false;
     std::vector<std::string> files;
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     if (outDir.empty() || files.empty()) return usage();
 
     int failures = 0;
+    std::vector<levelgen::Level> levels;
     for (auto& file : files) {
         std::string text;
         if (!readAll(file, text)) {
@@ -61,7 +63,17 @@ int main(int argc, char** argv) {
         }
         levelgen::Level level;
         std::vector<std::string> errors;
-        if (levelgen::parseLevel(file, text, level, errors)) errors = levelgen::checkLevel(level);
+        if (!levelgen::parseLevel(file, text, level, errors)) {
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            ++failures;
+            continue;
+        }
+        levels.push_back(std::move(level));
+    }
+    // Stage maps are checked against the formations given with them.
+    const auto shapes = levelgen::formationShapes(levels);
+    for (auto& level : levels) {
+        const auto errors = levelgen::checkLevel(level, shapes);
         if (!errors.empty()) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             ++failures;
@@ -72,7 +84,7 @@ int main(int argc, char** argv) {
         if (check) {
             std::string old;
             if (!readAll(out.string(), old) || old != tmx) {
-                std::fprintf(stderr, "%s: out of date with %s\n", out.string().c_str(), file.c_str());
+                std::fprintf(stderr, "%s: out of date with %s\n", out.string().c_str(), level.source.c_str());
                 ++failures;
             }
             continue;
@@ -88,4 +100,13 @@ int main(int argc, char** argv) {
         }
     }
     return failures == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelgen: %s\n", e.what());
+        return 1;
+    }
 }

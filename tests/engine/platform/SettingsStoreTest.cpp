@@ -280,6 +280,28 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Directory", [](const std::string& p) { fs::create_directories(p + "/inside"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsStore, AFileLockedByAnotherProcessIsNeverMovedAside) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    {
+        SettingsStore s;
+        ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+        s.setInt("MyGold", 1234);
+    }
+    // Someone else holds the file exclusively for longer than we wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    SettingsStore s;
+    EXPECT_EQ(s.open(path), SettingsStore::OpenResult::MemoryFallback);
+    EXPECT_TRUE(s.movedAsidePath().empty());
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SettingsStore again;
+    ASSERT_EQ(again.open(path), SettingsStore::OpenResult::Opened);
+    EXPECT_EQ(again.getInt("MyGold", 0), 1234);
+}
+
 TEST(SettingsStore, NewerSchemaIsRefusedUntouchedAndTheGameRunsInMemory) {
     TempDir dir;
     const std::string path = dir / "profile.sqlite";

@@ -48,6 +48,10 @@ TEST_F(TtfLabel, MissingGlyphsAreReported) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->getMissingGlyphs(), (std::vector<uint32_t>{0x6f22, 0x5b57}));
     EXPECT_TRUE(render_test::logMentions("fonts/arial.ttf has no glyph for U+6F22"));
+    render_test::logLines().clear();
+    l->setString("漢字 1");
+    EXPECT_EQ(l->getMissingGlyphs().size(), 2u);
+    EXPECT_FALSE(render_test::logMentions("U+6F22")) << "warned once per font and character";
 }
 
 TEST_F(TtfLabel, WrapsAtTheMaximumLineWidthAndGrows) {

@@ -131,6 +131,7 @@ TEST_F(ParticleTest, KeptWhenToldSo) {
 
 TEST_F(ParticleTest, EndlessSystemKeepsGoing) {
     Particles* p = Particles::create("render/endless.plist");
+    RefPtr<Particles> keep(p);
     scene_->addChild(p);
     hl().step(600);
     EXPECT_TRUE(p->isActive());

@@ -57,8 +57,8 @@ struct SceneProbe : Scene {
 };
 
 TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     Scene* s = h.run();
     h.step();
     auto* p = Probe::make(&log, "p");
@@ -76,8 +76,8 @@ TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
 }
 
 TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"));
@@ -87,8 +87,8 @@ TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
 }
 
 TEST(Director, FadeEntersTheNewSceneAtOnceAndExitsTheOldAtHalfWay) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
     testkit::Headless h;
-    std::vector<std::string> log;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"), 1.0f);
@@ -160,6 +160,32 @@ TEST(Director, CaptureWritesAPngAfterTheNextDrawnFrame) {
     EXPECT_EQ(img->w, 320);
     EXPECT_EQ(img->h, 180);
     SDL_FreeSurface(img);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftwareRenderer, NeighbouringRectanglesAtFractionalPlacesLeaveNoSeam) {
+    testkit::Headless h({.pixels = true, .width = 640, .height = 360});
+    eng::Scene* s = h.run();
+    Director::getInstance()->setClearColor({0, 0, 0, 255});
+    const float w = 10.37f;
+    for (int i = 0; i < 30; ++i) {
+        auto* tile = ColorLayer::create({200, 200, 200, 255}, w, 20);
+        tile->setPosition(3.3f + static_cast<float>(i) * w, 50.6f);
+        s->addChild(tile);
+    }
+    h.step();
+    std::vector<uint8_t> px;
+    int W = 0, H = 0;
+    ASSERT_TRUE(h.pixels(px, W, H));
+    eng::Size vs = Director::getInstance()->getVisibleSize();
+    int row = H - 1 - static_cast<int>(60.0f * static_cast<float>(H) / vs.height);
+    int from = static_cast<int>(5.0f * static_cast<float>(W) / vs.width);
+    int to = static_cast<int>((3.3f + 29.5f * w) * static_cast<float>(W) / vs.width);
+    for (int x = from; x < to; ++x)
+        ASSERT_GT(px[(static_cast<size_t>(row) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4], 100) << "seam at pixel " << x;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,6 +126,44 @@ TEST(TiledMap, EveryEncodingDrawsTheSameQuads) {
     }
 }
 
+// Tile corners sit on whole output pixels (1.8 per point here).
+constexpr float kPixel = 0.56f;
+
+// Rows run from the top of the file to the top of the screen, and each quad
+// shows its own tile of the tileset picture.
+TEST(TiledMap, TilesLandInTheirCellsWithTheirPictures) {
+    Stage stage;
+    TiledMap* map = TiledMap::create("tmx/map_csv.tmx");
+    ASSERT_NE(map, nullptr);
+    map->setLayerVisible("deco", false);
+    stage.scene->addChild(map);
+    stage.tick();
+    // Quad corners: bottom-left, bottom-right, top-right, top-left.
+    auto quadAt = [&](float x, float y) -> const eng::Vertex* {
+        for (const auto& b : stage.recorder.batches)
+            for (size_t i = 0; i + 3 < b.vertices.size(); i += 4)
+                if (std::abs(b.vertices[i].x - x) < kPixel && std::abs(b.vertices[i].y - y) < kPixel)
+                    return &b.vertices[i];
+        return nullptr;
+    };
+    // Column 2 of file row 2 holds gid 9: the first tile of the picture's third row.
+    const eng::Vertex* q = quadAt(32, 16);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FLOAT_EQ(q[0].u, 0);
+    EXPECT_FLOAT_EQ(q[0].v, 1);
+    EXPECT_FLOAT_EQ(q[2].u, 0.25f);
+    EXPECT_FLOAT_EQ(q[2].v, 2.0f / 3);
+    EXPECT_NEAR(q[2].x, 48, kPixel);
+    EXPECT_NEAR(q[2].y, 32, kPixel);
+    // File row 0, column 3 holds gid 4 and sits in the top row of the screen.
+    q = quadAt(48, 48);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FLOAT_EQ(q[0].u, 0.75f);
+    EXPECT_FLOAT_EQ(q[0].v, 1.0f / 3);
+    // Empty cells draw nothing.
+    EXPECT_EQ(quadAt(64, 48), nullptr);
+}
+
 struct ViewCase {
     const char* name;
     Vec2 position;
@@ -223,6 +263,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // Tiled's "rotate clockwise".
                       FlipCase{"Rotated90", eng::kTmxFlipD | eng::kTmxFlipH, kBlue, kRed, kWhite, kGreen}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct PlacementCase {
+    const char* name;
+    float scale;
+    Vec2 position;
+};
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledMapSeams : public ::testing::TestWithParam<PlacementCase> {};
+
+// At odd scales and positions the tiles still meet without gaps: no pixel
+// inside the map shows the black background.
+TEST_P(TiledMapSeams, TilesMeetWithoutGaps) {
+    Stage stage(Back::Software);
+    ASSERT_TRUE(stage.softwareReady());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 200, 200, 255));
+    ASSERT_NE(eng::TextureCache::instance().addSurface("tmx/plain.png", s), nullptr);
+    TiledMap* map = mapFromXml(mapXml(40, 20, [](int, int) { return 1; }, "plain.png", 16, 16));
+    ASSERT_NE(map, nullptr);
+    map->setScale(GetParam().scale);
+    map->setPosition(GetParam().position);
+    stage.scene->addChild(map);
+    stage.tick();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(stage.renderer()->readPixels(px, w, h));
+    const eng::Rect box = map->getBoundingBox();
+    const float k = w / stage.director()->getVisibleSize().width;
+    // The map's pixels, less one at each border, within the screen.
+    const int x0 = std::max(0, int(std::ceil(box.getMinX() * k)) + 1);
+    const int x1 = std::min(w - 1, int(std::floor(box.getMaxX() * k)) - 1);
+    const int y0 = std::max(0, h - int(std::floor(box.getMaxY() * k)) + 1);
+    const int y1 = std::min(h - 1, h - int(std::ceil(box.getMinY() * k)) - 1);
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(y0, y1);
+    int gaps = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (px[(size_t(y) * w + x) * 4] < 100) ++gaps;
+    EXPECT_EQ(gaps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, TiledMapSeams,
+                         ::testing::Values(PlacementCase{"OddScale", 1.37f, {13.3f, 7.7f}},
+                                           PlacementCase{"Shrunk", 0.83f, {-21.1f, 3.9f}},
+                                           PlacementCase{"GrownPastTheEdges", 2.11f, {-100.4f, -20.3f}},
+                                           PlacementCase{"UnscaledOffGrid", 1.0f, {0.3f, 0.6f}},
+                                           PlacementCase{"Large", 3.33f, {5.55f, 1.11f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadMapCase {
     const char* name;

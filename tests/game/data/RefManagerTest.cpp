@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "tests/game/data/GameDataTestUtil.h"
 
@@ -267,8 +266,13 @@ TEST_F(ProfileTest, AStoredValueWinsOverAChangedCatalogue) {
     // The next version of the game ships other numbers for hero 1.
     platform_test::TempDir assets;
     std::string json = platform_test::readBytes(game_test::fixturesDir() + "/json/Hero.json");
-    json = std::regex_replace(json, std::regex("\"baseHP\": 4"), "\"baseHP\": 40");
-    json = std::regex_replace(json, std::regex("\"percentBonusScore\": 1,"), "\"percentBonusScore\": 9,");
+    auto swap = [&json](const std::string& from, const std::string& to) {
+        size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        json.replace(at, from.size(), to);
+    };
+    swap("\"baseHP\": 4,", "\"baseHP\": 40,");
+    swap("\"percentBonusScore\": 1,", "\"percentBonusScore\": 9,");
     platform_test::writeBytes(assets / "json/Hero.json", json);
     eng::Files::instance().setAssetRoot(assets.path());
 

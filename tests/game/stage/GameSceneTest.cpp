@@ -187,3 +187,20 @@ TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheDistanceMarkerTravelsWithTheHero) {
+    start(1, 1, 0, plainMap());
+    eng::Sprite* marker = game->getHud()->getCharacterPoint();
+    eng::Sprite* bar = game->getHud()->getDistanceBar();
+    ASSERT_NE(marker, nullptr);
+    float x0 = marker->getPositionX();
+    float p0 = game->getProgress();
+    h.step(60);
+    float barWidth = bar->getContentSize().width * bar->getScaleX();
+    EXPECT_GT(game->getProgress(), p0);
+    EXPECT_NEAR(marker->getPositionX() - x0, (game->getProgress() - p0) * barWidth * 0.82f, 1e-2);
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ void soldierMoves(Skeleton& s, const Soldier& d) {
         else if (a == "attack2") motion::shoot(s, a, 35, 0.8);
         else if (a == "attack") {
             if (d.attack == "throw") motion::throwing(s, a, 0.6, 0.3);
+            else if (d.attack == "shoot") motion::shoot(s, a, 0, 0.8);
             else if (d.attack == "thrust") motion::thrust(s, a, 0.6);
             else if (d.attack == "chop") motion::chop(s, a, 0.6);
             else motion::slash(s, a, 0.55);
@@ -399,7 +400,8 @@ Skeleton spikes(const std::string& pre, int count, bool plate) {
 void spikeMoves(Skeleton& s, bool spring) {
     if (spring) {
         AnimBuilder(s, "appear")
-            .key(0, {{"spikes", S(1, 0.08) + T(0, -4)}}, Curve::easeOut())
+            // cocked: spikes half down, still a hazard the body is measured on
+            .key(0, {{"spikes", S(1, 0.4) + T(0, -2)}}, Curve::easeOut())
             .key(0.12, {{"spikes", S(1, 1.2)}})
             .key(0.22, {{"spikes", S(1, 0.95)}})
             .key(0.3, {})
@@ -444,7 +446,7 @@ Skeleton springBoard() {
 
 void springBoardMoves(Skeleton& s) {
     AnimBuilder(s, "appear")
-        .key(0, {{"board", R(-78)}}, Curve::easeOut())
+        .key(0, {{"board", R(-64)}}, Curve::easeOut())  // cocked, not yet sprung
         .key(0.15, {{"board", R(8)}})
         .key(0.25, {{"board", R(-4)}})
         .key(0.32, {})
@@ -579,7 +581,7 @@ void addEnemies(std::vector<Product>& out) {
     }));
 
     Soldier lbc{"Animation/Enemy_LinhBanTen/LinhBanCung", "enemy", 406, H * 0.25 / 406,
-                trooper("lbc", 0x8a4a2a, Weapon::Bow), "bone17", {"idle", "waiting", "attack1", "attack2", "die"}};
+                trooper("lbc", 0x8a4a2a, Weapon::Bow), "bone17", {"idle", "waiting", "attack1", "attack2", "attack", "die"}, "shoot"};
     lbc.style.quiver = true;
     lbc.action = "attack1";
     out.push_back(soldierProduct(lbc));

@@ -96,6 +96,7 @@ HumanStyle heroStyle(int hero) {
             st.robeSkirt = false;
             st.weapon = Weapon::None;
             st.fists = true;
+            st.headband = true;
             st.torsoW = 25;
             st.torsoLen = 28;
             st.limbW = 9;

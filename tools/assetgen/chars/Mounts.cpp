@@ -166,7 +166,7 @@ Skeleton eagle() {
     s.skin("Free");
     for (int h = 0; h < 5; ++h) {
         auto fig = std::make_shared<const Figure>(riderFigure(h));
-        const double scale = 0.72;  // a rider about 0.7 of the eagle's height
+        const double scale = 0.95;  // riders read clearly on the big bird
         const std::string path = std::string("cd/rider_") + kHeroNames[h];
         const double w = fig->box.width() * scale, hgt = fig->box.height() * scale;
         s.addPart(path, w, hgt, [fig, scale](cairo_t* cr, const PartCtx& pc) {

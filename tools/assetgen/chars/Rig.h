@@ -37,6 +37,7 @@ struct HumanStyle {
     bool fists = false;                       // big wrapped fists (brawler)
     bool shield = false;                      // round shield on the back arm, worn in front
     bool quiver = false;
+    bool headband = false;                    // cloth band with trailing tails
 };
 
 // Builds bones, slots, parts and the default skin (setup pose standing).

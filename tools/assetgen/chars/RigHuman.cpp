@@ -193,6 +193,25 @@ void paintHead(cairo_t* cr, const PartCtx& pc, const HumanStyle& st) {
         default:
             break;
     }
+    if (st.headband) {
+        for (int k = 0; k < 2; ++k) {  // tails flying back
+            cairo_new_path(cr);
+            cairo_move_to(cr, -0.9 * R, 0.55 * R);
+            cairo_curve_to(cr, -1.3 * R, 0.6 * R - k * 0.2 * R, -1.5 * R, 0.2 * R - k * 0.3 * R, -1.75 * R,
+                           0.25 * R - k * 0.45 * R);
+            cairo_line_to(cr, -1.6 * R, 0.05 * R - k * 0.45 * R);
+            cairo_curve_to(cr, -1.35 * R, 0.1 * R - k * 0.3 * R, -1.1 * R, 0.35 * R, -0.9 * R, 0.4 * R);
+            cairo_close_path(cr);
+            fillFlat(cr, st.accent.shade(0.9 - k * 0.1), kInk, lw(pc, 1.6));
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, -1.0 * R, 0.62 * R);
+        cairo_curve_to(cr, -0.3 * R, 0.78 * R, 0.4 * R, 0.72 * R, 0.97 * R, 0.5 * R);
+        cairo_line_to(cr, 0.99 * R, 0.3 * R);
+        cairo_curve_to(cr, 0.4 * R, 0.52 * R, -0.3 * R, 0.55 * R, -1.05 * R, 0.38 * R);
+        cairo_close_path(cr);
+        fillFlat(cr, st.accent, kInk, lw(pc, 1.6));
+    }
     if (st.beard) {
         cairo_new_path(cr);
         cairo_move_to(cr, 0.78 * R, -0.42 * R);
@@ -725,7 +744,9 @@ Skeleton buildHumanoid(const HumanStyle& st) {
       [st](cairo_t* cr, const PartCtx& pc) { paintWaist(cr, pc, st); });
     const double headTop = (st.hairStyle == Hair::Helmet ? 1.8 : st.hairStyle == Hair::FurHat ? 1.7 : 1.55) * R;
     const double headBottom = st.beard ? -2.05 * R : -1.05 * R;
-    const double headBack = st.hairStyle == Hair::Bun ? -1.3 * R : st.hairStyle == Hair::Helmet ? -1.35 * R : -1.2 * R;
+    const double headBack = st.headband ? -1.85 * R
+                            : st.hairStyle == Hair::Bun ? -1.3 * R
+                            : st.hairStyle == Hair::Helmet ? -1.35 * R : -1.2 * R;
     placePart(s, "head", "head", P + "head", -90, headBack, headBottom, 1.3 * R, headTop, R * 0.95, 0,
               [st](cairo_t* cr, const PartCtx& pc) { paintHead(cr, pc, st); });
     if (st.shield)

@@ -103,7 +103,7 @@ void die(Skeleton& s, const std::string& name, double d, bool fade, double hipY)
     Pose falling = only(s, {{"hip", R(50) + T(-8, -hipY * 0.45)}, {"torso", R(10)}, {"head", R(10)},
                             {"armF", R(100)}, {"armB", R(30)}, {"legF", R(40)}, {"legF2", R(-50)},
                             {"legB", R(20)}, {"legB2", R(-40)}});
-    Pose down = only(s, {{"hip", R(90) + T(-14, -hipY + 8)}, {"torso", R(0)}, {"head", R(-8)}, {"armF", R(140)},
+    Pose down = only(s, {{"hip", R(90) + T(-14, -hipY + 15)}, {"torso", R(0)}, {"head", R(-8)}, {"armF", R(140)},
                          {"armF2", R(-10)}, {"armB", R(120)}, {"legF", R(10)}, {"legF2", R(-10)}, {"legB", R(5)},
                          {"legB2", R(-15)}, {"weapon", R(40)}});
     AnimBuilder b(s, name);
@@ -115,7 +115,7 @@ void die(Skeleton& s, const std::string& name, double d, bool fade, double hipY)
 }
 
 void revive(Skeleton& s, const std::string& name, double d, double hipY) {
-    Pose down = only(s, {{"hip", R(90) + T(-14, -hipY + 8)}, {"head", R(-8)}, {"armF", R(140)}, {"armB", R(120)},
+    Pose down = only(s, {{"hip", R(90) + T(-14, -hipY + 15)}, {"head", R(-8)}, {"armF", R(140)}, {"armB", R(120)},
                          {"legF", R(10)}, {"legF2", R(-10)}, {"legB2", R(-15)}, {"weapon", R(40)}});
     Pose kneel = only(s, {{"hip", R(10) + T(0, -hipY * 0.45)}, {"torso", R(-20)}, {"head", R(10)},
                           {"armF", R(40)}, {"armB", R(-20)}, {"legF", R(80)}, {"legF2", R(-100)},

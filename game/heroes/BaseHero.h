@@ -1,0 +1,172 @@
+#pragma once
+// The common playable hero: a skeleton actor with a circle body that runs
+// and jumps, a box "sword" body kept in front of it, health and death, the
+// per-run counters, the three skill timers, its overlay effects, the red
+// blood screen, the two item timers and the kill-all flash. A StateMachine
+// decides which of the virtual actions below plays its animation.
+#include <box2d/box2d.h>
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "game/physics/B2Skeleton.h"
+#include "game/physics/Property.h"
+
+namespace game {
+
+class BaseEnemy;
+class GameScene;
+class StateMachine;
+
+// An overlay node the hero keeps one reference to, so that it stays alive
+// whether or not it has been added to a parent yet.
+#define HERO_NODE(Type, field, Name)                         \
+protected:                                                   \
+    Type* field = nullptr;                                   \
+                                                             \
+public:                                                      \
+    virtual Type* get##Name() const { return field; }        \
+    virtual void set##Name(Type* value) {                    \
+        if (value == field) return;                          \
+        if (value) value->retain();                          \
+        if (field) field->release();                         \
+        field = value;                                       \
+    }
+
+class BaseHero : public B2Skeleton {
+public:
+    static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
+    ~BaseHero() override;
+
+    StateMachine* getFSM() const { return fsm.get(); }
+
+    // Targets of CoLong's radars, oldest first. Enemies reach the hero as
+    // the skeleton actors they are.
+    const std::list<B2Skeleton*>& getEnemiesBySkill1() const { return enemiesBySkill1; }
+    const std::list<B2Skeleton*>& getEnemiesBySkill2() const { return enemiesBySkill2; }
+
+    GAME_PROPERTY(b2Body*, swordBody, SwordBody)
+    GAME_PROPERTY(float, boxHeight, BoxHeight)
+    GAME_PROPERTY(float, trueRadiusOfHero, TrueRadiusOfHero)
+    GAME_PROPERTY(int, maxHealth, MaxHealth)
+    GAME_PROPERTY(bool, isNoDie, IsNoDie)
+    GAME_PROPERTY(bool, onGround, OnGround)
+    GAME_PROPERTY(int, numberOfJump, NumberOfJump)
+    GAME_PROPERTY(float, jumpVel, JumpVel)
+    GAME_PROPERTY(bool, noActive, NoActive)
+    GAME_PROPERTY(bool, isKillAll, IsKillAll)
+    HERO_NODE(eng::Sprite, bloodScreen, BloodScreen)
+    HERO_NODE(eng::Sprite, blash, Blash)
+    HERO_NODE(eng::SkeletonNode, slashAni, SlashAni)
+    HERO_NODE(eng::SkeletonNode, slashLand, SlashLand)
+    HERO_NODE(eng::SkeletonNode, activeSkill, ActiveSkill)
+    HERO_NODE(eng::SkeletonNode, slashBreak, SlashBreak)
+    HERO_NODE(eng::SkeletonNode, smokeJumpX2, SmokeJumpX2)
+    HERO_NODE(eng::SkeletonNode, smokeLand, SmokeLand)
+    HERO_NODE(eng::SkeletonNode, smokeRun, SmokeRun)
+    HERO_NODE(eng::SkeletonNode, reviveMe, ReviveMe)
+    HERO_NODE(eng::SkeletonNode, suctionCoin, SuctionCoin)
+    GAME_PROPERTY(int, score, Score)
+    GAME_PROPERTY(int, coinExplored, CoinExplored)
+    GAME_PROPERTY(int, coinRatio, CoinRatio)
+    GAME_PROPERTY(int, scoreRatio, ScoreRatio)
+    GAME_PROPERTY(bool, isPriorInjured, IsPriorInjured)
+    GAME_PROPERTY(bool, isPriorAttack, IsPriorAttack)
+    GAME_PROPERTY(bool, isPriorSkill1, IsPriorSkill1)
+    GAME_PROPERTY(bool, isPriorSkill2, IsPriorSkill2)
+    GAME_PROPERTY(bool, isPriorSkill3, IsPriorSkill3)
+    GAME_PROPERTY(int, dieHard, DieHard)
+    GAME_PROPERTY(float, durationSkill1, DurationSkill1)
+    GAME_PROPERTY(float, durationSkill2, DurationSkill2)
+    GAME_PROPERTY(float, durationSkill3, DurationSkill3)
+    GAME_PROPERTY(bool, isDoneDuration1, IsDoneDuration1)
+    GAME_PROPERTY(bool, isDoneDuration2, IsDoneDuration2)
+    GAME_PROPERTY(bool, isDoneDuration3, IsDoneDuration3)
+    GAME_PROPERTY(int, checkDurationSkill1, CheckDurationSkill1)
+    GAME_PROPERTY(int, checkDurationSkill2, CheckDurationSkill2)
+    GAME_PROPERTY(int, checkDurationSkill3, CheckDurationSkill3)
+    GAME_PROPERTY(bool, isDriverEagle, IsDriverEagle)
+    GAME_PROPERTY(float, currentRunDis, CurrentRunDis)
+    GAME_PROPERTY(float, preRunDis, PreRunDis)
+    GAME_PROPERTY(bool, isInSpecialMode, IsInSpecialMode)
+    // The skeleton load scale the hero was made with; effects scale from it.
+    GAME_PROPERTY(float, heroScale, HeroScale)
+    // The world the bodies were made in, for rebuilding them after a revive.
+    GAME_PROPERTY(b2World*, world, World)
+
+public:
+    // --- actions ---------------------------------------------------------------
+    void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
+    void die() override;
+    virtual void initSwordPhysic(b2World* world, const eng::Vec2& position);
+    // Needs the parent: three effects are added to it.
+    virtual void addStuff();
+    virtual void createPool() {}
+    virtual void idle();
+    virtual void run() {}
+    virtual void normalJump();
+    virtual void doubleJump();
+    virtual void landing() {}
+    virtual void attackNormal();
+    virtual void attackLanding();
+    virtual void injured() {}
+    virtual void revive();
+    virtual void listener() {}
+    virtual void updateMe(float dt);
+    virtual void doCounterSkill1() {}
+    virtual void doCounterSkill2() {}
+    virtual void doCounterSkill3() {}
+    virtual void stopSkillAction(bool, bool, bool) {}
+    virtual void doDestroyBodies(b2World* world);
+    virtual void updateAttackBossAsTarget(BaseEnemy*) {}
+
+    using B2Skeleton::updateMe;
+
+    void changeSwordCategoryBitmask(unsigned short bits);
+    void activeSkillAni();
+    void slashBreakAni();
+    void smokeJumpX2Ani();
+    void smokeLandingAni();
+    void smokeRunAni();
+    void reviveAni();
+    void suctionAni();
+    void selectEnemyBySkill1(B2Skeleton* enemy);
+    void selectEnemyBySkill2(B2Skeleton* enemy);
+    void deSelectEnemyBySkill1();
+    void deSelectEnemyBySkill2();
+    void killThemAll();
+    void silence();
+    void createMapItem();
+    void updateMapItem();
+    int getItemValue(int i) const;
+    void setItemValue(int i, int v);
+
+    // The gameplay layer this hero runs in, or null (tests, menus).
+    GameScene* getGameScene() const;
+    void onExit() override;
+
+protected:
+    BaseHero();
+    // Loads the skeleton and sets up every value a fresh hero has.
+    bool initHero(const std::string& json, const std::string& atlas, float scale);
+    // Plays an animation on track 0 the way every action does: clear, add,
+    // back to the setup pose.
+    void playOnce(const std::string& name, bool loop);
+    // The rules every hero's animation-end handler shares; false when the
+    // name is none of theirs.
+    bool handleCommonEnd(const std::string& name);
+    // Registers handleEnd as the skeleton's end listener.
+    void listenForEnds();
+    virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
+    b2World* worldForBodies() const;
+
+    std::unique_ptr<StateMachine> fsm;
+    std::list<B2Skeleton*> enemiesBySkill1;
+    std::list<B2Skeleton*> enemiesBySkill2;
+    int mapItem[2] = {0, 0};
+};
+
+}  // namespace game

@@ -1,0 +1,445 @@
+#include "game/heroes/DuongQua.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/sched/Actions.h"
+#include "game/data/AudioManager.h"
+#include "game/heroes/DQ_DocCoKiemPhap.h"
+#include "game/heroes/DQ_TieuHonChuong.h"
+#include "game/heroes/DQ_ToanChanKiemPhap.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/Landing.h"
+#include "game/heroes/Running.h"
+#include "game/heroes/StateMachine.h"
+#include "game/physics/CollisionCategory.h"
+#include "game/physics/PhysicsHelper.h"
+
+namespace game {
+
+namespace {
+
+eng::SkeletonNode* overlay(const std::string& stem, float scale) {
+    if (!(scale > 0)) return nullptr;
+    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
+}
+
+void scaleToWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width;
+    if (w > 0) n->setScale(width / w);
+}
+
+void dropBodyOf(B2Sprite* s) {
+    if (b2Body* b = s->getB2Body()) {
+        b->GetWorld()->DestroyBody(b);
+        s->setB2Body(nullptr);
+    }
+}
+
+}  // namespace
+
+DuongQua* DuongQua::create(const std::string& json, const std::string& atlas, float scale) {
+    auto* h = new DuongQua();
+    if (!h->initHero(json, atlas, scale)) {
+        delete h;
+        return nullptr;
+    }
+    h->boxHeight = h->getBoundingBox().size.height / 6.7f;
+    eng::Sprite* flash = eng::Sprite::create("Animation/DuongQua/blash.png");
+    if (!flash) flash = eng::Sprite::create();
+    flash->setScale(scale * 0.5f);
+    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
+    flash->setVisible(false);
+    h->addChild(flash);
+    h->setBlash(flash);
+    h->autorelease();
+    return h;
+}
+
+DuongQua::~DuongQua() {
+    for (auto* p : toanChanPool)
+        if (p) p->release();
+    for (auto* p : tieuHonPool)
+        if (p) p->release();
+    clearDocCo();
+}
+
+DQ_ToanChanKiemPhap* DuongQua::getToanChanPool(int i) const {
+    return (i >= 0 && i < kToanChanPoolSize) ? toanChanPool[i] : nullptr;
+}
+
+DQ_TieuHonChuong* DuongQua::getTieuHonPool(int i) const {
+    return (i >= 0 && i < kTieuHonPoolSize) ? tieuHonPool[i] : nullptr;
+}
+
+b2World* DuongQua::skillWorld() const { return body ? body->GetWorld() : worldForBodies(); }
+
+void DuongQua::clearDocCo() {
+    for (auto* s : docCoActive) s->release();
+    docCoActive.clear();
+}
+
+// --- set-up -----------------------------------------------------------------------
+
+void DuongQua::createPool() {
+    const float r = trueRadiusOfHero;
+    for (auto*& p : toanChanPool) {
+        if (p) continue;
+        p = DQ_ToanChanKiemPhap::create();
+        if (!p) continue;
+        scaleToWidth(p, r * 2.2f);
+        p->retain();
+    }
+    for (auto*& p : tieuHonPool) {
+        if (p) continue;
+        p = DQ_TieuHonChuong::create("tieuhonchuong.png");
+        if (!p) continue;
+        scaleToWidth(p, r * 1.5f);
+        p->retain();
+    }
+}
+
+void DuongQua::addStuff() {
+    createSpiritHole();
+    createSlash();
+    BaseHero::addStuff();
+}
+
+void DuongQua::createSpiritHole() {
+    const float r = trueRadiusOfHero;
+    spiritHole = overlay("Effect/skill3", r * 1.4f / 400);
+    if (!spiritHole) return;
+    spiritHole->setPosition(getContentSize().width * 0.5f - r * 1.5f, r * 1.5f);
+    spiritHole->advance(0);
+    spiritHole->setVisible(false);
+    spiritHole->setAnimation(0, "skill3", true);
+    addChild(spiritHole);
+}
+
+void DuongQua::createSlash() {
+    const float r = trueRadiusOfHero;
+    const float cw = getContentSize().width;
+    setSlashAni(overlay("Animation/DuongQua/slash2", r * 1.8f / 400));
+    setSlashLand(overlay("Animation/DuongQua/slash1", r * 1.8f / 400));
+    if (slashAni) {
+        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
+        slashAni->advance(0);
+        slashAni->setVisible(false);
+        addChild(slashAni);
+    }
+    if (slashLand) {
+        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
+        slashLand->advance(0);
+        slashLand->setVisible(false);
+        addChild(slashLand);
+    }
+}
+
+void DuongQua::runSlash() {
+    if (!slashAni) return;
+    slashAni->setVisible(true);
+    slashAni->setAnimation(0, "slash2", false);
+}
+
+void DuongQua::runSlashLand() {
+    if (!slashLand) return;
+    slashLand->setVisible(true);
+    slashLand->setAnimation(0, "slash1", false);
+}
+
+// --- state actions ------------------------------------------------------------------
+
+void DuongQua::run() {
+    playOnce("run", true);
+    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+}
+
+void DuongQua::landing() {
+    playOnce("landing", true);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void DuongQua::normalJump() {
+    BaseHero::normalJump();
+    playOnce("jump", false);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void DuongQua::doubleJump() {
+    BaseHero::doubleJump();
+    playOnce("jumpx2", false);
+    if (smokeJumpX2) {
+        smokeJumpX2->setPosition(getPosition());
+        smokeJumpX2->setVisible(true);
+        smokeJumpX2Ani();
+    }
+}
+
+void DuongQua::injured() {
+    AudioManager::playSound("sound/dqhit.mp3");
+    playOnce("injured", false);
+}
+
+void DuongQua::die() {
+    const int before = dieHard;
+    BaseHero::die();
+    if (before - 1 >= 0) AudioManager::playSound("sound/dqdie.mp3");
+}
+
+void DuongQua::attackNormal() {
+    if (isDoneDuration1) {
+        BaseHero::attackNormal();
+        changeSwordCategoryBitmask(CAT_SKILL);
+        isPriorAttack = true;
+        runSlash();
+        playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
+        if (slashBreak) slashBreak->setVisible(false);
+        return;
+    }
+    AudioManager::playSound("sound/dqskill1.mp3");
+    playOnce("attack4", false);
+    createToanChanKiemPhap(getBoneLocation("bone52"));
+    isPriorSkill1 = true;
+}
+
+void DuongQua::attackLanding() {
+    if (isDoneDuration1) {
+        BaseHero::attackLanding();
+        changeSwordCategoryBitmask(CAT_SKILL);
+        isPriorAttack = true;
+        runSlashLand();
+        playOnce("attack3", false);
+        if (slashBreak) slashBreak->setVisible(false);
+        return;
+    }
+    AudioManager::playSound("sound/dqskill1.mp3");
+    playOnce("attack4", false);
+    createToanChanKiemPhap(getBoneLocation("bone52"));
+    isPriorSkill1 = true;
+}
+
+void DuongQua::listener() { listenForEnds(); }
+
+void DuongQua::handleEnd(const std::string& name) {
+    if (handleCommonEnd(name)) return;
+    if (name == "attack4") {
+        fsm->revertToGlobalState();
+        isPriorSkill1 = false;
+    }
+}
+
+// --- skill 1: sword waves --------------------------------------------------------------
+
+void DuongQua::slashToanChanKiemPhap() {
+    schedule([this](float) { skill1Tick(); }, 1.0f / 60, "KeySkill1");
+}
+
+void DuongQua::skill1Tick() {
+    const float W = visibleSize.width;
+    checkDurationSkill1 += 1;
+    if (!isDoneDuration1 && checkDurationSkill1 >= durationSkill1 * 60) isDoneDuration1 = true;
+    for (auto* p : toanChanActive) {
+        if (!p->getB2Body()) continue;
+        if (p->getPositionX() - (getPositionX() + W * 0.255f) > W * 0.5f) {
+            dropBodyOf(p);
+            p->setVisible(false);
+        } else {
+            p->updateMe(this);
+        }
+    }
+    // Launched waves get a little longer than the skill to fly off.
+    if (checkDurationSkill1 > durationSkill1 * 80) {
+        toanChanActive.clear();
+        checkDurationSkill1 = 0;
+        unschedule("KeySkill1");
+    }
+}
+
+void DuongQua::createToanChanKiemPhap(const eng::Vec2& pos) {
+    DQ_ToanChanKiemPhap* p = toanChanPool[toanChanIndex];
+    toanChanIndex = (toanChanIndex + 1) % kToanChanPoolSize;
+    if (!p) return;
+    p->setVisible(true);
+    p->setPosition(pos.x + trueRadiusOfHero * 0.5f, pos.y);
+    // A relaunch of a wave still in flight starts it afresh.
+    p->initCirclePhysic(skillWorld(), p->getPosition());
+    if (!p->getIsAdded() && getParent()) {
+        getParent()->addChild(p, 6);
+        p->setIsAdded(true);
+    }
+    toanChanActive.remove(p);
+    toanChanActive.push_back(p);
+}
+
+// --- skill 2: falling swords -------------------------------------------------------------
+
+void DuongQua::landKiemPhap() {
+    schedule([this](float) { skill2Tick(); }, 0.05f, "KeySkill2");
+}
+
+void DuongQua::skill2Tick() {
+    if ((checkDurationSkill2 & 7) == 0) createKiemPhap(getPositionX() + visibleSize.width * 0.5f);
+    checkDurationSkill2 += 1;
+    if (checkDurationSkill2 >= durationSkill2 * 20) {
+        isDoneDuration2 = true;
+        checkDurationSkill2 = 0;
+        unschedule("KeySkill2");
+    }
+}
+
+void DuongQua::createKiemPhap(float x) {
+    AudioManager::playSound("sound/dqskill2.mp3");
+    DQ_DocCoKiemPhap* s = DQ_DocCoKiemPhap::create();
+    if (!s) return;
+    scaleToWidth(s, trueRadiusOfHero * 1.75f);
+    s->setPosition(x, getPositionY() + visibleSize.height);
+    s->initBoxPhysic(skillWorld(), s->getPosition());
+    if (getParent()) getParent()->addChild(s, 4);
+    s->landingEffect();
+    s->retain();
+    docCoActive.push_back(s);
+}
+
+// --- skill 3: the spirit ring's palms -----------------------------------------------------
+
+void DuongQua::shootTieuHonChuong() {
+    if (spiritHole) {
+        spiritHole->setVisible(true);
+        spiritHole->runAction(eng::ScaleBy::create(0.75f, 2));
+    }
+    schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
+}
+
+void DuongQua::skill3Tick() {
+    if (checkDurationSkill3 % 3 == 0) {
+        static const char* const bones[3] = {"bone10", "bone", "bone11"};
+        const int k = (checkDurationSkill3 / 3) % 3;
+        createTieuHonChuong(getLocalSpiritBonePos(bones[k]), k == 2 ? 4 : 5);
+    }
+    checkDurationSkill3 += 1;
+    if (checkDurationSkill3 >= durationSkill3 * 10) {
+        if (spiritHole)
+            spiritHole->runAction(eng::Sequence::create(eng::ScaleBy::create(0.75f, 0.5f), eng::Hide::create()));
+        isDoneDuration3 = true;
+        checkDurationSkill3 = 0;
+        unschedule("KeySkill3");
+    }
+}
+
+eng::Vec2 DuongQua::getLocalSpiritBonePos(const std::string& name) {
+    if (!spiritHole) return eng::Vec2();
+    eng::Bone* bone = spiritHole->findBone(name);
+    if (!bone) return spiritHole->getPosition();
+    return eng::Vec2(spiritHole->getScaleX() * bone->getWorldX() + spiritHole->getPositionX(),
+                     bone->getWorldY() + spiritHole->getPositionY());
+}
+
+void DuongQua::createTieuHonChuong(const eng::Vec2& pos, int z) {
+    AudioManager::playSound("sound/dqskill3.mp3");
+    DQ_TieuHonChuong* p = tieuHonPool[tieuHonIndex];
+    tieuHonIndex = (tieuHonIndex + 1) % kTieuHonPoolSize;
+    if (!p) return;
+    p->setVisible(true);
+    p->setIsCollide(false);
+    p->setPosition(getPositionX() + pos.x + trueRadiusOfHero * 0.5f, getPositionY() + pos.y);
+    p->initCirclePhysic(skillWorld(), p->getPosition());
+    if (!p->getIsAdded() && getParent()) {
+        getParent()->addChild(p, z);
+        p->setIsAdded(true);
+    }
+    tieuHonActive.remove(p);
+    tieuHonActive.push_back(p);
+}
+
+void DuongQua::stopSkillAction(bool s1, bool s2, bool s3) {
+    if (s1 && !isDoneDuration1) {
+        isDoneDuration1 = true;
+        for (auto* p : toanChanActive) {
+            if (!p->getB2Body()) continue;
+            dropBodyOf(p);
+            p->setVisible(false);
+        }
+        toanChanActive.clear();
+        checkDurationSkill1 = 0;
+        unschedule("KeySkill1");
+    }
+    if (s2 && !isDoneDuration2) {
+        isDoneDuration2 = true;
+        unschedule("KeySkill2");
+        checkDurationSkill2 = -1;  // the next rain starts one tick later
+    }
+    if (s3 && !isDoneDuration3) {
+        if (spiritHole) {
+            spiritHole->setVisible(false);
+            spiritHole->runAction(eng::ScaleBy::create(0.1f, 0.5f));
+        }
+        isDoneDuration3 = true;
+        unschedule("KeySkill3");
+        checkDurationSkill3 = 0;
+    }
+}
+
+// --- every frame ------------------------------------------------------------------------
+
+void DuongQua::updateSwords() {
+    if (!docCoActive.empty() && docCoDead == static_cast<int>(docCoActive.size())) {
+        clearDocCo();
+        docCoDead = 0;
+    }
+    const float W = visibleSize.width;
+    for (auto* s : docCoActive) {
+        if (!s->getB2Body()) continue;
+        if (getPositionX() - s->getPositionX() > W * 0.25f ||
+            s->getPositionY() + s->getBoundingBox().size.height < 0) {
+            dropBodyOf(s);
+            s->removeFromParentAndCleanup(true);
+            docCoDead += 1;
+        } else {
+            s->updateMe(this);
+        }
+        if (s->getIsCollide()) {
+            // A sword stuck in the ground strikes nothing more.
+            s->changeBodyCategoryBits(CAT_UNDER_GROUND);
+            s->setIsCollide(false);
+        }
+    }
+}
+
+void DuongQua::updatePalms() {
+    if (!tieuHonActive.empty() && tieuHonDead == static_cast<int>(tieuHonActive.size())) {
+        for (auto* p : tieuHonActive) p->setVisible(false);
+        tieuHonActive.clear();
+        tieuHonDead = 0;
+    }
+    const float W = visibleSize.width;
+    for (auto* p : tieuHonActive) {
+        if (!p->getB2Body()) continue;
+        if (p->getIsCollide() || p->getPositionX() - (getPositionX() + W * 0.25f) > W * 0.5f) {
+            p->setVisible(false);
+            dropBodyOf(p);
+            tieuHonDead += 1;
+        } else {
+            p->updateMe(this);
+        }
+    }
+}
+
+void DuongQua::updateMe(float dt) {
+    BaseHero::updateMe(dt);
+    fsm->Update();
+    updateSwords();
+    updatePalms();
+    if (!body) return;
+    const float vy = body->GetLinearVelocity().y;
+    if (fsm->getCurrentState() == Dead::getInstance()) {
+        body->SetLinearVelocity(b2Vec2(0, vy));
+        return;
+    }
+    if (getPositionY() < 0) return;
+    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
+    if (isPriorAttack || isPriorInjured || isPriorSkill1) return;
+    if (vy < 0) fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle) fsm->changeState(Running::getInstance());
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+// Hero 0, the sword fighter. Skill 1 turns every attack into a flying sword
+// wave; skill 2 rains swords half a screen ahead; skill 3 raises a spirit
+// ring behind him that fires palms forward from three of its bones in turn.
+#include <list>
+#include <string>
+
+#include "game/heroes/BaseHero.h"
+
+namespace game {
+
+class DQ_DocCoKiemPhap;
+class DQ_TieuHonChuong;
+class DQ_ToanChanKiemPhap;
+
+class DuongQua : public BaseHero {
+public:
+    static constexpr int kToanChanPoolSize = 4;
+    static constexpr int kTieuHonPoolSize = 10;
+
+    static DuongQua* create(const std::string& json, const std::string& atlas, float scale);
+    ~DuongQua() override;
+
+    // The pools hold one reference to each member for the hero's lifetime;
+    // a member is added to the stage only at its first launch.
+    DQ_ToanChanKiemPhap* getToanChanPool(int i) const;
+    DQ_TieuHonChuong* getTieuHonPool(int i) const;
+    GAME_PROPERTY(int, toanChanIndex, ToanChanIndex)
+    const std::list<DQ_ToanChanKiemPhap*>& getToanChanActive() const { return toanChanActive; }
+    // The falling swords are held by the list until it is emptied.
+    const std::list<DQ_DocCoKiemPhap*>& getDocCoActive() const { return docCoActive; }
+    GAME_PROPERTY(int, docCoDead, DocCoDead)
+    GAME_PROPERTY(int, tieuHonIndex, TieuHonIndex)
+    GAME_PROPERTY(eng::SkeletonNode*, spiritHole, SpiritHole)
+    GAME_PROPERTY(int, tieuHonDead, TieuHonDead)
+    const std::list<DQ_TieuHonChuong*>& getTieuHonActive() const { return tieuHonActive; }
+
+public:
+    void createPool() override;
+    void addStuff() override;
+    void createSpiritHole();
+    void createSlash();
+    void runSlash();
+    void runSlashLand();
+
+    void run() override;
+    void landing() override;
+    void normalJump() override;
+    void doubleJump() override;
+    void injured() override;
+    void die() override;
+    void attackNormal() override;
+    void attackLanding() override;
+    void listener() override;
+    void updateMe(float dt) override;
+    using BaseHero::updateMe;
+
+    void doCounterSkill1() override { slashToanChanKiemPhap(); }
+    void doCounterSkill2() override { landKiemPhap(); }
+    void doCounterSkill3() override { shootTieuHonChuong(); }
+    void stopSkillAction(bool s1, bool s2, bool s3) override;
+
+    void slashToanChanKiemPhap();
+    void createToanChanKiemPhap(const eng::Vec2& pos);
+    void landKiemPhap();
+    void createKiemPhap(float x);
+    void shootTieuHonChuong();
+    void createTieuHonChuong(const eng::Vec2& pos, int z);
+    // A bone of the spirit ring in the hero's space.
+    eng::Vec2 getLocalSpiritBonePos(const std::string& name);
+
+protected:
+    DuongQua() = default;
+    void handleEnd(const std::string& name) override;
+
+private:
+    void skill1Tick();
+    void skill2Tick();
+    void skill3Tick();
+    void updateSwords();
+    void updatePalms();
+    b2World* skillWorld() const;
+    void clearDocCo();
+
+    DQ_ToanChanKiemPhap* toanChanPool[kToanChanPoolSize] = {};
+    std::list<DQ_ToanChanKiemPhap*> toanChanActive;
+    std::list<DQ_DocCoKiemPhap*> docCoActive;
+    DQ_TieuHonChuong* tieuHonPool[kTieuHonPoolSize] = {};
+    std::list<DQ_TieuHonChuong*> tieuHonActive;
+};
+
+}  // namespace game

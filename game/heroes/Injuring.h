@@ -1,0 +1,17 @@
+#pragma once
+// Hurt; the animation is the window in which further hits do not count.
+#include "game/heroes/State.h"
+
+namespace game {
+
+class Injuring : public State {
+public:
+    static Injuring* getInstance();
+    void execute(BaseHero* hero) override;
+
+private:
+    Injuring() = default;
+    static Injuring* m_injured;
+};
+
+}  // namespace game

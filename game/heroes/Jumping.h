@@ -1,0 +1,17 @@
+#pragma once
+// The first jump.
+#include "game/heroes/State.h"
+
+namespace game {
+
+class Jumping : public State {
+public:
+    static Jumping* getInstance();
+    void execute(BaseHero* hero) override;
+
+private:
+    Jumping() = default;
+    static Jumping* m_jump;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// Running along the ground.
+#include "game/heroes/State.h"
+
+namespace game {
+
+class Running : public State {
+public:
+    static Running* getInstance();
+    void execute(BaseHero* hero) override;
+
+private:
+    Running() = default;
+    static Running* m_run;
+};
+
+}  // namespace game
