@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/BMFont.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/TextLabel.h"
 #include "tests/assets/WorldAssetUtil.h"
+#include "tests/support/Headless.h"
 
 namespace {
 
@@ -263,6 +267,45 @@ TEST_P(TrueTypeFont, CoversEnglishVietnameseAndTheCatalogues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, TrueTypeFont,
+                         testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf"),
+                         [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
+
+// ---- through the engine ----------------------------------------------------
+
+class EngineBitmapFont : public testing::TestWithParam<FontCase> {};
+
+// The texts the game writes with these fonts all lay out.
+TEST_P(EngineBitmapFont, LoadsAndLaysOutTheGamesTexts) {
+    testkit::Headless h;
+    h.run();
+    std::string error;
+    eng::BMFont* f = eng::BMFont::load(GetParam().path, &error);
+    ASSERT_NE(f, nullptr) << error;
+    ASSERT_NE(f->pageTexture(0), nullptr);
+    for (const char* t : {"0123456789", "5:00", "+3", "25%", " x 5", "3 / 10", "-120"}) {
+        eng::BitmapText* label = eng::BitmapText::create(GetParam().path, t);
+        ASSERT_NE(label, nullptr) << t;
+        EXPECT_GT(label->getContentSize().width, 0) << t;
+        EXPECT_GT(label->getContentSize().height, 0) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, EngineBitmapFont, testing::ValuesIn(fonts()),
+                         [](const testing::TestParamInfo<FontCase>& i) { return world_test::caseName(i.param.path); });
+
+class EngineTrueType : public testing::TestWithParam<std::string> {};
+
+TEST_P(EngineTrueType, RendersEnglishAndVietnamese) {
+    testkit::Headless h;
+    h.run();
+    for (const char* t : {"Tap to continue", "Chạm để tiếp tục"}) {
+        eng::TextLabel* label = eng::TextLabel::create(t, GetParam(), 32);
+        ASSERT_NE(label, nullptr) << GetParam();
+        EXPECT_GT(label->getContentSize().width, 0) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, EngineTrueType,
                          testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf"),
                          [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
 

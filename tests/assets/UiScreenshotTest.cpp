@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/BitmapText.h"
+#include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -57,6 +59,17 @@ protected:
         if (s) s->setScale(height / s->getContentSize().height);
         return s;
     }
+    eng::BitmapText* label(eng::Node* parent, const std::string& font, const std::string& text, Vec2 pos,
+                           Vec2 anchor, float size, int z = 0) {
+        eng::BitmapText* t = eng::BitmapText::create(font, text);
+        EXPECT_NE(t, nullptr) << font;
+        if (!t) return nullptr;
+        t->setFontSize(size);
+        t->setAnchorPoint(anchor);
+        t->setPosition(pos);
+        parent->addChild(t, z);
+        return t;
+    }
     void shoot(const std::string& name) {
         h_.step(2);
         ASSERT_TRUE(h_.savePng(shotPath(name))) << name;
@@ -92,6 +105,13 @@ TEST_F(Screenshot, TitleScreen) {
         t->setScale(0.4f * ls.height / t->getContentSize().height);
     }
     putWidth(scene_, "UI/UI_intro/btn_play.png", {0.75f * W, 0.15f * H}, {0.5f, 0}, 0.3f * W, 3);
+    for (const char* f : {"UI/UI_intro/feather1.plist", "UI/UI_intro/feather2.plist"}) {
+        eng::Particles* p = eng::Particles::create(f);
+        ASSERT_NE(p, nullptr) << f;
+        p->setPosition({0.5f * W, H});
+        scene_->addChild(p, 4);
+    }
+    h_.step(300);
     shoot("title.png");
     eng::Color4B play = at({0.75f * W, 0.15f * H + 0.05f * W});
     EXPECT_GT(play.g, play.b) << "the green play button is where the title puts it";
@@ -158,10 +178,35 @@ TEST_F(Screenshot, StageWithTilesAndHud) {
     };
     float a = 1;  // aspect factor on 16:9
     Vec2 av = spot("avatar");
-    putHeight(scene_, "UI/UI_info_ingame/avatar_DuongQua.png", av, {0.5f, 0.5f}, H / (4.7f * a), 10);
-    putWidth(scene_, "UI/UI_info_ingame/blood_board.png", {av.x + 0.05f * W, av.y}, {0, 0.5f}, 0.25f * W, 10);
-    putHeight(scene_, "UI/UI_info_ingame/money_board.png", {spot("money_board").x, av.y}, {0.5f, 0.5f}, H / 10, 10);
-    putHeight(scene_, "UI/UI_info_ingame/score_board.png", {spot("score_board").x, av.y}, {0.5f, 0.5f}, H / 9, 10);
+    eng::Sprite* portrait = putHeight(scene_, "UI/UI_info_ingame/avatar_DuongQua.png", av, {0.5f, 0.5f},
+                                      H / (4.7f * a), 10);
+    ASSERT_NE(portrait, nullptr);
+    float pw = portrait->getContentSize().width * portrait->getScaleX();
+    Vec2 bloodAt(av.x + 0.2f * pw, av.y - 0.1f * pw);
+    eng::Sprite* blood = putWidth(scene_, "UI/UI_info_ingame/blood_board.png", bloodAt, {0, 0}, 0.25f * W, 9);
+    ASSERT_NE(blood, nullptr);
+    eng::Size bb = blood->getContentSize();
+    const int segments = 4;
+    for (int i = 0; i < segments - 1; ++i) {  // one heart segment lost
+        eng::Sprite* seg = put(blood, "UI/UI_info_ingame/blood.png",
+                               {bb.width / 11 + i * bb.width * 0.7018f / segments, 0.295f * bb.height}, {0, 0}, 1, 1);
+        ASSERT_NE(seg, nullptr);
+        seg->setScale(bb.width * 0.7018f / segments / seg->getContentSize().width,
+                      0.33f * bb.height / seg->getContentSize().height);
+    }
+    eng::Sprite* coins =
+        putHeight(scene_, "UI/UI_info_ingame/money_board.png", {spot("money_board").x, bloodAt.y}, {0, 0}, H / 10, 10);
+    ASSERT_NE(coins, nullptr);
+    float cw = coins->getContentSize().width * coins->getScaleX(), ch = H / 10;
+    eng::Sprite* score =
+        putHeight(scene_, "UI/UI_info_ingame/score_board.png", {spot("score_board").x, bloodAt.y}, {0, 0}, H / 9, 10);
+    ASSERT_NE(score, nullptr);
+    float fs = ch * 0.6f / (a - 0.15f);
+    label(scene_, "fonts/font_coin-export.fnt", "12500", {spot("money_board").x + 1.35f * cw, bloodAt.y + 0.25f * ch},
+          {0, 0}, fs, 10);
+    label(scene_, "fonts/font_diamond-export.fnt", "482000",
+          {spot("score_board").x + 1.15f * score->getContentSize().width * score->getScaleX(), bloodAt.y + 0.25f * ch},
+          {0, 0}, fs, 10);
     putHeight(scene_, "UI/btn_pause.png", {W - 0.05f * W, av.y}, {0.5f, 0.5f}, H / 9, 10);
     putWidth(scene_, "UI/UI_info_ingame/distance.png", {0.4f * W, spot("distance_bar").y}, {0, 0.5f}, 0.5f * W, 10);
     putWidth(scene_, "UI/UI_info_ingame/point_DuongQua.png", {0.5f * W, spot("distance_bar").y}, {0.5f, 0.5f},
@@ -212,7 +257,13 @@ TEST_F(Screenshot, StageClearDialog) {
     eng::Size bs = banner->getContentSize();
     put(banner, "UI/UI_Endgame/stage_clear.png", {bs.width / 2, bs.height / 2}, {0.5f, 0.5f}, 1, 1);
     eng::Size ps = paper->getContentSize();
-    put(paper, "UI/UI_Endgame/btn_back.png", {0.3f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
+    eng::Sprite* back = put(paper, "UI/UI_Endgame/btn_back.png", {0.3f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
+    ASSERT_NE(back, nullptr);
+    float fig = 0.55f * back->getContentSize().height;
+    label(paper, "fonts/font_coin-export.fnt", "1250", {0.5f * ps.width, 0.67f * ps.height}, {0, 0.5f}, fig);
+    label(paper, "fonts/font_diamond-export.fnt", "48200", {0.5f * ps.width, 0.52f * ps.height}, {0, 0.5f}, fig);
+    label(paper, "fonts/font_coin-export.fnt", "+125", {0.55f * ps.width, 0.33f * ps.height}, {0, 0.5f}, fig);
+    label(paper, "fonts/font_diamond-export.fnt", "+4820", {0.55f * ps.width, 0.22f * ps.height}, {0, 0.5f}, fig);
     put(paper, "UI/UI_Endgame/btn_facebook.png", {0.5f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
     put(paper, "UI/UI_Endgame/btn_next.png", {0.7f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
     shoot("dialog_stage_clear.png");

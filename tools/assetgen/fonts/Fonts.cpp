@@ -79,8 +79,7 @@ void writeFont(const Context& ctx, const std::string& dir, const std::string& st
         glyphs.push_back(g);
     }
     int needH = penY + rowH + 2;
-    int pageH = 64;
-    while (pageH < needH) pageH *= 2;
+    int pageH = (needH + 15) / 16 * 16;
 
     Canvas page(pageW, pageH);
     cairo_t* cr = page.cr();

@@ -126,17 +126,39 @@ void intro(const Context& ctx) {
             cairo_rectangle(cr, 0, 0, 1280, 720);
             setColor(cr, {0.2, 0, 0.05, 0.35});
             cairo_fill(cr);
+            // ranks of helmeted soldiers with spears and torches
             for (int k = 0; k < 14; ++k) {
-                double x = 80 + k * 90, y = 640 - (k % 3) * 12;
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x, y - 120);
-                setColor(cr, hex(0x1a0a10));
+                double x = 80 + k * 90, y = 575 - (k % 3) * 14;
+                Rgba ink = hex(0x1a0a10);
+                cairo_move_to(cr, x - 26, y);
+                cairo_line_to(cr, x - 18, y - 70);
+                cairo_line_to(cr, x + 18, y - 70);
+                cairo_line_to(cr, x + 26, y);
+                cairo_close_path(cr);
+                setColor(cr, ink);
+                cairo_fill(cr);
+                cairo_arc(cr, x, y - 86, 17, 0, 2 * M_PI);
+                cairo_fill(cr);
+                cairo_move_to(cr, x - 22, y - 92);
+                cairo_line_to(cr, x, y - 124);
+                cairo_line_to(cr, x + 22, y - 92);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+                cairo_move_to(cr, x + 30, y + 4);
+                cairo_line_to(cr, x + 30, y - 150);
                 cairo_set_line_width(cr, 4);
                 cairo_stroke(cr);
-                cairo_arc(cr, x, y - 60, 26, 0, 2 * M_PI);
-                setColor(cr, hex(0x1a0a10));
+                cairo_move_to(cr, x + 24, y - 150);
+                cairo_line_to(cr, x + 30, y - 172);
+                cairo_line_to(cr, x + 36, y - 150);
+                cairo_close_path(cr);
                 cairo_fill(cr);
-                w::glow(cr, x, y - 130, 22, {1, 0.3, 0.1, 0.8});
+                if (k % 2) w::glow(cr, x + 30, y - 178, 24, {1, 0.35, 0.1, 0.85});
+                for (int e = -1; e <= 1; e += 2) {
+                    cairo_arc(cr, x + e * 6, y - 86, 3, 0, 2 * M_PI);
+                    setColor(cr, hex(0xff3020));
+                    cairo_fill(cr);
+                }
             }
         } else if (i == 2) {
             for (int k = 0; k < 5; ++k) drawHeroFigure(cr, k, 240 + k * 200, 680, 380);

@@ -214,12 +214,19 @@ void tombMiddle(const Context& ctx, int map) {
     if (map == 3) {
         for (int i = 0; i < 9; ++i) {
             double x = i * kW / 9.0 + 50;
-            cairo_move_to(cr, x, 400);
-            for (double y = 400; y < 780; y += 26) {
-                cairo_move_to(cr, x - 6, y);
-                cairo_line_to(cr, x + 6, y + 14);
+            // a hanging chain of oval links ending in a hook
+            for (double y = 300; y < 760; y += 22) {
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_scale(cr, (static_cast<int>(y) / 22) % 2 ? 0.45 : 1.0, 1.0);
+                cairo_arc(cr, 0, 0, 9, 0, 2 * M_PI);
+                cairo_restore(cr);
+                setColor(cr, hex(0x1a2a24));
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
             }
-            setColor(cr, hex(0x20302a));
+            cairo_arc(cr, x + 8, 776, 12, M_PI * 0.9, M_PI * 2.2);
+            setColor(cr, hex(0x1a2a24));
             cairo_set_line_width(cr, 5);
             cairo_stroke(cr);
         }
