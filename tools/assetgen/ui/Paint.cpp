@@ -434,7 +434,7 @@ double fitSize(cairo_t* cr, const std::string& s, double maxWidth, TextStyle st)
 void icon(cairo_t* cr, Icon which, double x, double y, double s) {
     double cx = x + s / 2, cy = y + s / 2;
     Rgba ink = hex(0x3a1a06);
-    double lw = std::max(2.0, s * 0.06);
+    double lw = std::clamp(s * 0.06, 2.0, 8.0);
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -691,19 +691,73 @@ void icon(cairo_t* cr, Icon which, double x, double y, double s) {
         setColor(cr, hex(0xe8e8f0));
         cairo_fill(cr);
         break;
-    case Icon::Bird:
-        cairo_move_to(cr, cx - s * 0.45, cy - s * 0.2);
-        cairo_curve_to(cr, cx - s * 0.2, cy - s * 0.3, cx - s * 0.05, cy - s * 0.1, cx, cy + s * 0.05);
-        cairo_curve_to(cr, cx + s * 0.05, cy - s * 0.1, cx + s * 0.2, cy - s * 0.3, cx + s * 0.45, cy - s * 0.2);
-        cairo_curve_to(cr, cx + s * 0.3, cy + s * 0.05, cx + s * 0.15, cy + s * 0.15, cx + s * 0.06, cy + s * 0.3);
-        cairo_line_to(cr, cx, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.06, cy + s * 0.3);
-        cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.15, cx - s * 0.3, cy + s * 0.05, cx - s * 0.45, cy - s * 0.2);
+    case Icon::Bird: {
+        // an eagle seen from the front, wings spread
+        for (int side = -1; side <= 1; side += 2) {
+            double d = side;
+            cairo_move_to(cr, cx + d * s * 0.06, cy - s * 0.06);
+            cairo_curve_to(cr, cx + d * s * 0.2, cy - s * 0.22, cx + d * s * 0.34, cy - s * 0.3, cx + d * s * 0.49,
+                           cy - s * 0.3);
+            // scalloped trailing edge, from the tip back to the body
+            const int feathers = 5;
+            double x0 = cx + d * s * 0.49, y0 = cy - s * 0.3, x1 = cx + d * s * 0.07, y1 = cy + s * 0.12;
+            for (int k = 1; k <= feathers; ++k) {
+                double t = static_cast<double>(k) / feathers;
+                double px = x0 + (x1 - x0) * t, py = y0 + (y1 - y0) * t;
+                double mx = x0 + (x1 - x0) * (t - 0.5 / feathers), my = y0 + (y1 - y0) * (t - 0.5 / feathers);
+                cairo_curve_to(cr, mx + d * s * 0.02, my + s * 0.09, mx - d * s * 0.02, my + s * 0.09, px, py);
+            }
+            cairo_close_path(cr);
+            fillVertical(cr, cy - s * 0.3, cy + s * 0.15, hex(0xc8864a), hex(0x6a3a14));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            // pale wing bar
+            cairo_move_to(cr, cx + d * s * 0.1, cy - s * 0.08);
+            cairo_curve_to(cr, cx + d * s * 0.22, cy - s * 0.2, cx + d * s * 0.32, cy - s * 0.24, cx + d * s * 0.42,
+                           cy - s * 0.25);
+            setColor(cr, {1, 0.9, 0.7, 0.6});
+            cairo_set_line_width(cr, lw * 1.2);
+            cairo_stroke(cr);
+        }
+        // tail fan
+        cairo_move_to(cr, cx - s * 0.07, cy + s * 0.18);
+        cairo_line_to(cr, cx - s * 0.15, cy + s * 0.42);
+        cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.46, cx + s * 0.05, cy + s * 0.46, cx + s * 0.15, cy + s * 0.42);
+        cairo_line_to(cr, cx + s * 0.07, cy + s * 0.18);
         cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xc08040), hex(0x6a3a12));
+        fillVertical(cr, cy + s * 0.18, cy + s * 0.45, hex(0xf4efe4), hex(0xc8b898));
         strokeKeep(cr, ink, lw);
         cairo_new_path(cr);
+        // body
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy + s * 0.06);
+        cairo_scale(cr, 0.55, 1);
+        cairo_arc(cr, 0, 0, s * 0.2, 0, 2 * M_PI);
+        cairo_restore(cr);
+        fillVertical(cr, cy - s * 0.14, cy + s * 0.26, hex(0x9a5a24), hex(0x5a2e0e));
+        strokeKeep(cr, ink, lw);
+        cairo_new_path(cr);
+        // white head, hooked yellow beak
+        cairo_arc(cr, cx, cy - s * 0.15, s * 0.1, 0, 2 * M_PI);
+        fillVertical(cr, cy - s * 0.25, cy - s * 0.05, hex(0xffffff), hex(0xdcdcd4));
+        strokeKeep(cr, ink, lw);
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - s * 0.04, cy - s * 0.13);
+        cairo_line_to(cr, cx + s * 0.04, cy - s * 0.13);
+        cairo_curve_to(cr, cx + s * 0.03, cy - s * 0.07, cx + s * 0.01, cy - s * 0.05, cx, cy - s * 0.04);
+        cairo_curve_to(cr, cx - s * 0.01, cy - s * 0.05, cx - s * 0.03, cy - s * 0.07, cx - s * 0.04, cy - s * 0.13);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xffc020));
+        cairo_fill_preserve(cr);
+        strokeKeep(cr, ink, lw * 0.6);
+        cairo_new_path(cr);
+        for (int e = -1; e <= 1; e += 2) {
+            cairo_arc(cr, cx + e * s * 0.04, cy - s * 0.17, s * 0.015, 0, 2 * M_PI);
+            setColor(cr, ink);
+            cairo_fill(cr);
+        }
         break;
+    }
     case Icon::Potion:
         cairo_arc(cr, cx, cy + s * 0.12, s * 0.3, 0, 2 * M_PI);
         cairo_new_sub_path(cr);

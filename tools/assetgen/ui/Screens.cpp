@@ -163,11 +163,26 @@ void intro(const Context& ctx) {
         } else if (i == 2) {
             for (int k = 0; k < 5; ++k) drawHeroFigure(cr, k, 240 + k * 200, 680, 380);
         } else if (i == 3) {
-            cairo_save(cr);
-            cairo_translate(cr, 640, 330);
-            cairo_scale(cr, 3.2, 3.2);
-            icon(cr, Icon::Bird, -60, -60, 120);
-            cairo_restore(cr);
+            // speed streaks, then the eagle with the five heroes on its back
+            Rng rng(77);
+            for (int k = 0; k < 18; ++k) {
+                double y = rng.uniform(120, 560), x = rng.uniform(0, 1100), l = rng.uniform(120, 320);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x + l, y);
+                setColor(cr, {1, 1, 1, 0.45});
+                cairo_set_line_width(cr, 4);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
+            const double s = 660, cx = 640, cy = 400;
+            icon(cr, Icon::Bird, cx - s / 2, cy - s / 2, s);
+            // riders standing along the top of the wings, clear of the head
+            const double xs[5] = {-210, -140, -70, 70, 140};
+            for (int k = 0; k < 5; ++k) {
+                double dx = std::fabs(xs[k]);
+                double edge = cy - 0.06 * s - (dx - 0.06 * s) / (0.43 * s) * 0.24 * s;
+                drawHeroFigure(cr, k, cx + xs[k], edge + 22, 110);
+            }
         } else {
             for (int k = 0; k < 5; ++k) drawHeroFigure(cr, k, 200 + k * 120, 690, 260);
             TextStyle t;
