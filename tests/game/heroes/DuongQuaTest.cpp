@@ -372,3 +372,28 @@ TEST_F(DuongQuaTest, TheRealSkeletonRunsAttacksAndFiresFromItsRing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DuongQuaTest, AMissingSkeletonGivesNoHero) {
+    EXPECT_EQ(DuongQua::create("Fixture/none.json", "Fixture/none.atlas", 1.0f), nullptr);
+    EXPECT_EQ(DuongQua::create("Fixture/hero.json", "Fixture/hero.atlas", 0.0f), nullptr);
+}
+
+TEST_F(DuongQuaTest, WithoutTheSkillPicturesTheSkillsRunEmptyHanded) {
+    eng::SpriteFrameCache::instance().removeSpriteFrames();
+    runningHero();
+    EXPECT_EQ(hero->getTieuHonPool(0), nullptr);
+    EXPECT_EQ(hero->getToanChanPool(0), nullptr);
+    for (auto set : {&BaseHero::setIsDoneDuration1, &BaseHero::setIsDoneDuration3}) (hero->*set)(false);
+    hero->doCounterSkill1();
+    hero->doCounterSkill3();
+    attack();
+    h.step(200);
+    EXPECT_TRUE(hero->getTieuHonActive().empty());
+    EXPECT_TRUE(hero->getToanChanActive().empty());
+    EXPECT_TRUE(hero->getIsDoneDuration3());
+    EXPECT_EQ(current(), "run");
+}
+
+}  // namespace
