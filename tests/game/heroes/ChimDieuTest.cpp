@@ -2,7 +2,9 @@
 // the stage, and how often it spawns passing clouds.
 #include <gtest/gtest.h>
 
+#include "engine/sched/Actions.h"
 #include "game/heroes/ChimDieu.h"
+#include "game/heroes/Idling.h"
 #include "game/physics/NodeTag.h"
 #include "tests/game/heroes/HeroFixture.h"
 
@@ -123,5 +125,91 @@ INSTANTIATE_TEST_SUITE_P(Eagle, Clouds,
                          [](const ::testing::TestParamInfo<CloudCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// The stage's side of a ride, as the controls do it: call, carry each
+// frame, let off when the eagle has touched down (or after 7 s).
+struct EagleRide : ChimDieuTest {
+    bool riding = false;
+    int offFrame = -1;
+    void getOff() {
+        hero->setIsNoDie(false);
+        eagle->changeBodyCategoryBits(0);
+        eagle->changeBodyMaskBits(0);
+        hero->setIsDriverEagle(false);
+        hero->setVisible(true);
+        hero->getB2Body()->SetGravityScale(1);
+        hero->getFSM()->changeState(Landing::getInstance());
+        eagle->flyAway();
+        riding = false;
+        offFrame = stage->frames;
+    }
+    void call() {
+        hero->setIsNoDie(true);
+        hero->setIsDriverEagle(true);
+        hero->setOnGround(false);
+        hero->getFSM()->changeState(Idling::getInstance());
+        hero->setVisible(false);
+        eagle->setVisible(true);
+        eagle->getB2Body()->SetTransform(hero->getB2Body()->GetPosition(), 0);
+        const float v = hero->getMoveVel() * 1.3f;
+        eagle->flyUp(b2Vec2(v, 10));
+        eagle->runAction(eng::Sequence::create(
+            eng::DelayTime::create(4), eng::CallFunc::create([this, v] { eagle->flyDown(b2Vec2(v, -10)); })));
+        eagle->runAction(eng::Sequence::create(eng::DelayTime::create(7), eng::CallFunc::create([this] {
+                                                   if (hero->getIsDriverEagle()) getOff();
+                                               })));
+        riding = true;
+    }
+    void SetUp() override {
+        ChimDieuTest::SetUp();
+        stage->ground(-1000, 100000, 40);
+        makeHero({100, 60});
+        makeEagle({-W(), H() / 2});
+        stage->beforeHero = [this] {
+            if (eagle->getIsAbleToDropHero()) {
+                getOff();
+                eagle->setIsAbleToDropHero(false);
+            }
+            eagle->updateMe(1.0f / 60);
+            if (hero->getIsDriverEagle()) {
+                b2Body* e = eagle->getB2Body();
+                const b2Vec2 p = e->GetPosition();
+                hero->getB2Body()->SetTransform(
+                    b2Vec2(p.x, p.y + PhysicsHelper::toMetres(hero->getTrueRadiusOfHero() * 1.1f)), 0);
+                hero->getB2Body()->SetLinearVelocity(e->GetLinearVelocity());
+            }
+        };
+        h.stepUntil([&] { return current() == "run"; }, 120);
+    }
+};
+
+TEST_F(EagleRide, TheEagleCarriesTheHeroHighAndSetsHimDownAgain) {
+    call();
+    h.step();
+    EXPECT_EQ(current(), "idle");
+    EXPECT_TRUE(hero->getIsNoDie());
+    float top = 0;
+    const int start = stage->frames;
+    while (eagle->getIsCarry() && stage->frames - start < 600) {
+        h.step();
+        top = std::max(top, hero->getPositionY());
+        // The rider sits on the eagle's back.
+        if (hero->getIsDriverEagle()) {
+            ASSERT_NEAR(hero->getB2Body()->GetPosition().y - eagle->getB2Body()->GetPosition().y,
+                        hero->getTrueRadiusOfHero() * 1.1f / 32, 1e-3);
+        }
+    }
+    EXPECT_GT(top, H() * 1.5f);
+    // Down after 4 s; it touches the ground before 7 s and lets him off.
+    ASSERT_GE(offFrame, 0);
+    EXPECT_GT(offFrame - start, 240);
+    EXPECT_LE(offFrame - start, 421);
+    EXPECT_FALSE(hero->getIsNoDie());
+    EXPECT_TRUE(hero->isVisible());
+    ASSERT_TRUE(h.stepUntil([&] { return current() == "run"; }, 240));
+    EXPECT_NEAR(hero->getPositionY(), 40, 1.0f);
+    // The eagle flies off and leaves the stage.
+    ASSERT_TRUE(h.stepUntil([&] { return eagle->getParent() == nullptr; }, 600));
+}
 
 }  // namespace
