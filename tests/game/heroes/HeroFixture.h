@@ -132,6 +132,8 @@ struct HeroTest : ::testing::Test {
         game::RefManager::destroyInstance();
         game::SkeletonManager::getInstance()->clear();
         assets = std::make_unique<HeroAssets>();
+        // Frames of an earlier test point at pictures of its own renderer.
+        eng::SpriteFrameCache::instance().removeSpriteFrames();
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile("Animation/skill.plist");
         scene = eng::Scene::create();
         stage = TestStage::create();
