@@ -412,7 +412,9 @@ void BaseHero::updateMapItem() {
 // --- animation ends ----------------------------------------------------------------
 
 void BaseHero::listenForEnds() {
-    setEndListener([this](int, eng::TrackEntry*) {
+    setEndListener([this](int track, eng::TrackEntry*) {
+        // The hero's own animations all play on track 0.
+        if (track != 0) return;
         eng::TrackEntry* current = getCurrent(0);
         if (!current) return;
         // The handler may change tracks; keep the name it was called for.
