@@ -369,6 +369,14 @@ TEST_F(DuongQuaTest, TheRealSkeletonRunsAttacksAndFiresFromItsRing) {
     h.step(60);
     EXPECT_GE(hero->getTieuHonActive().size(), 3u);
     ASSERT_TRUE(h.stepUntil([&] { return current() == "run"; }, 120));
+    // A double jump at full speed comes back down onto the strip.
+    ASSERT_TRUE(jump());
+    h.step(10);
+    ASSERT_TRUE(jump());
+    h.step(5);
+    EXPECT_GT(hero->getPositionY(), 60);
+    ASSERT_TRUE(h.stepUntil([&] { return current() == "run"; }, 300));
+    EXPECT_NEAR(hero->getPositionY(), 40, 1.0f);
 }
 
 }  // namespace
