@@ -405,3 +405,24 @@ TEST_F(DuongQuaTest, WithoutTheSkillPicturesTheSkillsRunEmptyHanded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DuongQuaTest, ThePoolsServeEveryUseOfTheSkillsInARun) {
+    runningHero();
+    hero->setDurationSkill3(1);
+    DQ_TieuHonChuong* first = hero->getTieuHonPool(0);
+    for (int use = 0; use < 3; ++use) {
+        hero->setIsDoneDuration3(false);
+        hero->doCounterSkill3();
+        ASSERT_TRUE(h.stepUntil([&] { return hero->getIsDoneDuration3(); }, 120)) << use;
+        h.step(120);  // a cooldown's worth of frames between uses
+    }
+    // Four palms a use, ten in the pool: the index has gone round once.
+    EXPECT_EQ(hero->getTieuHonIndex(), 2);
+    EXPECT_EQ(hero->getTieuHonPool(0), first);
+    EXPECT_EQ(first->getParent(), stage);
+    EXPECT_EQ(first->getTag(), 55);
+}
+
+}  // namespace
