@@ -46,6 +46,8 @@ public:
     virtual bool getIsBlocked() const { return isBlocked; }
     virtual void setIsBlocked(bool v) { isBlocked = v; }
 
+    // True while the button's touch listener is registered.
+    bool hasListener() const { return listener != nullptr; }
     void addNumberOfUse(int n);
     void addEvents();
     void pauseListener();

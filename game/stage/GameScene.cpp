@@ -12,7 +12,26 @@
 #include "engine/tmx/TiledMap.h"
 #include "game/data/AudioManager.h"
 #include "game/data/RefManager.h"
+#include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/ChimDieu.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/DoubleJumping.h"
+#include "game/heroes/DuongQua.h"
+#include "game/heroes/Idling.h"
+#include "game/heroes/Injuring.h"
+#include "game/heroes/Jumping.h"
+#include "game/heroes/Landing.h"
+#include "game/heroes/Revive.h"
+#include "game/heroes/StateMachine.h"
+#include "game/hud/CustomLayerToToast.h"
+#include "game/hud/MyButton.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/physics/CollisionListener.h"
+#include "game/services/GAHelper.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
@@ -114,8 +133,9 @@ GameScene::GameScene() {
 }
 
 GameScene::~GameScene() {
-    // Bodies belong to the world; it goes with the layer.
+    // Bodies belong to the world; it goes with the layer. The eagle is ours.
     AdmobHelper::forget(this);
+    if (eagle) eagle->release();
 }
 
 GameScene* GameScene::create(int stageId, int mapId, int heroId) {
@@ -162,13 +182,20 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
 
     RefManager* profile = RefManager::getInstance();
     tutorialMode = profile->getIsFirstPlay();
-    if (tutorialMode && heroId != profile->getLastPickHero()) tutorialMode = false;
-    // The tutorial's eagle comes with the controls and the eagle itself.
+    if (tutorialMode && heroId == profile->getLastPickHero())
+        createEagle({eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
+    else if (tutorialMode)
+        tutorialMode = false;
 
     loadBackground();
     if (!map) return false;
     danceWithCamera();
     selectHero();
+    if (hero && profile->getNumberItemHealth() >= 1) {
+        // The item itself is used up by the heads-up display.
+        hero->setHealth(hero->getHealth() + 1);
+        hero->setMaxHealth(hero->getHealth());
+    }
     loadPosAndTag();
     createGroundBody();
     // Items, map segments with their enemies, the boss and the coins come
@@ -181,6 +208,8 @@ void GameScene::initB2World() {
     world = std::make_unique<b2World>(b2Vec2(0, g));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
+    contacts = std::make_unique<CollisionListener>();
+    world->SetContactListener(contacts.get());
 }
 
 float GameScene::getMapWidth() const {
@@ -354,6 +383,24 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroFiles& files = heroFiles(heroId);
     for (const char* s : files.sounds) preload(s);
+    if (heroId < 1 || heroId > 4) {
+        hero = DuongQua::create(files.json, files.atlas, visibleSize.height / 5 / files.height);
+        if (hero) {
+            hero->listener();
+            hero->setPosition(heroStartPos);
+            addChild(hero, 5);
+            hero->initCirclePhysic(world.get(), heroStartPos);
+            hero->addStuff();
+            hero->createPool();
+            if (eng::Sprite* red = hero->getBloodScreen()) {
+                red->setPosition(cameraTarget->getPosition());
+                if (!red->getParent()) addChild(red, 6);
+            }
+            return;
+        }
+        eng::logError("cannot build the hero from " + std::string(files.json) + "; a plain runner stands in");
+    }
+    // The other heroes are not built yet: a runner wearing their skeleton stands in.
     std::string base = files.json;
     base = base.substr(0, base.size() - 5);  // ".json"
     runner = StandInRunner::create(visibleSize, base, files.height);
@@ -362,21 +409,45 @@ void GameScene::selectHero() {
     runner->initBody(world.get(), heroStartPos);
 }
 
-eng::Vec2 GameScene::heroPosition() const { return runner ? runner->getPosition() : eng::Vec2(); }
-b2Body* GameScene::heroBody() const { return runner ? runner->getBody() : nullptr; }
+eng::Vec2 GameScene::heroPosition() const {
+    if (hero) return hero->getPosition();
+    return runner ? runner->getPosition() : eng::Vec2();
+}
+b2Body* GameScene::heroBody() const {
+    if (hero) return hero->getB2Body();
+    return runner ? runner->getBody() : nullptr;
+}
 
 void GameScene::updateCamera() {
-    if (!runner) return;
+    if (!runner && !hero) return;
     eng::Vec2 hp = heroPosition();
     float W = visibleSize.width, H = visibleSize.height;
-    // Vertical: with no eagle in the run the view follows the hero above mid-screen.
+    // Vertical: the view follows the hero above mid-screen (the layered
+    // background that steers this with an eagle in the run comes later).
     float camY = hp.y > H / 2 ? hp.y : H / 2;
+    if (eagle) updateEagleRise();
     if (hp.x >= W / 4) {
         if (hp.x > getMapWidth() - W && !isBossMap) endReached = true;
         if (!endReached) cameraTarget->setPositionX(hp.x + W / 4);
         else if (hp.x > cameraTarget->getPositionX() + W / 1.8f) winGame();
     }
+    if (hero && hero->getIsDriverEagle()) {
+        camY = H / 2;
+        float rise = eagle ? eagle->getPositionZ() : 0;
+        if (eagle && eagle->getPositionY() > H / 2) camY = std::max(H / 2, hp.y - 0.3f * H * (1 - rise / 100));
+    }
     cameraTarget->setPositionY(camY);
+}
+
+void GameScene::updateEagleRise() {
+    float rise = eagle->getPositionZ();
+    if (eagle->getIsUp() && rise < 100) {
+        eagle->setPositionZ(rise + 5);
+        eagle->setSequenceCloud(eagle->getSequenceCloud() - 0.04f);
+    } else if (eagle->getIsDown() && rise > 0) {
+        eagle->setPositionZ(rise - 5);
+        eagle->setSequenceCloud(eagle->getSequenceCloud() + 0.04f);
+    }
 }
 
 void GameScene::onBegin() {
@@ -384,7 +455,12 @@ void GameScene::onBegin() {
     begun = true;
     std::string music = musicFor(stageId);
     if (!music.empty()) AudioManager::playMusic(music);
+    if (hud && hud->getBtnCalling()) {
+        createEagle({eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
+        hud->getBtnCalling()->setEnabled(true);
+    }
     scheduleUpdate();
+    // Double-coin and magnet items start with the pick-ups.
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode k, eng::Event*) {
         if (k == eng::KeyCode::BACK) {
@@ -392,46 +468,261 @@ void GameScene::onBegin() {
             else pauseGame();
         }
     };
+    // On a keyboard the controls have keys too: they act exactly as the
+    // touches and buttons they stand for.
+    keys->onKeyPressed = [this](eng::KeyCode k, eng::Event*) { keyControl(k); };
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
     in->addListener(keys, this);
+    if (tutorialMode) {
+        RefManager::getInstance()->setDoneFirstPlay();
+        giveFirstRunControls();
+    }
+    if (hud) hud->addEvents();
     touchListener = eng::EventListenerTouchOneByOne::create();
     touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
     in->addListener(touchListener, this);
 }
 
+void GameScene::keyControl(eng::KeyCode k) {
+    if (gamePaused || over || won) return;
+    auto press = [](MyButton* b) {
+        if (b && b->isVisible() && b->hasListener() && b->getParent())
+            b->onTouchBegan(b->getPosition());
+    };
+    switch (k) {
+        case eng::KeyCode::SPACE:
+        case eng::KeyCode::UP: {
+            // A touch in the middle of the jump zone.
+            eng::Touch t(0, {jumpZone.origin.x + jumpZone.size.width / 2, jumpZone.origin.y + jumpZone.size.height / 2});
+            onTouchBegan(&t, nullptr);
+            break;
+        }
+        case eng::KeyCode::X:
+        case eng::KeyCode::J:
+            if (hud) press(hud->getBtnAttack());
+            break;
+        case eng::KeyCode::KEY_1:
+        case eng::KeyCode::KEY_2:
+        case eng::KeyCode::KEY_3:
+            if (hud) press(hud->skillButton(static_cast<int>(k) - static_cast<int>(eng::KeyCode::KEY_0)));
+            break;
+        case eng::KeyCode::E:
+            if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isVisible() && hud->getBtnCalling()->isEnabled())
+                hud->doCalling();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameScene::giveFirstRunControls() {
+    // Until the guided first run exists, a first run gets every control at
+    // once instead of a stage with no buttons.
+    if (!hud) return;
+    hud->introAttack();
+    hud->introSkills();
+    hud->disableBlur();
+}
+
 bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (gamePaused || !runner) return false;
+    if (gamePaused) return false;
     if (!jumpZone.containsPoint(touch->getLocation())) return false;
-    runner->jump();
-    return true;
+    if (runner) {
+        runner->jump();
+        return false;
+    }
+    if (!hero) return false;
+    State* st = hero->getFSM()->getCurrentState();
+    if (st == AttackNormal::getInstance() || st == Injuring::getInstance() || st == Dead::getInstance() ||
+        st == Revive::getInstance())
+        return false;
+    if (hero->getPositionY() + hero->getTrueRadiusOfHero() < 0) return false;
+    if (hero->getIsDriverEagle()) return false;
+    jump();
+    return false;  // never claimed: the buttons above hear it too
+}
+
+void GameScene::jump() {
+    if (!hero || hero->getNumberOfJump() < 1) return;
+    hero->setNumberOfJump(hero->getNumberOfJump() - 1);
+    if (b2Body* b = hero->getB2Body()) b->SetLinearVelocity(b2Vec2(b->GetLinearVelocity().x, hero->getJumpVel()));
+    StateMachine* fsm = hero->getFSM();
+    if (fsm->getCurrentState() == Landing::getInstance() && hero->getNumberOfJump() > 0) hero->smokeJumpX2Ani();
+    if (hero->getNumberOfJump() == 1) {
+        fsm->changeState(Jumping::getInstance());
+        hero->setOnGround(false);
+    }
+    if (hero->getNumberOfJump() == 0) fsm->changeState(DoubleJumping::getInstance());
+}
+
+void GameScene::listener() {
+    if (!hero || !hero->getB2Body() || !hud) return;
+    StateMachine* fsm = hero->getFSM();
+    MyButton* skills[3] = {hud->getBtnSkill_1(), hud->getBtnSkill_2(), hud->getBtnSkill_3()};
+    if (fsm->getCurrentState() == Dead::getInstance() && skills[0] && skills[0]->hasListener()) {
+        hud->pauseIfVisible();
+        if (auto* call = hud->getBtnCalling(); call && call->isVisible()) call->setEnabled(false);
+        if (hud->getPauseItem()) hud->getPauseItem()->setEnabled(false);
+        hero->setItemValue(0, 0);
+        if (hero->getItemValue(1) >= -1) hero->setItemValue(1, 0);
+        if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible()) hero->getActiveSkill()->setVisible(false);
+        if (hero->getSuctionCoin() && hero->getSuctionCoin()->isVisible()) hero->getSuctionCoin()->setVisible(false);
+    }
+    MyButton* attack = hud->getBtnAttack();
+    if (!attack) return;
+    bool injured = fsm->getCurrentState() == Injuring::getInstance();
+    if (attack->getIsActive() && !attack->getIsBlocked() && !injured) {
+        fsm->changeState(AttackNormal::getInstance());
+        attack->setIsActive(false);
+    }
+    if (!skills[0]) return;
+    for (int k = 1; k <= 3; ++k) {
+        MyButton* b = skills[k - 1];
+        if (!b || !b->getIsActive() || b->getIsBlocked() || injured) continue;
+        if (auto* call = hud->getBtnCalling(); call && call->isEnabled()) call->setEnabled(false);
+        currentSkill = k;
+        float duration = 0;
+        if (k == 1) {
+            hero->setIsDoneDuration1(false);
+            hero->doCounterSkill1();
+            duration = hero->getDurationSkill1();
+        } else if (k == 2) {
+            hero->setIsDoneDuration2(false);
+            hero->doCounterSkill2();
+            duration = hero->getDurationSkill2();
+        } else {
+            hero->setIsDoneDuration3(false);
+            hero->doCounterSkill3();
+            duration = hero->getDurationSkill3();
+        }
+        hud->runnerSkillDuration(k, duration);
+        for (int o = 1; o <= 3; ++o) {
+            if (o == k || !skills[o - 1]) continue;
+            skills[o - 1]->setIsBlocked(true);
+            if (skills[o - 1]->getCanTouch() && skills[o - 1]->getMain()) skills[o - 1]->getMain()->setVisible(false);
+        }
+        b->setIsActive(false);
+        hero->activeSkillAni();
+    }
+}
+
+void GameScene::checkActiveButton() {
+    if (!hud || !hud->getBtnSkill_1() || !hero) return;
+    if (hero->getIsDriverEagle() || hero->getPositionY() + 2 * hero->getTrueRadiusOfHero() < 0) {
+        enableCalling();
+        return;
+    }
+    if (hero->getFSM()->getCurrentState() == Dead::getInstance()) return;
+    MyButton* skills[3] = {hud->getBtnSkill_1(), hud->getBtnSkill_2(), hud->getBtnSkill_3()};
+    auto done = [&](int s) {
+        return s == 1 ? hero->getIsDoneDuration1() : s == 2 ? hero->getIsDoneDuration2() : hero->getIsDoneDuration3();
+    };
+    for (int k = 1; k <= 3; ++k) {
+        MyButton* b = skills[k - 1];
+        if (!b || !b->getIsBlocked()) continue;
+        eng::RadialProgress* main = b->getMain();
+        if (main && main->getPercentage() >= 99.9f && main->isVisible()) main->setVisible(false);
+        int s = currentSkill;
+        if (s < 1 || s > 3 || s == k || !done(s)) continue;
+        MyButton* own = skills[s - 1];
+        int next = s % 3 + 1;
+        if (k == next) {
+            // Skill s gets its button back.
+            if (own && own->getNumberOfUseHasNotUsedYet() > 0) {
+                own->setCanTouch(true);
+                if (own->getMain()) own->getMain()->setVisible(true);
+            }
+        } else {
+            // The last of the pair: skill s is over.
+            if (hero->getFSM()->getCurrentState() != Revive::getInstance() && own &&
+                own->getNumberOfUseHasNotUsedYet() <= 0)
+                hero->killThemAll();
+            if (hero->getActiveSkill()) hero->getActiveSkill()->setVisible(false);
+            enableCalling();
+        }
+        bool labelShown = b->getNumberCoolDown() && b->getNumberCoolDown()->isVisible();
+        if (!labelShown && !(main && main->isVisible()) && main) main->setVisible(true);
+        b->setIsBlocked(false);
+    }
 }
 
 void GameScene::update(float dt) {
-    if (gamePaused || !world) return;
+    // A finished run stands still behind its dialog.
+    if (gamePaused || !world || over || won) return;
     ++framesRun;
     // 1. The world; contacts run inside the step.
     world->Step(dt, 8, 3);
-    // 2. HUD buttons (controls), 3. map segments, 4. background change: with their parts.
+    // 2. HUD buttons.
+    listener();
+    // 3. Map segments, 4. background change: with their parts.
     // 5. Kill streak.
     if (killStreakTimer > 0) killStreakTimer -= dt;
     else killStreak = 0;
-    // 6. Skill ends, 7.-8. the eagle: with their parts.
+    // 6. Skill ends.
+    checkActiveButton();
+    // 7. The eagle.
+    if (eagle) {
+        if (eagle->getIsAbleToDropHero()) {
+            heroGetOffEagle();
+            eagle->setIsAbleToDropHero(false);
+        }
+        eagle->updateMe(dt);
+    }
+    // 8. Riding.
+    if (hero && eagle && hero->getIsDriverEagle()) {
+        b2Body* hb = hero->getB2Body();
+        b2Body* eb = eagle->getB2Body();
+        if (hero->getHealth() < 1) {
+            if (hb) {
+                hb->SetGravityScale(1);
+                hb->SetLinearVelocity(b2Vec2(0, -hero->getJumpVel()));
+            }
+            hero->setVisible(true);
+            eagle->stopAllActions();
+            eagle->flyAway();
+        } else if (hb && eb) {
+            b2Vec2 p = eb->GetPosition();
+            hb->SetTransform(b2Vec2(p.x, p.y + 1.1f * hero->getTrueRadiusOfHero() / PTM_RATIO), hb->GetAngle());
+        }
+    }
     // 9. The hero.
     if (g_autoplay) autoplayStep();
     if (runner) runner->updateMe(dt);
+    if (hero) hero->updateMe(dt);
     // 10. Enemies: with their part.
     // 11. Camera.
     updateCamera();
     // 12.-13. Coins and items: with their parts.
-    // 14. A fall out of the world ends the run (rescue offers come with the eagle).
+    // 14. Falling out of the world: the eagle's rescue, or the end of the run.
     if (runner && runner->isAlive()) {
         float camY = cameraTarget->getPositionY();
         if (runner->getPositionY() + 2.8f * runner->getRadius() <= camY - visibleSize.height / 2) runner->fellOut();
     }
+    if (hero && hero->getHealth() > 0 && !over) {
+        float camY = cameraTarget->getPositionY();
+        if (hero->getPositionY() + 2.8f * hero->getTrueRadiusOfHero() <= camY - visibleSize.height / 2 &&
+            hero->isVisible()) {
+            fallOutOfWorld();
+            if (over && isBossMap && comingBossX < 0) return;  // the frame ends here
+        }
+        if (hero->getHealth() > 0) rescueCountdown(dt);
+    }
     // 15. Boss arena.
     if (isBossMap) updateBossGround();
-    // 16.-18. Blood screen, boss warning, tutorial: with their parts.
-    if (comingBossX > 0 && heroPosition().x >= comingBossX) comingBossX = -1;
+    // 16. The red screen follows the camera.
+    if (hero && hero->getBloodScreen() && hero->getBloodScreen()->isVisible())
+        hero->getBloodScreen()->setPosition(cameraTarget->getPosition());
+    // 17. Boss warning.
+    if (comingBossX > 0 && heroPosition().x >= comingBossX) {
+        if (auto* toast = CustomLayerToToast::create(JSonHeroManager::getInstance()->getNotifyAtX(6), 3.0f)) {
+            toast->setAnchorPoint({0.5f, 0.5f});
+            toast->setPosition(visibleSize.width / 2, visibleSize.height / 4);
+            if (getParent()) getParent()->addChild(toast, 10);
+        }
+        if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isEnabled()) hud->getBtnCalling()->setEnabled(false);
+        comingBossX = -1;
+    }
+    // 18. The guided first run comes with the tutorial.
     // 19. HUD feed.
     updateHUD(dt);
 }
@@ -453,22 +744,49 @@ bool GameScene::groundBelow(float x) const {
 }
 
 void GameScene::autoplayStep() {
-    if (!runner || !runner->isAlive()) return;
-    // Jump when the ground ends a little ahead; jump again near the top of
-    // the first jump if there is still no ground under the landing spot.
-    float ahead = runner->getRunSpeed() * 0.12f;
-    eng::Vec2 p = heroPosition();
+    // Jump when the ground ends a little ahead; jump again on the way down
+    // if there is still no ground under the landing spot.
+    // Offered the eagle after a fall: take it.
+    if (hero && hud && hud->getBtnCallingHintDone() && hud->getBtnCalling() && hud->getBtnCalling()->isVisible()) {
+        hud->doCalling();
+        return;
+    }
     b2Body* b = heroBody();
     if (!b) return;
+    if (runner && !runner->isAlive()) return;
+    if (hero && (hero->getIsDriverEagle() || hero->getHealth() < 1)) return;
+    float speed = hero ? PhysicsHelper::toPoints(hero->getMoveVel()) : runner->getRunSpeed();
+    float radius = hero ? hero->getTrueRadiusOfHero() : runner->getRadius();
+    int used = hero ? 2 - hero->getNumberOfJump() : runner->jumpsInAir();
+    eng::Vec2 p = heroPosition();
     float vy = b->GetLinearVelocity().y;
-    bool standing = std::fabs(vy) < 0.05f && runner->jumpsInAir() == 0;
-    if (standing && !groundBelow(p.x + ahead + runner->getRadius())) runner->jump();
-    else if (!standing && runner->jumpsInAir() == 1 && vy < 0 && !groundBelow(p.x + runner->getRunSpeed() * 0.6f))
-        runner->jump();
+    bool standing = std::fabs(vy) < 0.05f && used == 0;
+    auto hop = [&] {
+        if (hero) jump();
+        else runner->jump();
+    };
+    if (standing && !groundBelow(p.x + speed * 0.12f + radius)) hop();
+    else if (!standing && used == 1 && vy < 0 && !groundBelow(p.x + speed * 0.6f)) hop();
 }
 
 void GameScene::updateHUD(float) {
-    // Coins and score count up with the hero; the distance marker moves now.
+    if (hero) {
+        if (hero->getCurrentRunDis() - hero->getPreRunDis() > 10) {
+            hero->setScore(hero->getScore() + 15);
+            hero->setPreRunDis(hero->getCurrentRunDis());
+        }
+        char text[32];
+        if (shownCoins < hero->getCoinExplored()) {
+            ++shownCoins;
+            std::snprintf(text, sizeof text, "%i", shownCoins);
+            if (hud && hud->getLbMoney()) hud->getLbMoney()->setString(text);
+        }
+        if (shownScore < hero->getScore()) {
+            ++shownScore;
+            std::snprintf(text, sizeof text, "%i", shownScore);
+            if (hud && hud->getLbScore()) hud->getLbScore()->setString(text);
+        }
+    }
     updateCharacterPoint();
 }
 
@@ -501,7 +819,104 @@ void GameScene::resumeGame() {
     if (runner) runner->resume();
 }
 
-void GameScene::callingBird() { ++birdCalls; }
+void GameScene::createEagle(const eng::Vec2& position) {
+    if (eagle) return;
+    static const char* const riders[5] = {"DuongQua", "CoLong", "HoangDung", "HoangDuocSu", "QuachTinh"};
+    eagle = ChimDieu::create("Animation/ChimDieu/ChimDieu", visibleSize.height / 2048);
+    if (!eagle) return;  // the loader said why
+    eagle->setPosition(position);
+    eagle->initCirclePhysic(world.get(), position);
+    addChild(eagle, 5);
+    eagle->setStringHero(riders[(heroId >= 0 && heroId < 5) ? heroId : 0]);
+}
+
+void GameScene::callingBird() {
+    ++birdCalls;
+    GAHelper::getInstance()->logEvent("Bird", "Call", "", 1);
+    AudioManager::playSound("sound/bird.mp3");
+    RefManager* profile = RefManager::getInstance();
+    if (!profile->getIsLockedHero()) profile->setUpNumberQuest(0, 1);
+    if (!hero || !eagle) return;
+    if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible()) hero->getActiveSkill()->setVisible(false);
+    hero->setIsNoDie(true);
+    hero->setIsDriverEagle(true);
+    hero->setOnGround(false);
+    hero->getFSM()->changeState(Idling::getInstance());
+    hero->setVisible(false);
+    if (hud) hud->setBtnCallingHintDone(false);
+    eagle->setVisible(true);
+    if (b2Body* eb = eagle->getB2Body(); eb && hero->getB2Body()) eb->SetTransform(hero->getB2Body()->GetPosition(), 0);
+    float v = heroId == 0 ? hero->getMoveVel() * 1.3f : hero->getMoveVel();
+    eagle->flyUp(b2Vec2(v, 10));
+    eagle->runAction(eng::Sequence::create(eng::DelayTime::create(4.0f),
+                                           eng::CallFunc::create([this, v] { eagle->flyDown(b2Vec2(v, -10)); })));
+    eagle->runAction(eng::Sequence::create(eng::DelayTime::create(7.0f), eng::CallFunc::create([this] {
+                                               if (hero && hero->getIsDriverEagle()) heroGetOffEagle();
+                                           })));
+}
+
+void GameScene::heroGetOffEagle() {
+    if (!hero || !eagle) return;
+    if (hud) hud->showButton();
+    hero->setIsNoDie(false);
+    eagle->changeBodyCategoryBits(0);
+    eagle->changeBodyMaskBits(0);
+    hero->setIsDriverEagle(false);
+    if (hud) hud->setBtnCallingHintDone(false);
+    hero->setVisible(true);
+    if (b2Body* hb = hero->getB2Body()) hb->SetGravityScale(1);
+    hero->getFSM()->changeState(Landing::getInstance());
+    eagle->flyAway();
+}
+
+void GameScene::fallOutOfWorld() {
+    if (heroId == 2) hero->stopSkillAction(true, true, false);
+    else if (heroId == 0) hero->stopSkillAction(false, false, true);
+    else hero->stopSkillAction(true, false, true);
+    eng::MenuItemImage* call = hud ? hud->getBtnCalling() : nullptr;
+    if (call && call->isVisible() && eagle) {
+        if (isBossMap && comingBossX < 0) {
+            overGame();
+            return;
+        }
+        hud->hideButton();
+        hud->moveCallBirdToCenterScreen({visibleSize.width / 2, visibleSize.height / 2});
+        hero->setOnGround(false);
+        hero->setVisible(false);
+        if (b2Body* hb = hero->getB2Body()) {
+            hb->SetGravityScale(0);
+            hb->SetLinearVelocity(b2Vec2(0, 0));
+            b2Vec2 p = hb->GetPosition();
+            hb->SetTransform(b2Vec2(p.x, p.y + 1), hb->GetAngle());
+        }
+        call->setEnabled(true);
+        return;
+    }
+    overGame();
+}
+
+namespace {
+float g_rescueClock = 0;  // one ring dot per 1/36 s
+}
+
+void GameScene::rescueCountdown(float dt) {
+    if (!hud || !hud->getBtnCallingHintDone() || hero->getIsDriverEagle()) return;
+    g_rescueClock += dt;
+    if (g_rescueClock > 1.0f / 36) {
+        g_rescueClock = 0;
+        if (!hud->callBirdCooldown()) {
+            hud->setBtnCallingHintDone(false);
+            overGame();
+        }
+    }
+}
+
+void GameScene::overGame() {
+    if (over) return;
+    over = true;
+    // The game-over dialog comes with the stage outcome; the run stops here.
+    if (hero) hero->setVisible(false);
+}
 
 void GameScene::winGame() {
     if (won) return;
@@ -541,7 +956,12 @@ void GameScene::onExit() {
 std::string GameScene::summaryLine() const {
     char buf[256];
     eng::Vec2 p = heroPosition();
-    const char* outcome = won ? "won" : runner && !runner->isAlive() ? "fell" : endReached ? "end-reached" : "none";
+    const char* outcome = won                            ? "won"
+                          : over                         ? "over"
+                          : heroDied                     ? "died"
+                          : runner && !runner->isAlive() ? "fell"
+                          : endReached                   ? "end-reached"
+                                                         : "none";
     std::snprintf(buf, sizeof buf,
                   "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
                   "spawns=%zu boss=%d outcome=%s",
@@ -561,22 +981,36 @@ void GameScene::dieGame() {
 
 void GameScene::updateBloodBar(int health, bool gained) {
     if (health < 0) return;
-    // The hearts come with the HUD; the red screen goes once two hearts are back.
+    if (hud) {
+        const auto& hearts = hud->getListBlood();
+        int max = hero ? hero->getMaxHealth() : static_cast<int>(hearts.size());
+        if (!gained) {
+            for (int i = health; i < max && i < static_cast<int>(hearts.size()); ++i) hearts.at(static_cast<size_t>(i))->setVisible(false);
+        } else if (health < static_cast<int>(hearts.size())) {
+            hearts.at(static_cast<size_t>(health))->setVisible(true);
+        }
+    }
     if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen()) hero->getBloodScreen()->setVisible(false);
 }
 
 void GameScene::enableCalling() {
-    // The eagle-call button comes with the HUD.
+    if (!hud || !hud->getBtnCalling() || !hud->getBtnCalling()->isVisible()) return;
+    // Once the boss warning has shown on a boss map, the eagle stays away.
+    if (isBossMap && comingBossX < 0) return;
+    hud->getBtnCalling()->setEnabled(true);
 }
 
 void GameScene::silence() {
     if (!hero) return;
-    hero->stopSkillAction(true, true, true);
+    if (hud) hud->silence();
+    if (!hero->getIsDoneDuration1()) hero->stopSkillAction(true, false, false);
+    if (!hero->getIsDoneDuration2()) hero->stopSkillAction(false, true, false);
+    if (!hero->getIsDoneDuration3()) hero->stopSkillAction(false, false, true);
     updateBloodBar(hero->getHealth(), false);
 }
 
 void GameScene::resumeHudIfVisible() {
-    // The HUD's buttons come with the HUD.
+    if (hud) hud->resumeIfVisible();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/physics/Property.h"
 #include "game/services/AdmobListener.h"
@@ -25,6 +26,7 @@ namespace game {
 
 class BaseHero;
 class ChimDieu;
+class CollisionListener;
 class Hud;
 class InfiniteParallaxNode;
 class Item;
@@ -119,14 +121,21 @@ public:
     void resumeGame();
     bool isGamePaused() const { return gamePaused; }
 
-    // The eagle button was used. The eagle arrives with the eagle itself;
-    // until then the call is only counted.
+    // Controls and the eagle.
+    void jump();
+    void listener();
+    void checkActiveButton();
     void callingBird();
+    int getBirdCalls() const { return birdCalls; }
+    void createEagle(const eng::Vec2& position);
+    void heroGetOffEagle();
     // The hero ran past the stopped camera: the run is won (the stage-clear
     // flow comes with the stage's outcome rules).
     void winGame();
     bool isWon() const { return won; }
-    int getBirdCalls() const { return birdCalls; }
+    // The run is lost (the game-over dialog comes with the stage outcome).
+    void overGame();
+    bool isOver() const { return over; }
 
     // Lets every run built from now on play itself (jumps over pits).
     static void setAutoplay(bool on);
@@ -199,6 +208,13 @@ private:
     uint64_t framesRun = 0;
     int birdCalls = 0;
     bool won = false;
+    bool over = false;
+    std::unique_ptr<CollisionListener> contacts;
+    void fallOutOfWorld();
+    void rescueCountdown(float dt);
+    void updateEagleRise();
+    void giveFirstRunControls();
+    void keyControl(eng::KeyCode k);
     bool gamePaused = false;
     bool begun = false;
     bool heroDied = false;

@@ -13,6 +13,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -44,6 +45,7 @@ std::string sourcePath(const std::string& rel) {
 Headless::Headless(HeadlessOptions opts) : opts_(opts) {
     eng::Director::reset();
     eng::TextureCache::instance().clear();
+    eng::SpriteFrameCache::instance().removeSpriteFrames();
     eng::Files::instance().setAssetRoot(assetDir());
     eng::Files::instance().setDataDir(data_.path());
     // Each test gets its own profile in its own data dir.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
+#include "game/app/AppDelegate.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 #include "tests/game/stage/StageFixture.h"
@@ -69,24 +70,31 @@ TEST_F(GameSceneTest, TheHeroLandsOnTheGroundAndTheCameraWaitsForAQuarterScreen)
     eng::Node* cam = game->getCameraTarget();
     float startCam = cam->getPositionX();
     EXPECT_FLOAT_EQ(startCam, W() / 2);
+    auto heroAt = [&] {
+        std::string line = game->summaryLine();
+        float x = 0, y = 0;
+        std::sscanf(line.c_str() + line.find("x="), "x=%f y=%f", &x, &y);
+        return eng::Vec2(x, y);
+    };
+    // Until the hero is a quarter screen in, the camera does not move sideways.
+    while (heroAt().x < W() / 4 - 10) {
+        h.step();
+        ASSERT_FLOAT_EQ(cam->getPositionX(), startCam) << "hero at " << heroAt().x;
+    }
     h.step(40);
-    // Still left of W/4 after 40 frames: the camera has not moved sideways.
-    EXPECT_FLOAT_EQ(cam->getPositionX(), startCam);
-    h.step(60);
-    std::string line = game->summaryLine();
     // Standing on the first strip by now, and the camera leads by W/4.
-    float x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + line.find("x="), "x=%f y=%f", &x, &y), 2) << line;
-    EXPECT_NEAR(y, surface, 1.0f);
-    EXPECT_NEAR(cam->getPositionX(), x + W() / 4, 0.5f);
+    eng::Vec2 p = heroAt();
+    EXPECT_NEAR(p.y, surface, 1.0f);
+    EXPECT_NEAR(cam->getPositionX(), p.x + W() / 4, 0.5f);
     // The layer follows the camera target: the target sits mid-screen.
     EXPECT_NEAR(game->getPositionX() + cam->getPositionX(), W() / 2, W() / 30);
 }
 
 TEST_F(GameSceneTest, RunningIntoThePitEndsTheRunWhenTheHeroDropsBelowTheView) {
     start(1, 1, 0, plainMap());
-    ASSERT_TRUE(h.stepUntil([&] { return game->summaryLine().find("outcome=fell") != std::string::npos; }, 600))
-        << game->summaryLine();
+    // No eagle to call on this run: falling into the pit ends it.
+    ASSERT_TRUE(h.stepUntil([&] { return game->isOver(); }, 600)) << game->summaryLine();
+    EXPECT_NE(game->summaryLine().find("outcome=over"), std::string::npos) << game->summaryLine();
 }
 
 TEST_F(GameSceneTest, ReachingTheLastScreenOfANormalMapStopsTheCamera) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "game/app/AppDelegate.h"
 #include "game/data/RefManager.h"
 #include "tests/support/Headless.h"
 
@@ -75,12 +76,24 @@ public:
         game::RefManager::destroyInstance();
         fs::copy_file(testkit::sourcePath("engine/fixtures/tmx/tiles.png"), dir_ / "Map/tiles.png", ec_);
         // Everything but the maps comes from the generated assets.
-        for (const char* shared : {"sound", "json", "UI", "fonts", "fontsKRX", "Animation", "Effect", "item"})
-            fs::create_directory_symlink(fs::path(testkit::assetDir()) / shared, dir_ / shared, ec_);
+        for (const auto& entry : fs::directory_iterator(testkit::assetDir(), ec_)) {
+            std::string name = entry.path().filename().string();
+            if (name == "Map") {
+                for (const char* sheet : {"bg.plist", "bg.png"})
+                    fs::create_symlink(entry.path() / sheet, fs::path(dir_.path()) / "Map" / sheet, ec_);
+                continue;
+            }
+            if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir_ / name, ec_);
+            else fs::create_symlink(entry.path(), dir_ / name, ec_);
+        }
     }
     void write(int stage, int map, const MapSpec& spec) { put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", tmx(spec)); }
     void writeArena(int stage, const MapSpec& spec) { put("Map/map" + std::to_string(stage) + "/mapboss.tmx", tmx(spec)); }
-    void use() const { eng::Files::instance().setAssetRoot(dir_.path()); }
+    // Points the game at this root and loads the shared sheets, as start-up does.
+    void use() const {
+        eng::Files::instance().setAssetRoot(dir_.path());
+        game::AppDelegate::preloadSheets();
+    }
     const std::string& root() const { return dir_.path(); }
 
 private:
