@@ -683,6 +683,8 @@ void GameScene::update(float dt) {
         } else if (hb && eb) {
             b2Vec2 p = eb->GetPosition();
             hb->SetTransform(b2Vec2(p.x, p.y + 1.1f * hero->getTrueRadiusOfHero() / PTM_RATIO), hb->GetAngle());
+            // Carried, not falling: gravity must not build up speed during the ride.
+            hb->SetLinearVelocity(eb->GetLinearVelocity());
         }
     }
     // 9. The hero.

@@ -176,6 +176,8 @@ protected:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
 
     Hud* hud = nullptr;
+    // Declared before the world, so the world goes first.
+    std::unique_ptr<CollisionListener> contacts;
     std::unique_ptr<b2World> world;
     eng::Action* follow = nullptr;
     eng::Node* cameraTarget = nullptr;
@@ -209,7 +211,6 @@ private:
     int birdCalls = 0;
     bool won = false;
     bool over = false;
-    std::unique_ptr<CollisionListener> contacts;
     void fallOutOfWorld();
     void rescueCountdown(float dt);
     void updateEagleRise();

@@ -3,6 +3,8 @@
 // last-chance rescue.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/RadialProgress.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/RefManager.h"
@@ -109,6 +111,11 @@ TEST_F(ControlsTest, AFallOffersTheEagleAndTakingItCarriesTheHeroOn) {
     EXPECT_TRUE(game->getEagle()->getIsCarry());
     h.step(60);
     EXPECT_GT(hero->getB2Body()->GetPosition().y * 32, H() / 2) << "carried up";
+    // Let off after the ride, the hero drops at a normal speed, not one
+    // gravity built up during the ride.
+    ASSERT_TRUE(h.stepUntil([&] { return !hero->getIsDriverEagle(); }, 60 * 8));
+    EXPECT_LT(std::fabs(hero->getB2Body()->GetLinearVelocity().y), 20.0f);
+    EXPECT_TRUE(hero->isVisible());
 }
 
 TEST_F(ControlsTest, ARescueNotTakenEndsTheRun) {
