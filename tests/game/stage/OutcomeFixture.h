@@ -20,8 +20,10 @@
 
 namespace outcome_test {
 
-struct OutcomeTest : ::testing::Test {
-    testkit::Headless h;
+// Pixels: drawn by the software renderer, so the screen can be looked at.
+template <bool Pixels>
+struct OutcomeRun : ::testing::Test {
+    testkit::Headless h{testkit::HeadlessOptions{Pixels}};
     stage_test::StageAssets assets;
     game::TestServiceKit* kit = nullptr;
     eng::Scene* scene = nullptr;
@@ -90,5 +92,7 @@ struct OutcomeTest : ::testing::Test {
         return static_cast<int>(kit->callsStartingWith(prefix).size());
     }
 };
+
+using OutcomeTest = OutcomeRun<false>;
 
 }  // namespace outcome_test
