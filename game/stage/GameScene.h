@@ -190,7 +190,26 @@ public:
     void adViewWillDismissScreen(const std::string& name) override;
     void adViewDidDismissScreen(const std::string& name) override;
 
+    // The first-play lessons (stage 1, map 1): each stops the stage at its
+    // place on the map until a touch dismisses it.
+    void tutorial();
+    void introJump();
+    void introAttack();
+    void introSkills();
+    void introBird();
+    void resumeAfterTut(int step);
+    // A touch on a lesson that is waiting for one; false when none is.
+    bool dismissTutorialStep();
+    TutorialLayer* getTutorialLayer() const { return tutorialLayer; }
+    // Where lesson i (0 jump, 1 attack, 2 skills, 3 eagle) starts; -1 when
+    // unset or already shown.
+    float getTutorialTrigger(int i) const { return (i >= 0 && i < 4) ? tutorialTriggerX[i] : -1; }
+
 private:
+    // First-play set-up: the lessons hand out the controls one by one.
+    void beginTutorial();
+    void stopForLesson(bool jumpLesson);
+    eng::RefPtr<eng::Node> tutorialRef;
     void showDialog(eng::Node* dialog);
     void dropDialog();
     bool reviveOnOffer() const;
