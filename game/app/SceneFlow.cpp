@@ -59,6 +59,8 @@ eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
         }
         game->setName("gameLayer");
         game->setHud(hud);
+        // The pause and eagle buttons call into the run.
+        hud->setGameLayer(game);
         loadingDone(game, hud);
     }));
     return scene;

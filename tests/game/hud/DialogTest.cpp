@@ -12,6 +12,7 @@
 #include "engine/render/Particles.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
@@ -305,6 +306,27 @@ INSTANTIATE_TEST_SUITE_P(Lives, DialogRestart,
                                            RestartCase{"fullStock", false, 5, 4, true},
                                            RestartCase{"trialSpendsNothing", true, 3, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ARestartedRunIsTheSameMapAndItsPauseButtonWorks) {
+    start();
+    profile()->setLife(3);
+    game->overGame();
+    settle();
+    eng::RefPtr<eng::Scene> run(scene);
+    tap(dialog<DialogOverGame>()->getMenu()->getChildren().at(1));
+    h.step(3);  // the loading screen builds the run on its first tick
+    eng::Scene* now = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(now, run.get());
+    auto* again = dynamic_cast<GameScene*>(now->getChildByName("gameLayer"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getStageId(), 1);
+    EXPECT_EQ(again->getMapId(), 1);
+    EXPECT_EQ(again->getHeroId(), 0);
+    ASSERT_NE(again->getHud(), nullptr);
+    h.step(40);
+    tap(again->getHud()->getPauseItem());
+    EXPECT_NE(dynamic_cast<DialogPause*>(again->getPauseDialog()), nullptr);
+}
 
 TEST_F(DialogTest, HomeLeavesTheRunAtOnce) {
     start();

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/heroes/Revive.h"
+#include "game/services/DesktopServiceKit.h"
 #include "game/heroes/StateMachine.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
@@ -166,6 +167,19 @@ TEST_F(OutcomeTest, AWatchedVideoRevivesOnceAndTheNextOfferHasNoVideo) {
     auto* second = dialog<DialogRevive>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getVideoButton(), nullptr);
+}
+
+TEST_F(OutcomeTest, OnADesktopTheVideoIsAThreeSecondOverlayThatRevives) {
+    ServiceKit::install(std::make_unique<DesktopServiceKit>(h.dataDir()));
+    start();
+    ASSERT_TRUE(kill());
+    settle();
+    tap(dialog<DialogRevive>()->getVideoButton());
+    ASSERT_TRUE(h.stepUntil([&] { return game->getPauseDialog() == nullptr; }, 60 * 4))
+        << "revived when the video closed, before the offer lapsed";
+    EXPECT_TRUE(game->getRewardWatched());
+    EXPECT_FALSE(game->getRewardPending());
+    EXPECT_EQ(hero->getFSM()->getCurrentState(), Revive::getInstance());
 }
 
 TEST_F(OutcomeTest, ARewardNobodyAskedForRevivesNobody) {
