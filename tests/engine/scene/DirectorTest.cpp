@@ -57,8 +57,8 @@ struct SceneProbe : Scene {
 };
 
 TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
+    std::vector<std::string> log;  // outlives the director: its reset makes the probes exit
     testkit::Headless h;
-    std::vector<std::string> log;
     Scene* s = h.run();
     h.step();
     auto* p = Probe::make(&log, "p");
@@ -76,8 +76,8 @@ TEST(Director, OneTickRunsItsStepsInTheFixedOrder) {
 }
 
 TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
-    testkit::Headless h;
     std::vector<std::string> log;
+    testkit::Headless h;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"));
@@ -87,8 +87,8 @@ TEST(Director, ReplacementAppliesAtTheNextTickOldExitsThenNewEnters) {
 }
 
 TEST(Director, FadeEntersTheNewSceneAtOnceAndExitsTheOldAtHalfWay) {
-    testkit::Headless h;
     std::vector<std::string> log;
+    testkit::Headless h;
     h.run(SceneProbe::make(&log, "a"));
     h.step();
     Director::getInstance()->replaceScene(SceneProbe::make(&log, "b"), 1.0f);
