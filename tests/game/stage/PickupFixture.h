@@ -4,6 +4,7 @@
 // the test, and helpers to reach the hero and the pick-ups on the layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,19 +26,28 @@ struct NamedObject {
     int type = -1;  // a "type" property when >= 0
 };
 
-// The map's text with extra one-object groups (named objects such as
-// "moon" and "changebg", or "item" objects with their "type").
+// The map's text with extra object groups, one per group name in order of
+// first use (named objects such as "moon" and "changebg", or "item" objects
+// with their "type").
 inline std::string withObjects(std::string text, const std::vector<NamedObject>& objects) {
+    std::vector<std::string> groups;
+    for (const auto& o : objects)
+        if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) groups.push_back(o.group);
     std::string extra;
     int id = 900;
-    for (const auto& o : objects) {
-        extra += " <objectgroup name=\"" + o.group + "\"><object id=\"" + std::to_string(id++) + "\"";
-        if (!o.name.empty()) extra += " name=\"" + o.name + "\"";
-        extra += " x=\"" + std::to_string(o.x) + "\" y=\"" + std::to_string(o.y) + "\">";
-        if (o.type >= 0)
-            extra += "<properties><property name=\"type\" type=\"int\" value=\"" + std::to_string(o.type) +
-                     "\"/></properties>";
-        extra += "<point/></object></objectgroup>\n";
+    for (const auto& g : groups) {
+        extra += " <objectgroup name=\"" + g + "\">\n";
+        for (const auto& o : objects) {
+            if (o.group != g) continue;
+            extra += "  <object id=\"" + std::to_string(id++) + "\"";
+            if (!o.name.empty()) extra += " name=\"" + o.name + "\"";
+            extra += " x=\"" + std::to_string(o.x) + "\" y=\"" + std::to_string(o.y) + "\">";
+            if (o.type >= 0)
+                extra += "<properties><property name=\"type\" type=\"int\" value=\"" + std::to_string(o.type) +
+                         "\"/></properties>";
+            extra += "<point/></object>\n";
+        }
+        extra += " </objectgroup>\n";
     }
     text.insert(text.rfind("</map>"), extra);
     return text;
