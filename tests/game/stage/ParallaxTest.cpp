@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "game/data/RefManager.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "tests/game/stage/PickupFixture.h"
@@ -419,5 +421,37 @@ TEST_F(ChangeBgTest, AMapWithNoMiddleLayerPassesThePointUnharmed) {
     EXPECT_EQ(back->getChildrenCount(), before);
     EXPECT_TRUE(coversTheScreen(back, layer(back, 0.5f)));
 }
+
+// --- what the screen shows -------------------------------------------------------------
+
+struct DrawnBackgroundTest : ::testing::TestWithParam<bool> {
+    testkit::Headless h{testkit::HeadlessOptions{true, 640, 360, 1}};
+    stage_test::StageAssets assets;
+};
+
+TEST_P(DrawnBackgroundTest, TheSkyBehindTheMapIsThePictureNotBlack) {
+    const bool pictures = GetParam();
+    if (pictures) pickup_test::linkBackgrounds(assets.root());
+    RefManager::getInstance()->setDoneFirstPlay();
+    assets.write(1, 1, pickup_test::flatMap());
+    assets.use();
+    GameScene* game = GameScene::create(1, 1, 0);
+    ASSERT_NE(game, nullptr);
+    game->setName("gameLayer");
+    h.run(GameScene::createScene(game, nullptr));
+    h.step(30);
+    // Mid-screen, above the one row of ground tiles.
+    eng::Color4B sky = h.pixelAt({visibleW() * 0.6f, visibleH() * 0.6f});
+    if (pictures) {
+        EXPECT_GT(sky.r + sky.g + sky.b, 60) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
+    } else {
+        EXPECT_EQ(sky.r + sky.g + sky.b, 0);
+    }
+    if (const char* dir = std::getenv("PEAKRIDER_SHOTS"))
+        h.savePng(std::string(dir) + (pictures ? "/stage-background.png" : "/stage-no-background.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DrawnBackgroundTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Present" : "Missing"); });
 
 }  // namespace

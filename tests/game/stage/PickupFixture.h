@@ -68,6 +68,20 @@ inline std::string formation(const std::string& group, const std::vector<std::pa
     return s;
 }
 
+// The generated background pictures of every stage, under a test's asset root.
+inline void linkBackgrounds(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int stage = 1; stage <= 4; ++stage) {
+        fs::path from = fs::path(testkit::assetDir()) / "Map" / ("map" + std::to_string(stage));
+        fs::path to = fs::path(root) / "Map" / ("map" + std::to_string(stage));
+        fs::create_directories(to, ec);
+        for (const auto& e : fs::directory_iterator(from, ec))
+            if (e.path().extension() == ".png" && e.path().stem().string().rfind("bg", 0) == 0)
+                fs::create_symlink(e.path(), to / e.path().filename(), ec);
+    }
+}
+
 struct StageRun : ::testing::Test {
     testkit::Headless h;
     stage_test::StageAssets assets;
@@ -84,19 +98,7 @@ struct StageRun : ::testing::Test {
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
-    // The generated background pictures of every stage, under the test's root.
-    void linkBackgrounds() {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        for (int stage = 1; stage <= 4; ++stage) {
-            fs::path from = fs::path(testkit::assetDir()) / "Map" / ("map" + std::to_string(stage));
-            fs::path to = fs::path(assets.root()) / "Map" / ("map" + std::to_string(stage));
-            fs::create_directories(to, ec);
-            for (const auto& e : fs::directory_iterator(from, ec))
-                if (e.path().extension() == ".png" && e.path().stem().string().rfind("bg", 0) == 0)
-                    fs::create_symlink(e.path(), to / e.path().filename(), ec);
-        }
-    }
+    void linkBackgrounds() { pickup_test::linkBackgrounds(assets.root()); }
     // A run with no eagle at all: the first-play run brings one, and so
     // does an eagle item in the profile.
     void noEagle() {
