@@ -198,6 +198,7 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     }
     loadPosAndTag();
     createGroundBody();
+    initLayerToAddAgent();
     // Items, map segments with their enemies, the boss and the coins come
     // with their own parts of the stage.
     return true;
@@ -654,7 +655,9 @@ void GameScene::update(float dt) {
     world->Step(dt, 8, 3);
     // 2. HUD buttons.
     listener();
-    // 3. Map segments, 4. background change: with their parts.
+    // 3. Map segments.
+    updateLayer();
+    // 4. Background change: with its part.
     // 5. Kill streak.
     if (killStreakTimer > 0) killStreakTimer -= dt;
     else killStreak = 0;
@@ -691,7 +694,8 @@ void GameScene::update(float dt) {
     if (g_autoplay) autoplayStep();
     if (runner) runner->updateMe(dt);
     if (hero) hero->updateMe(dt);
-    // 10. Enemies: with their part.
+    // 10. Enemies.
+    updateEnemy();
     // 11. Camera.
     updateCamera();
     // 12.-13. Coins and items: with their parts.
