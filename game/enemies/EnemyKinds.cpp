@@ -6,10 +6,15 @@
 #include "game/enemies/EnemyDatNhiBa.h"
 #include "game/enemies/EnemyDatNhiBa2.h"
 #include "game/enemies/EnemyHoacDo.h"
+#include "game/enemies/EnemyHoacDo2.h"
 #include "game/enemies/EnemyHongLangBa.h"
+#include "game/enemies/EnemyHongLangBa2.h"
+#include "game/enemies/EnemyLinhTenThang.h"
+#include "game/enemies/EnemyLinhTenXien.h"
 #include "game/enemies/EnemyTNB.h"
 #include "game/enemies/EnemyToOng.h"
 #include "game/enemies/EnemyToanChanStudent.h"
+#include "game/enemies/EnemyToanChanStudent2.h"
 #include "game/enemies/EnemyWooder.h"
 #include "game/physics/MyPool.h"
 
@@ -28,6 +33,11 @@ namespace EnemyKinds {
 
 void registerAll() {
     reg<EnemyWooder>(101);
+    reg<EnemyToanChanStudent2>(102);
+    reg<EnemyHongLangBa2>(103);
+    reg<EnemyHoacDo2>(104);
+    reg<EnemyLinhTenThang>(105);
+    reg<EnemyLinhTenXien>(106);
     reg<EnemyTNB>(120);
     reg<EnemyToOng>(121);
     reg<EnemyChong1>(122);
@@ -38,6 +48,11 @@ void registerAll() {
     reg<EnemyHoacDo>(132);
     reg<EnemyDatNhiBa>(133);
     reg<EnemyDatNhiBa2>(134);
+}
+
+void genProjectile(BaseEnemy* e) {
+    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e)) t->genSlash();
+    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e)) d->genDarts();
 }
 
 void installListener(BaseEnemy* e) {

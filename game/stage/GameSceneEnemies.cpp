@@ -7,6 +7,8 @@
 #include "engine/tmx/TiledMap.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyDatNhiBa.h"
+#include "game/enemies/EnemyHongLangBa2.h"
+#include "game/enemies/EnemyToanChanStudent2.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -120,13 +122,26 @@ void GameScene::creatAgentByMydata(MyLayer* layer, MyData d) {
 
 void GameScene::creatEnemyWooder(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 101, circle(1 / 2.5f)); }
 void GameScene::createEnemyToanChanStudent(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 130, circle(0.25f)); }
-void GameScene::createEnemyToanChanStudent2(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 102, circle(0.5f)); }
+namespace {
+void attackFrom100(BaseEnemy* e) {
+    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e)) t->setControlAttack(100);
+    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e)) d->setControlAttack(100);
+}
+}  // namespace
+
+void GameScene::createEnemyToanChanStudent2(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 102, circle(0.5f), attackFrom100);
+}
 void GameScene::createEnemyTNB(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 120, box(1 / 1.5f)); }
 void GameScene::createEnemyHongLangBa(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 131, circle(0.5f)); }
-void GameScene::createEnemyHongLangBa2(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 103, circle(0.5f)); }
+void GameScene::createEnemyHongLangBa2(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 103, circle(0.5f), attackFrom100);
+}
 void GameScene::createEnemyToOng(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 121, circle(0.25f)); }
 void GameScene::createEnemyHoacDo(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 132, circle(0.5f)); }
-void GameScene::createEnemyHoacDo2(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 104, circle(0.5f)); }
+void GameScene::createEnemyHoacDo2(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 104, circle(0.5f), attackFrom100);
+}
 void GameScene::createEnemyDatNhiBa(MyLayer* l, const eng::Vec2& p) {
     place(*this, l, p, 133, circle(0.5f), [](BaseEnemy* e) {
         if (auto* d = dynamic_cast<EnemyDatNhiBa*>(e)) d->setCanRun(false);

@@ -45,6 +45,7 @@ bool MyLayer::initWithMap(eng::TiledMap* map) {
             e->setVisible(false);
             e->pause();
             addChild(e);
+            if (auto* enemy = dynamic_cast<BaseEnemy*>(e)) EnemyKinds::genProjectile(enemy);
         }
     }
     return true;
