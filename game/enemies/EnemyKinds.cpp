@@ -9,6 +9,9 @@
 #include "game/enemies/EnemyHoacDo2.h"
 #include "game/enemies/EnemyHongLangBa.h"
 #include "game/enemies/EnemyHongLangBa2.h"
+#include "game/enemies/EnemyLinhCamGiao.h"
+#include "game/enemies/EnemyLinhCamGiao2.h"
+#include "game/enemies/EnemyLinhCamRoi.h"
 #include "game/enemies/EnemyLinhTenThang.h"
 #include "game/enemies/EnemyLinhTenXien.h"
 #include "game/enemies/EnemyTNB.h"
@@ -48,6 +51,9 @@ void registerAll() {
     reg<EnemyHoacDo>(132);
     reg<EnemyDatNhiBa>(133);
     reg<EnemyDatNhiBa2>(134);
+    reg<EnemyLinhCamGiao>(135);
+    reg<EnemyLinhCamGiao2>(136);
+    reg<EnemyLinhCamRoi>(137);
 }
 
 void genProjectile(BaseEnemy* e) {

@@ -4,6 +4,7 @@
 
 #include "game/enemies/EnemyChong2.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/PhysicsHelper.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 using namespace game;
@@ -85,6 +86,56 @@ TEST_F(EnemyOnStageTest, TheHeroRunsThroughAWoodenDummyUnhurt) {
     const b2Filter f = dummy->getB2Body()->GetFixtureList()->GetFilterData();
     EXPECT_EQ(f.categoryBits, CAT_SWORD);
     EXPECT_EQ(f.maskBits, CAT_SKILL);
+}
+
+struct Shield {
+    const char* name;
+    const char* group;
+    int tag;
+    uint16_t boxMask;
+    float barHalfWidthOfBox;
+};
+struct ShieldTest : EnemyOnStageTest, ::testing::WithParamInterface<Shield> {};
+
+TEST_P(ShieldTest, TheBarMeetsOnlyTheHeroAndTheBoxTheRest) {
+    const Shield& c = GetParam();
+    start({{c.group, {{px(0.9f), 144}}}});
+    BaseEnemy* e = shown(game->getSegment(0), c.tag).at(0);
+    b2Body* b = e->getB2Body();
+    ASSERT_NE(b, nullptr);
+    b2Fixture* bar = b->GetFixtureList();
+    ASSERT_NE(bar, nullptr);
+    b2Fixture* box = bar->GetNext();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(bar->IsSensor());
+    EXPECT_EQ(bar->GetFilterData().categoryBits, CAT_ENEMY);
+    EXPECT_EQ(bar->GetFilterData().maskBits, CAT_HERO);
+    EXPECT_FALSE(box->IsSensor());
+    EXPECT_EQ(box->GetFilterData().categoryBits, CAT_ENEMY);
+    EXPECT_EQ(box->GetFilterData().maskBits, c.boxMask);
+    const b2AABB a = bar->GetAABB(0);
+    const float w = e->getBoundingBox().size.width;
+    EXPECT_NEAR(PhysicsHelper::toPoints(a.upperBound.x - a.lowerBound.x) / 2, c.barHalfWidthOfBox * w, 0.5f);
+    EXPECT_LT(PhysicsHelper::toPoints(a.upperBound.y - a.lowerBound.y), 2.0f) << "a thin strip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, ShieldTest,
+                         ::testing::Values(Shield{"Spear", "linhcamgiao1", 135, 24708, 0.25f},
+                                           Shield{"ChargingSpear", "linhcamgiao2", 136, 24708, 0.25f},
+                                           Shield{"Whip", "linhcamroi", 137, 24704, 1 / 3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyOnStageTest, TheChargingSpearWaitsForTwoThirdsOfAScreenThenRunsLeft) {
+    start({{"linhcamgiao2", {{px(1.5f), 144}}}});
+    BaseEnemy* e = shown(game->getSegment(1), 136).at(0);
+    const float startX = e->worldX();
+    ASSERT_TRUE(h.stepUntil([&] { return e->getB2Body()->GetType() == b2_dynamicBody; }, 900));
+    EXPECT_LT(e->worldX() - hero->getPositionX(), 2 * W() / 3 + 1);
+    EXPECT_GT(e->worldX() - hero->getPositionX(), 2 * W() / 3 - 10);
+    EXPECT_NEAR(PhysicsHelper::toPoints(e->getB2Body()->GetLinearVelocity().x), -W() / 3, 1);
+    EXPECT_EQ(anim(e), "run");
+    h.step(10);
+    EXPECT_LT(e->worldX(), startX) << "the node follows its body";
 }
 
 }  // namespace
