@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefVector.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/physics/Property.h"
 #include "game/services/AdmobListener.h"
+#include "game/stage/Item.h"
+#include "game/stage/ItemType.h"
 #include "game/stage/MyData.h"
 
 namespace eng {
@@ -29,7 +32,6 @@ class ChimDieu;
 class CollisionListener;
 class Hud;
 class InfiniteParallaxNode;
-class Item;
 class MyLayer;
 class StandInRunner;
 class TutorialLayer;
@@ -198,6 +200,35 @@ public:
     // Segment 0 or 1 (null once the map has ended for it).
     MyLayer* getSegment(int i) const { return (i == 0 || i == 1) ? segments[i] : nullptr; }
     // --- end of enemies on the stage ---
+    // --- background and pick-ups --------------------------------------------------
+    // The two layered backgrounds, built at the end of map loading.
+    void createInfiniteNode();
+    // Past the map's "changebg" point the middle layer fades away.
+    void updateChangeBg();
+    InfiniteParallaxNode* getBackParallax() const { return backParallax; }
+    InfiniteParallaxNode* getFrontParallax() const { return frontParallax; }
+    // The background picture of a layer (1 far, 2 middle, 3 near) for a
+    // stage and map, or "" when that map has no such layer.
+    static std::string backgroundFor(int stageId, int mapId, int layer);
+    // Coin formations, coin bags and gold bullions from the map.
+    void createCoin();
+    void createFormCoin(const std::string& group, const std::string& file, const std::string& formationGroup);
+    void createCointBag();
+    void createCoinBullion();
+    // Power-up items from the map.
+    void createItem();
+    // Wakes and updates the coins, bags and bullions on screen; those that
+    // scrolled off the left leave the stage.
+    void updateCoin();
+    // Updates the items still in play and removes those taken or left behind.
+    void updateItem();
+    // Starts a timed power-up lasting `value` frames (-99 on double coins:
+    // the whole run).
+    void runnerItem(Item_type type, int value);
+    // The profile's double-coin and magnet items, used at the start of play.
+    void startOwnedItems();
+    const eng::RefVector<Item>& getItems() const { return items; }
+    // --- end of background and pick-ups ---------------------------------------------
 
 protected:
     GameScene();
@@ -216,7 +247,8 @@ protected:
     ChimDieu* eagle = nullptr;
     InfiniteParallaxNode* backParallax = nullptr;
     InfiniteParallaxNode* frontParallax = nullptr;
-    std::vector<Item*> items;
+    // One reference per entry: a removed item stays valid until the list lets go.
+    eng::RefVector<Item> items;
     MyLayer* segments[2] = {nullptr, nullptr};
     eng::TiledMap* map = nullptr;
     eng::TiledMap* bossMaps[2] = {nullptr, nullptr};

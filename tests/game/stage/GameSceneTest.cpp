@@ -159,8 +159,10 @@ TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {
     EXPECT_STREQ(GameScene::heroFiles(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
     start(1, 1, 2, plainMap());
     const auto& sounds = game->getPreloadedSounds();
-    ASSERT_EQ(sounds.size(), 5u);
+    // The hero's five come first; the pick-ups' sounds follow.
+    ASSERT_GE(sounds.size(), 5u);
     EXPECT_EQ(sounds[0], "sound/hddie.mp3");
+    EXPECT_EQ(sounds[4], "sound/hdskill3.mp3");
 }
 
 TEST_F(GameSceneTest, SceneAssemblyPutsTheHudAboveAndAHiddenOverlayLast) {
