@@ -2,6 +2,10 @@
 // contact listener decides what a touch or a strike does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/platform/Audio.h"
+
 #include "game/enemies/EnemyChong2.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
@@ -86,6 +90,43 @@ TEST_F(EnemyOnStageTest, TheHeroRunsThroughAWoodenDummyUnhurt) {
     const b2Filter f = dummy->getB2Body()->GetFixtureList()->GetFilterData();
     EXPECT_EQ(f.categoryBits, CAT_SWORD);
     EXPECT_EQ(f.maskBits, CAT_SKILL);
+}
+
+struct DeadTouch {
+    const char* name;
+    const char* group;
+    int tag;
+    const char* sound;
+    bool cries;
+};
+struct DeadTouchTest : EnemyOnStageTest, ::testing::WithParamInterface<DeadTouch> {};
+
+// What a touch on an enemy already marked dead does (the contact rules call attack()).
+TEST_P(DeadTouchTest, StrikeSoundOfADeadEnemy) {
+    const DeadTouch& c = GetParam();
+    start({{c.group, {{px(0.9f), 144}}}});
+    BaseEnemy* e = shown(game->getSegment(0), c.tag).at(0);
+    eng::Audio::instance().stopAll();
+    e->setIsDie(true);
+    e->attack();
+    auto paths = eng::Audio::instance().playingPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), std::string(c.sound)) > 0, c.cries);
+    EXPECT_EQ(anim(e), "idle") << "no strike animation once dead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, DeadTouchTest,
+                         ::testing::Values(DeadTouch{"ToanChanStudentStillCries", "toanchan_student", 130,
+                                                     "sound/tc1at.mp3", true},
+                                           DeadTouch{"HongLangBaIsSilent", "lms_student lv1", 131, "sound/hlb1at.mp3",
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyOnStageTest, ABeeNestHurtsButNeverPlaysAStrike) {
+    start({{"bee", {{px(0.6f), 144}}}});
+    BaseEnemy* nest = shown(game->getSegment(0), 121).at(0);
+    const int health = hero->getHealth();
+    ASSERT_TRUE(h.stepUntil([&] { return hero->getHealth() < health; }, 600));
+    EXPECT_EQ(anim(nest), "idle");
 }
 
 struct Shield {
