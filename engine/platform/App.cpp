@@ -7,11 +7,15 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
+#include "engine/render/AnimationCache.h"
+#include "engine/render/BMFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -119,9 +123,20 @@ bool App::openOffscreenGl(int w, int h) {
     return false;
 }
 
+void App::releaseSharedCaches() {
+    ReleasePool::instance().drain();
+    AnimationCache::instance().clear();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    BMFont::clearCache();
+    TextureCache::instance().clear();
+    ReleasePool::instance().drain();
+}
+
 void App::closeScreen() {
     Director::reset();
-    TextureCache::instance().clear();
+    // The shared caches hold pictures: they go while the renderer that made
+    // them still exists, or they leak at exit and keep pointing at it.
+    releaseSharedCaches();
     TextureCache::instance().setRenderer(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

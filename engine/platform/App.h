@@ -39,6 +39,10 @@ public:
     const AppConfig& config() const { return config_; }
     bool hasWindow() const { return window_ != nullptr; }
     void toggleFullscreen();
+    // Empties the process-wide caches of sheets, animations, fonts and
+    // pictures (and the release pool). Done when the screen closes; test
+    // programs, which have no App, do it before they exit.
+    static void releaseSharedCaches();
 
 private:
     bool openScreen();

@@ -59,8 +59,9 @@ eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
         }
         game->setName("gameLayer");
         game->setHud(hud);
-        // The pause and eagle buttons call into the run.
         hud->setGameLayer(game);
+        // Trying a hero other than the one last picked gets every control.
+        if (hero != RefManager::getInstance()->getLastPickHero()) hud->tryHud();
         loadingDone(game, hud);
     }));
     return scene;

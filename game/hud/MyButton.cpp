@@ -104,6 +104,13 @@ bool MyButton::onTouchBegan(const eng::Vec2& location) {
 
 void MyButton::runTimer() {
     mTimer = timeCoolDown;
+    if (timeCoolDown <= 0) {
+        // Nothing to count down (a trial can take a cooldown to zero): the
+        // button reads full and the end of the cooldown comes at once.
+        if (main) main->setPercentage(100);
+        if (numberCoolDown) numberCoolDown->setVisible(false);
+        return;
+    }
     if (numberCoolDown) {
         if (timeCoolDown < 1) {
             numberCoolDown->setVisible(false);

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefVector.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/physics/Property.h"
 #include "game/services/AdmobListener.h"
+#include "game/stage/Item.h"
+#include "game/stage/ItemType.h"
 #include "game/stage/MyData.h"
 
 namespace eng {
@@ -30,7 +33,6 @@ class ChimDieu;
 class CollisionListener;
 class Hud;
 class InfiniteParallaxNode;
-class Item;
 class MyLayer;
 class StandInRunner;
 class TutorialLayer;
@@ -170,6 +172,63 @@ public:
     void resumeHudIfVisible();
     bool getHeroDied() const { return heroDied; }
 
+    // --- enemies on the stage: map segments, their pools and the kill streak ---
+    void initLayerToAddAgent();
+    void createAgentOnLayer(MyLayer* layer);
+    void creatAgentByMydata(MyLayer* layer, MyData data);
+    void creatEnemyWooder(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToanChanStudent(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToanChanStudent2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyTNB(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHongLangBa(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHongLangBa2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToOng(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHoacDo(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHoacDo2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyDatNhiBa(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyDatNhiBa2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong1(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong3(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamGiao(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamGiao2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhTenThang(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhTenXien(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamRoi(MyLayer* layer, const eng::Vec2& local);
+    void updateLayer();
+    void updateEnemy();
+    // Segment 0 or 1 (null once the map has ended for it).
+    MyLayer* getSegment(int i) const { return (i == 0 || i == 1) ? segments[i] : nullptr; }
+    // --- end of enemies on the stage ---
+    // --- background and pick-ups --------------------------------------------------
+    // The two layered backgrounds, built at the end of map loading.
+    void createInfiniteNode();
+    // Past the map's "changebg" point the middle layer fades away.
+    void updateChangeBg();
+    InfiniteParallaxNode* getBackParallax() const { return backParallax; }
+    InfiniteParallaxNode* getFrontParallax() const { return frontParallax; }
+    // The background picture of a layer (1 far, 2 middle, 3 near) for a
+    // stage and map, or "" when that map has no such layer.
+    static std::string backgroundFor(int stageId, int mapId, int layer);
+    // Coin formations, coin bags and gold bullions from the map.
+    void createCoin();
+    void createFormCoin(const std::string& group, const std::string& file, const std::string& formationGroup);
+    void createCointBag();
+    void createCoinBullion();
+    // Power-up items from the map.
+    void createItem();
+    // Wakes and updates the coins, bags and bullions on screen; those that
+    // scrolled off the left leave the stage.
+    void updateCoin();
+    // Updates the items still in play and removes those taken or left behind.
+    void updateItem();
+    // Starts a timed power-up lasting `value` frames (-99 on double coins:
+    // the whole run).
+    void runnerItem(Item_type type, int value);
+    // The profile's double-coin and magnet items, used at the start of play.
+    void startOwnedItems();
+    const eng::RefVector<Item>& getItems() const { return items; }
+    // --- end of background and pick-ups ---------------------------------------------
     // --- how a run stops, ends and goes on ---------------------------------------
     // Shows this scene's dimming overlay.
     void blurScreen();
@@ -242,7 +301,8 @@ protected:
     ChimDieu* eagle = nullptr;
     InfiniteParallaxNode* backParallax = nullptr;
     InfiniteParallaxNode* frontParallax = nullptr;
-    std::vector<Item*> items;
+    // One reference per entry: a removed item stays valid until the list lets go.
+    eng::RefVector<Item> items;
     MyLayer* segments[2] = {nullptr, nullptr};
     eng::TiledMap* map = nullptr;
     eng::TiledMap* bossMaps[2] = {nullptr, nullptr};

@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/InputRouter.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
@@ -19,6 +20,22 @@
 #include "engine/scene/Scene.h"
 
 namespace testkit {
+
+namespace {
+
+// A test program has no App to close: what a test left in the shared caches
+// is let go before the program exits, as the app does when it closes.
+class ReleaseCachesAtExit : public ::testing::Environment {
+public:
+    void TearDown() override {
+        eng::Director::reset();
+        eng::App::releaseSharedCaches();
+    }
+};
+
+const ::testing::Environment* const g_releaseCaches = ::testing::AddGlobalTestEnvironment(new ReleaseCachesAtExit);
+
+}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "peakrider-test-XXXXXX").string();

@@ -126,6 +126,7 @@ TEST_F(ActionsTest, PausedNodeHoldsItsActionsUntilResumed) {
 
 TEST_F(ActionsTest, RemoveSelfInsideASequenceLeavesTheNodeAliveForTheRestOfTheTick) {
     bool after = false;
+    RefPtr<Node> keep(node);  // only to look at it afterwards
     node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     h.step(10);
     EXPECT_EQ(node->getParent(), nullptr);

@@ -2,6 +2,8 @@
 // silence and refresh, tick by tick.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/BitmapText.h"
 #include "engine/render/RadialProgress.h"
 #include "game/hud/MyButton.h"
@@ -123,6 +125,19 @@ TEST_F(MyButtonTest, SilenceStartsOrRestartsAFullCooldown) {
     EXPECT_FALSE(button->getCanTouch());
     h.step(40);
     EXPECT_TRUE(button->getCanTouch());
+}
+
+TEST_F(MyButtonTest, ACooldownOfZeroOrLessReadsFullAndEndsAtOnce) {
+    for (float cd : {0.0f, -4.0f}) {
+        button->refresh();
+        button->setTimeCoolDown(cd);
+        button->onTouchBegan(centre);
+        EXPECT_FLOAT_EQ(button->getMain()->getPercentage(), 100) << cd;
+        EXPECT_FALSE(counterShows()) << cd;
+        h.step(2);
+        EXPECT_TRUE(button->getCanTouch()) << cd;
+        EXPECT_FALSE(std::isnan(button->getMain()->getPercentage())) << cd;
+    }
 }
 
 TEST_F(MyButtonTest, RefreshReturnsToReadyWithFullCharges) {

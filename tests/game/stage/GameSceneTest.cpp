@@ -8,6 +8,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
 #include "game/app/AppDelegate.h"
+#include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 #include "tests/game/stage/StageFixture.h"
@@ -158,8 +159,10 @@ TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {
     EXPECT_STREQ(GameScene::heroFiles(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
     start(1, 1, 2, plainMap());
     const auto& sounds = game->getPreloadedSounds();
-    ASSERT_EQ(sounds.size(), 5u);
+    // The hero's five come first; the pick-ups' sounds follow.
+    ASSERT_GE(sounds.size(), 5u);
     EXPECT_EQ(sounds[0], "sound/hddie.mp3");
+    EXPECT_EQ(sounds[4], "sound/hdskill3.mp3");
 }
 
 TEST_F(GameSceneTest, SceneAssemblyPutsTheHudAboveAndAHiddenOverlayLast) {
@@ -197,6 +200,22 @@ TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {
 }  // namespace
 
 namespace {
+
+TEST_F(GameSceneTest, HeartIndicesPastTheBarAreSkipped) {
+    start(1, 1, 0, plainMap());
+    const auto& hearts = game->getHud()->getListBlood();
+    int n = static_cast<int>(hearts.size());
+    ASSERT_GT(n, 0);
+    // More health than segments (a trial with a health item): no index past the end.
+    game->getHero()->setMaxHealth(n + 2);
+    game->updateBloodBar(n + 1, false);
+    game->updateBloodBar(n + 1, true);
+    game->updateBloodBar(n, true);
+    game->updateBloodBar(1, false);
+    EXPECT_TRUE(hearts.at(0)->isVisible());
+    EXPECT_FALSE(hearts.at(static_cast<size_t>(n - 1))->isVisible());
+    game->updateBloodBar(-1, false);  // ignored
+}
 
 TEST_F(GameSceneTest, TheDistanceMarkerTravelsWithTheHero) {
     start(1, 1, 0, plainMap());
