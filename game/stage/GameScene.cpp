@@ -206,8 +206,8 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     loadPosAndTag();
     createGroundBody();
     createItem();
-    // Items, map segments with their enemies, the boss and the coins come
-    // with their own parts of the stage.
+    initLayerToAddAgent();
+    // The boss comes with its own part of the stage.
     createCoin();
     return true;
 }
@@ -680,7 +680,9 @@ void GameScene::update(float dt) {
     world->Step(dt, 8, 3);
     // 2. HUD buttons.
     listener();
-    // 3. Map segments, 4. background change: with their parts.
+    // 3. Map segments.
+    updateLayer();
+    // 4. Background change.
     updateChangeBg();
     // 5. Kill streak.
     if (killStreakTimer > 0) killStreakTimer -= dt;
@@ -718,7 +720,8 @@ void GameScene::update(float dt) {
     if (g_autoplay) autoplayStep();
     if (runner) runner->updateMe(dt);
     if (hero) hero->updateMe(dt);
-    // 10. Enemies: with their part.
+    // 10. Enemies.
+    updateEnemy();
     // 11. Camera.
     updateCamera();
     // 12.-13. Coins and items.

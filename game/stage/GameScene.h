@@ -171,6 +171,35 @@ public:
     void resumeHudIfVisible();
     bool getHeroDied() const { return heroDied; }
 
+    // --- enemies on the stage: map segments, their pools and the kill streak ---
+    void initLayerToAddAgent();
+    void createAgentOnLayer(MyLayer* layer);
+    void creatAgentByMydata(MyLayer* layer, MyData data);
+    void creatEnemyWooder(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToanChanStudent(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToanChanStudent2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyTNB(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHongLangBa(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHongLangBa2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyToOng(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHoacDo(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyHoacDo2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyDatNhiBa(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyDatNhiBa2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong1(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyChong3(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamGiao(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamGiao2(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhTenThang(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhTenXien(MyLayer* layer, const eng::Vec2& local);
+    void createEnemyLinhCamRoi(MyLayer* layer, const eng::Vec2& local);
+    void updateLayer();
+    void updateEnemy();
+    void updateMultiKills();
+    // Segment 0 or 1 (null once the map has ended for it).
+    MyLayer* getSegment(int i) const { return (i == 0 || i == 1) ? segments[i] : nullptr; }
+    // --- end of enemies on the stage ---
     // --- background and pick-ups --------------------------------------------------
     // The two layered backgrounds, built at the end of map loading.
     void createInfiniteNode();

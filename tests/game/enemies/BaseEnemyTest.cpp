@@ -1,0 +1,202 @@
+// The rules every enemy shares, on a real enemy standing in a real segment:
+// waking by distance, the left-behind mark, the mass kill, the mask by kind
+// and the bookkeeping of a kill.
+#include <gtest/gtest.h>
+
+#include "game/enemies/EnemyDatNhiBa.h"
+#include "game/physics/CollisionCategory.h"
+#include "tests/game/enemies/EnemyFixture.h"
+
+using namespace game;
+
+namespace {
+
+struct BaseEnemyTest : enemy_test::EnemyStage {
+    BaseEnemy* enemy = nullptr;
+    void place(const char* group, int tag, bool unlocked = true) {
+        start({{group, {{px(0.7f), 144}}}}, 200, unlocked);
+        auto list = shown(game->getSegment(0), tag);
+        ASSERT_EQ(list.size(), 1u);
+        enemy = list[0];
+        // An exact place, so that the boundaries below are exact too.
+        enemy->setPositionX(400);
+    }
+    void heroAt(float x) { hero->setPosition(x, hero->getPositionY()); }
+};
+
+struct Wake {
+    const char* name;
+    float heroX;  // the enemy stands at 400; W = 711
+    bool preparedBefore;
+    bool preparedAfter;
+};
+
+struct WakeTest : BaseEnemyTest, ::testing::WithParamInterface<Wake> {};
+
+TEST_P(WakeTest, ByDistanceToTheHero) {
+    place("hoacdo_1", 132);
+    const Wake& c = GetParam();
+    ASSERT_FLOAT_EQ(W(), 711);
+    enemy->setisPrepare(c.preparedBefore);
+    heroAt(c.heroX);
+    enemy->updateMe(hero);
+    EXPECT_EQ(enemy->getisPrepare(), c.preparedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, WakeTest,
+                         ::testing::Values(Wake{"HalfAScreenAheadSleeps", 400 - 355.5f, false, false},
+                                           Wake{"JustInsideHalfAScreenWakes", 400 - 355.0f, false, true},
+                                           Wake{"LevelAndAsleepStaysAsleep", 400, false, false},
+                                           Wake{"LevelAndAwakeStaysAwake", 400, true, true},
+                                           Wake{"PassedFallsAsleep", 401, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BaseEnemyTest, AWakingStudentShowsWaitingThenIdlesOnItsSecondPose) {
+    place("hoacdo_1", 132);
+    heroAt(300);
+    enemy->updateMe(hero);
+    ASSERT_NE(enemy->getCurrent(0), nullptr);
+    EXPECT_EQ(enemy->getCurrent(0)->getAnimationName(), "waiting");
+    ASSERT_TRUE(h.stepUntil([&] { return enemy->getCurrent(0) && enemy->getCurrent(0)->getAnimationName() == "idle2"; }, 300));
+}
+
+TEST_F(BaseEnemyTest, AQuarterScreenBehindMarksItLeftBehindForGood) {
+    place("hoacdo_1", 132);
+    heroAt(400 + 0.25f * 711 - 1);
+    enemy->updateMe(hero);
+    EXPECT_FALSE(enemy->getIsEndOfScreen());
+    heroAt(400 + 0.25f * 711 + 1);
+    enemy->updateMe(hero);
+    EXPECT_TRUE(enemy->getIsEndOfScreen());
+    heroAt(0);
+    enemy->updateMe(hero);
+    EXPECT_TRUE(enemy->getIsEndOfScreen());
+}
+
+struct Sweep {
+    const char* name;
+    float heroOffset;  // enemy x minus hero x, in screens
+    bool dies;
+};
+struct KillAllTest : BaseEnemyTest, ::testing::WithParamInterface<Sweep> {};
+
+TEST_P(KillAllTest, TakesOnlyTheEnemiesInItsWindow) {
+    place("hoacdo_1", 132);
+    hero->setIsKillAll(true);
+    heroAt(400 - GetParam().heroOffset * W());
+    enemy->updateMe(hero);
+    EXPECT_EQ(enemy->getB2Body() == nullptr, GetParam().dies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, KillAllTest,
+                         ::testing::Values(Sweep{"ThreeTenthsBehindSurvives", -0.3f, false},
+                                           Sweep{"TwoTenthsBehindDies", -0.2f, true},
+                                           Sweep{"HalfAheadDies", 0.5f, true},
+                                           Sweep{"EightTenthsAheadSurvives", 0.8f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskCase {
+    const char* name;
+    int tag;
+    uint16_t category;
+    uint16_t mask;
+};
+struct MaskTest : BaseEnemyTest, ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(MaskTest, FollowsTheKindGroup) {
+    place("hoacdo_1", 132);
+    const MaskCase& c = GetParam();
+    enemy->setTag(c.tag);
+    enemy->initCirclePhysic(game->getWorld(), {400, 100});
+    enemy->makeMask();
+    const b2Filter f = enemy->getB2Body()->GetFixtureList()->GetFilterData();
+    EXPECT_EQ(f.categoryBits, c.category);
+    EXPECT_EQ(f.maskBits, c.mask);
+    enemy->setTag(132);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enemy, MaskTest,
+    ::testing::Values(MaskCase{"BelowTheKindsKeepsTheBuildersMask", 99, CAT_ENEMY, 0xFFFF},
+                      MaskCase{"RangedKindsLetTheHeroThrough", 101, CAT_ENEMY, 24704},
+                      MaskCase{"LastRangedKind", 119, CAT_ENEMY, 24704},
+                      MaskCase{"TouchingKindsMeetTheHero", 120, CAT_ENEMY, 24705},
+                      MaskCase{"LastTouchingKind", 140, CAT_ENEMY, 24705},
+                      MaskCase{"AboveTheKindsKeepsTheBuildersMask", 141, CAT_ENEMY, 0xFFFF}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BaseEnemyTest, AKillPaysScoreQuestAndTheStreak) {
+    place("hoacdo_1", 132);
+    const int score = hero->getScore(), q = quest(15);
+    enemy->setIsDie(true);
+    enemy->updateMe(hero);
+    EXPECT_EQ(enemy->getB2Body(), nullptr);
+    EXPECT_FALSE(enemy->getIsDie()) << "a student's death leaves the flag down";
+    EXPECT_EQ(enemy->getCurrent(0)->getAnimationName(), "die");
+    EXPECT_EQ(hero->getScore(), score + 12 * hero->getScoreRatio());
+    EXPECT_EQ(quest(15), q + 1);
+    EXPECT_EQ(game->getKillStreak(), 1);
+    EXPECT_EQ(game->getLastKillExp(), 12);
+    // A second death of the same enemy pays nothing.
+    enemy->die();
+    EXPECT_EQ(hero->getScore(), score + 12 * hero->getScoreRatio());
+    EXPECT_EQ(quest(15), q + 1);
+    // The end of "die" hides and pauses it.
+    ASSERT_TRUE(h.stepUntil([&] { return !enemy->isVisible(); }, 300));
+    EXPECT_TRUE(enemy->isPaused());
+}
+
+TEST_F(BaseEnemyTest, AKillLeftBehindPaysButDoesNotChain) {
+    place("hoacdo_1", 132);
+    const int score = hero->getScore(), q = quest(15);
+    enemy->setIsEndOfScreen(true);
+    enemy->die();
+    EXPECT_EQ(game->getKillStreak(), 0);
+    EXPECT_EQ(hero->getScore(), score + 12 * hero->getScoreRatio());
+    EXPECT_EQ(quest(15), q + 1);
+}
+
+TEST_F(BaseEnemyTest, ALockedHerosKillScoresButAdvancesNoQuest) {
+    place("hoacdo_1", 132, false);
+    ASSERT_TRUE(RefManager::getInstance()->getIsLockedHero());
+    const int score = hero->getScore(), q = quest(15);
+    enemy->die();
+    EXPECT_EQ(hero->getScore(), score + 12 * hero->getScoreRatio());
+    EXPECT_EQ(quest(15), q);
+}
+
+TEST_F(BaseEnemyTest, AChainedKillPaysThePreviousKillsExpPerStep) {
+    start({{"hoacdo_1", {{px(0.5f), 144}, {px(0.6f), 144}}}, {"wooder", {{px(0.7f), 144}}}});
+    auto students = shown(game->getSegment(0), 132);
+    auto dummy = shown(game->getSegment(0), 101);
+    ASSERT_EQ(students.size(), 2u);
+    ASSERT_EQ(dummy.size(), 1u);
+    const int ratio = hero->getScoreRatio(), score = hero->getScore();
+    students[0]->die();
+    students[1]->die();  // double kill: +12 × 1 on top
+    dummy[0]->die();     // triple kill: +12 × 2 on top (the exp stored before it)
+    EXPECT_EQ(game->getKillStreak(), 3);
+    EXPECT_EQ(hero->getScore(), score + (12 + 12 + 5) * ratio + 12 * 1 + 12 * 2);
+}
+
+TEST_F(BaseEnemyTest, TwoHeartsTakeTwoHitsAndTheFirstKnocksBack) {
+    place("datnhiba_1", 133);
+    auto* d = dynamic_cast<EnemyDatNhiBa*>(enemy);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->getHealth(), 2);
+    d->hit();
+    EXPECT_FALSE(d->getIsDie());
+    EXPECT_EQ(d->getCurrent(0)->getAnimationName(), "injured-red");
+    EXPECT_TRUE(d->getCanRun());
+    heroAt(0);
+    d->updateMe(hero);
+    EXPECT_GT(d->getB2Body()->GetLinearVelocity().x, 0) << "knocked back to the right";
+    EXPECT_EQ(d->getB2Body()->GetFixtureList()->GetFilterData().maskBits, 24704) << "cannot hurt for now";
+    h.step(35);
+    ASSERT_NE(d->getB2Body(), nullptr);
+    EXPECT_EQ(d->getB2Body()->GetFixtureList()->GetFilterData().maskBits, 24705);
+    d->hit();
+    EXPECT_TRUE(d->getIsDie());
+}
+
+}  // namespace
