@@ -2,6 +2,8 @@
 // contact listener decides what a touch or a strike does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "engine/platform/Audio.h"
@@ -99,6 +101,7 @@ struct DeadTouch {
     const char* sound;
     bool cries;
 };
+void PrintTo(const DeadTouch& c, std::ostream* os) { *os << c.name; }
 struct DeadTouchTest : EnemyOnStageTest, ::testing::WithParamInterface<DeadTouch> {};
 
 // What a touch on an enemy already marked dead does (the contact rules call attack()).
@@ -136,6 +139,7 @@ struct Shield {
     uint16_t boxMask;
     float barHalfWidthOfBox;
 };
+void PrintTo(const Shield& c, std::ostream* os) { *os << c.name; }
 struct ShieldTest : EnemyOnStageTest, ::testing::WithParamInterface<Shield> {};
 
 TEST_P(ShieldTest, TheBarMeetsOnlyTheHeroAndTheBoxTheRest) {
