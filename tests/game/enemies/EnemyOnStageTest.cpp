@@ -10,6 +10,7 @@
 
 #include "game/enemies/EnemyChong2.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -181,6 +182,61 @@ TEST_F(EnemyOnStageTest, TheChargingSpearWaitsForTwoThirdsOfAScreenThenRunsLeft)
     EXPECT_EQ(anim(e), "run");
     h.step(10);
     EXPECT_LT(e->worldX(), startX) << "the node follows its body";
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in boss: counts its updates.
+class CountingBoss : public game::BaseEnemy {
+public:
+    static CountingBoss* make() {
+        auto* b = new CountingBoss();
+        b->setTag(game::NodeTag::BOSS);
+        b->autorelease();
+        return b;
+    }
+    void updateMe(game::BaseHero*) override { ++updates; }
+    int updates = 0;
+};
+
+struct KillStreakTest : enemy_test::EnemyStage {};
+
+TEST_F(KillStreakTest, ChainedKillsPayTheLastExpAndTheSeventhStartsAgain) {
+    start({});
+    game->setLastKillExp(10);
+    const int score = hero->getScore();
+    std::vector<int> streaks;
+    for (int i = 0; i < 8; ++i) {
+        game->updateMultiKills();
+        streaks.push_back(game->getKillStreak());
+    }
+    EXPECT_EQ(streaks, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 1}));
+    EXPECT_EQ(hero->getScore(), score + 10 * (1 + 2 + 3 + 4 + 5 + 6));
+    EXPECT_FLOAT_EQ(game->getKillStreakTimer(), 1.0f);
+    // A second without a kill ends the streak.
+    game->updateMultiKills();
+    ASSERT_EQ(game->getKillStreak(), 2);
+    h.step(62);
+    EXPECT_EQ(game->getKillStreak(), 0);
+}
+
+TEST_F(KillStreakTest, ABossMovesOnlyOnceNearAndItsDeathEndsTheMap) {
+    start({});
+    CountingBoss* boss = CountingBoss::make();
+    game->addChild(boss, 4);
+    boss->setPosition(hero->getPositionX() + 0.9f * W(), 40);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 0) << "still far off";
+    boss->setPosition(hero->getPositionX() + 0.6f * W(), 40);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 1);
+    EXPECT_FALSE(game->getEndReached());
+    boss->setIsDie(true);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 1);
+    EXPECT_TRUE(game->getEndReached());
 }
 
 }  // namespace
