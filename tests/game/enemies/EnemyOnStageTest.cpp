@@ -95,6 +95,22 @@ TEST_F(EnemyOnStageTest, TheHeroRunsThroughAWoodenDummyUnhurt) {
     EXPECT_EQ(f.maskBits, CAT_SKILL);
 }
 
+TEST_F(EnemyOnStageTest, ASwingBreaksTheWoodenDummy) {
+    start({{"wooder", {{px(0.9f), 144}}}});
+    BaseEnemy* dummy = shown(game->getSegment(0), 101).at(0);
+    const int q = quest(7);
+    ASSERT_TRUE(h.stepUntil([&] { return dummy->getPositionX() - hero->getPositionX() < 0.2f * W(); }, 600));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (game->getFramesRun() % 8 == 0) h.press(eng::KeyCode::X);
+            return dummy->getB2Body() == nullptr;
+        },
+        300));
+    EXPECT_EQ(anim(dummy), "broken");
+    EXPECT_EQ(quest(7), q + 1);
+    ASSERT_TRUE(h.stepUntil([&] { return !dummy->isVisible(); }, 300));
+}
+
 struct DeadTouch {
     const char* name;
     const char* group;
