@@ -1,6 +1,8 @@
 #pragma once
 // One-line diagnostics to stderr. The game itself keeps no log; these are
-// for errors in files and for developers.
+// for errors in files and for developers. Control bytes and broken UTF-8 in a
+// message (often quoted from a damaged file) are written as escapes, and a
+// very long message is cut, so each message stays one readable line.
 #include <string>
 
 namespace eng {

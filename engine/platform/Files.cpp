@@ -82,6 +82,13 @@ std::optional<std::string> Files::readAsset(const std::string& rel, std::string*
 }
 
 std::optional<std::string> Files::readFile(const std::string& path, std::string* error) {
+    // A folder opens and reads as nothing, which every parser would then
+    // report as an empty file.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = path + " is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         if (error) *error = "cannot open " + path;

@@ -27,7 +27,7 @@ public:
     // NUL, or climbs out of the asset root.
     std::string fullPath(const std::string& rel) const;
     bool exists(const std::string& rel) const;
-    // Whole file; nullopt (and *error filled) when missing or unreadable.
+    // Whole file; nullopt (and *error filled) when missing, unreadable or a folder.
     std::optional<std::string> readAsset(const std::string& rel, std::string* error = nullptr) const;
     static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
     static bool writeFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);

@@ -47,11 +47,9 @@ void AppDelegate::setUpScreen() {
 
 void AppDelegate::preloadSheets() {
     auto& cache = eng::SpriteFrameCache::instance();
-    for (const char* sheet : kPreloadedSheets) {
-        std::string err;
-        // A missing sheet is reported; the frames it holds then show as absent.
-        if (!cache.addSpriteFramesWithFile(sheet, &err)) eng::logError("cannot load sprite sheet: " + err);
-    }
+    // A missing sheet is reported (once, by the cache); the frames it holds
+    // then show as absent.
+    for (const char* sheet : kPreloadedSheets) cache.addSpriteFramesWithFile(sheet);
 }
 
 eng::Scene* AppDelegate::firstScene(const Options& opts) {

@@ -2,13 +2,10 @@
 // One coin: laid out in the level's coin formations (a resting sensor that
 // touches nothing, collected by distance) or thrown out by a beaten boss.
 #include "engine/core/Ref.h"
+#include "engine/sched/Action.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "game/physics/B2Sprite.h"
 #include "game/physics/Property.h"
-
-namespace eng {
-class Action;
-class SkeletonNode;
-}  // namespace eng
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/RefVector.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/physics/Property.h"
@@ -196,7 +197,6 @@ public:
     void createEnemyLinhCamRoi(MyLayer* layer, const eng::Vec2& local);
     void updateLayer();
     void updateEnemy();
-    void updateMultiKills();
     // Segment 0 or 1 (null once the map has ended for it).
     MyLayer* getSegment(int i) const { return (i == 0 || i == 1) ? segments[i] : nullptr; }
     // --- end of enemies on the stage ---
@@ -229,6 +229,41 @@ public:
     void startOwnedItems();
     const eng::RefVector<Item>& getItems() const { return items; }
     // --- end of background and pick-ups ---------------------------------------------
+    // --- how a run stops, ends and goes on ---------------------------------------
+    // Shows this scene's dimming overlay.
+    void blurScreen();
+    // The revive bought in the revive dialog (or paid by a watched video).
+    void reviveHero();
+    // Builds the same map with the same hero again.
+    void restartGame();
+    // The run's score feeds the hero's quest.
+    void updateQuest();
+    // A won map unlocks the next one, when it was the newest.
+    void reachNewMap();
+    // An enemy was killed: the streak grows and pays the previous kill's exp.
+    void updateMultiKills();
+    // The dialog over the game (pause, revive, game over, stage clear), or null.
+    eng::Node* getPauseDialog() const { return pauseDialog; }
+    // Ads notices; a reward counts only while a revive is on offer.
+    void reward(const std::string& name, const std::string& currency, double amount) override;
+    void adViewWillDismissScreen(const std::string& name) override;
+    void adViewDidDismissScreen(const std::string& name) override;
+
+private:
+    void showDialog(eng::Node* dialog);
+    void dropDialog();
+    bool reviveOnOffer() const;
+    bool resultShown() const { return over || won; }
+    void freezeActors();
+    void thawActors();
+    void reviveFromVideo();
+    eng::Node* overlay() const;
+    // Keeps the open dialog alive while it is referred to.
+    eng::RefPtr<eng::Node> dialogRef;
+    bool reviving = false;
+
+public:
+    // -------------------------------------------------------------------------------
 
 protected:
     GameScene();

@@ -209,13 +209,6 @@ void GameScene::updateEnemy() {
     }
 }
 
-void GameScene::updateMultiKills() {
-    killStreak += 1;
-    killStreakTimer = 1.0f;
-    if (killStreak <= 1) return;
-    if (hud) hud->updateMultiKills(killStreak);
-    if (hero) hero->setScore(hero->getScore() + lastKillExp * (killStreak - 1));
-    if (killStreak > 6) killStreak = 0;
-}
+// The kill streak itself lives with the run's outcome rules.
 
 }  // namespace game

@@ -33,7 +33,7 @@ void play(eng::SkeletonData* data) {
             state.addAnimation(track, data->getAnimations().front().getName(), false, 0.1f);
     });
     int track = 0;
-    for (const eng::Animation& a : data->getAnimations()) {
+    for (const eng::SkeletonAnimation& a : data->getAnimations()) {
         state.setAnimation(track % 2, a.getName(), track % 3 == 0);
         ++track;
         for (float dt : {0.0f, 1.0f / 60, 0.5f, 3.0f}) {

@@ -60,6 +60,18 @@ TEST_F(FilesTest, ReadsWholeFilesAndReportsMissingOnesByName) {
     EXPECT_NE(error.find(dir_ / "json/Quest.json"), std::string::npos) << error;
 }
 
+TEST_F(FilesTest, AFolderInPlaceOfAFileIsAnErrorNotAnEmptyFile) {
+    fs::create_directories(dir_ / "json/Hero.json");
+    std::string error;
+    EXPECT_FALSE(Files::instance().readAsset("json/Hero.json", &error));
+    EXPECT_NE(error.find(dir_ / "json/Hero.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE(Files::readFile(dir_.path()));
+    // An empty file is still a file.
+    platform_test::writeBytes(dir_ / "empty.json", "");
+    EXPECT_EQ(Files::instance().readAsset("empty.json"), std::string());
+}
+
 TEST_F(FilesTest, AssetRootOrderIsFlagThenEnvironmentThenExecutable) {
     setenv("PEAKRIDER_ASSETS", "/from/env", 1);
     Files::instance().init("/from/flag", "", nullptr);

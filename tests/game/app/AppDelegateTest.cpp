@@ -1,9 +1,13 @@
 // Start-up choices and the background and foreground notices.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Audio.h"
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
 
 #include "game/app/AppDelegate.h"
 #include "game/app/StandInScreen.h"
@@ -54,6 +58,28 @@ TEST(AppDelegate, ABrokenCatalogueOpensOnAScreenThatNamesTheProblem) {
     eng::Files::instance().setAssetRoot(testkit::assetDir());
     eng::Scene* normal = AppDelegate::launchScene(Options{});
     EXPECT_EQ(normal->getChildByName("standIn"), nullptr);  // the splash
+}
+
+std::vector<std::string>& loggedLines() {
+    static std::vector<std::string> l;
+    return l;
+}
+void keepLine(eng::LogLevel, const std::string& m) { loggedLines().push_back(m); }
+
+TEST(AppDelegate, AMissingPreloadedSheetIsReportedOnceByName) {
+    testkit::Headless h;
+    testkit::TempDir root;
+    eng::Files::instance().setAssetRoot(root.path());
+    loggedLines().clear();
+    eng::setLogSink(keepLine);
+    AppDelegate::preloadSheets();
+    eng::setLogSink(nullptr);
+    eng::Files::instance().setAssetRoot(testkit::assetDir());
+    for (const char* sheet : kPreloadedSheets) {
+        int mentions = 0;
+        for (const std::string& l : loggedLines()) mentions += l.find(sheet) != std::string::npos;
+        EXPECT_EQ(mentions, 1) << sheet;
+    }
 }
 
 struct Background : ::testing::Test {

@@ -1,0 +1,193 @@
+#include "game/hud/DialogStageClear.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/sched/Actions.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/ui/MenuItem.h"
+#include "game/data/RefManager.h"
+#include "game/services/AdmobHelper.h"
+#include "game/services/FacebookHelper.h"
+
+namespace game {
+
+namespace {
+constexpr float kStarWidthUnits = 500;  // the star glow's width in skeleton units
+}
+
+int DialogStageClear::bonusOf(int percent, int amount) {
+    return static_cast<int>(static_cast<double>(percent) / 100.0 * static_cast<double>(amount));
+}
+
+DialogStageClear* DialogStageClear::create(int score, int coins) {
+    auto* d = new DialogStageClear();
+    if (!d->initWithResult(score, coins, true)) {
+        delete d;
+        return nullptr;
+    }
+    d->autorelease();
+    return d;
+}
+
+void DialogStageClear::onExit() { DialogPauseGame::onExit(); }
+
+bool DialogStageClear::initWithResult(int score, int coins, bool won) {
+    if (!DialogPauseGame::init()) return false;
+    const float W = visibleSize.width, H = visibleSize.height;
+    eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
+
+    // Every second result dialog brings the interstitial, across runs.
+    eng::SettingsStore& settings = eng::SettingsStore::instance();
+    bool previous = settings.getBool(kInterstitialKey, false);
+    if (previous) AdmobHelper::getInstance()->show(AdmobHelper::kInterstitial);
+    settings.setBool(kInterstitialKey, !previous);
+
+    eng::Sprite* bg = picture(std::string(kDir) + "paper.png", {W / 1.8f, H / 2});
+    paper = bg;
+    eng::Size ps = bg->getContentSize();
+    float scale = ps.width > 0 ? W / 1.8f / ps.width : 1;
+    bg->setName("bg");
+    bg->setScale(scale);
+    bg->setPosition(origin.x + W / 2, origin.y + 0.4f * H);
+    addChild(bg, 2);
+
+    eng::Sprite* banner = picture(std::string(kDir) + "background_ending.png", {W / 1.8f, H / 4});
+    banner->setScale(scale);
+    banner->setAnchorPoint({0.5f, 0.1f});
+    banner->setPosition(origin.x + W / 2, origin.y + 2 * H / 3 - 0.1f * H);
+    addChild(banner, 1);
+    eng::Rect bb = banner->getBoundingBox();
+
+    auto* star = eng::SkeletonNode::create("Effect/star_backbroad.json", "Effect/star_backbroad.atlas",
+                                           bb.size.width / kStarWidthUnits);
+    if (star) {
+        star->setPosition(banner->getPositionX(), banner->getPositionY() + bb.size.height / 2);
+        star->setAnimation(0, "star_backbroad", true);
+        addChild(star, 0);
+        starGlow = star;
+    }
+
+    eng::Sprite* title = picture(std::string(kDir) + (won ? "stage_clear.png" : "gameover.png"), {W / 4, H / 10});
+    eng::Size bs = banner->getContentSize();
+    title->setPosition(bs.width / 2, bs.height / 2);
+    banner->addChild(title);
+
+    eng::MenuItem* back = button(std::string(kDir) + "btn_back.png", [this] { backHome(); });
+    std::vector<eng::MenuItem*> items{back};
+    if (won) {
+        back->setAnchorPoint({0, 1});
+        back->setPosition(0.1f * ps.width, 0);
+        eng::MenuItem* next = button(std::string(kDir) + "btn_next.png", [this] { nextStage(); });
+        next->setAnchorPoint({1, 1});
+        next->setPosition(0.9f * ps.width, 0);
+        eng::MenuItem* share = button(std::string(kDir) + "btn_facebook.png", [this] { shareFB(); });
+        share->setAnchorPoint({0, 0});
+        share->setPosition(1.03f * ps.width, 0.43f * ps.height);
+        items.push_back(next);
+        items.push_back(share);
+    } else {
+        back->setAnchorPoint({1, 1});
+        back->setPosition(0.3f * ps.width, 0);
+        eng::MenuItem* restart = button(std::string(kDir) + "btn_restart.png", [this] { restartGame(); });
+        restart->setAnchorPoint({0, 1});
+        restart->setPosition(0.7f * ps.width, 0);
+        items.push_back(restart);
+    }
+    addMenu(bg, items);
+
+    RefManager* profile = RefManager::getInstance();
+    const int bonusGold = bonusOf(profile->getBonusGold(), coins);
+    const int bonusScore = bonusOf(profile->getBonusScore(), score);
+    const float s = 0.55f * back->getContentSize().height;
+    struct Figure {
+        int value;
+        const char* font;
+        float size;
+        float x, y;
+    };
+    const Figure table[4] = {
+        {coins, kCoinFont, s, 0.5f, 0.52f},
+        {score, kDiamondFont, s, 0.5f, 0.67f},
+        {bonusGold, won ? kCoinFont : kDiamondFont, 0.75f * s, 0.55f, 0.22f},
+        {bonusScore, kDiamondFont, 0.75f * s, 0.55f, 0.33f},
+    };
+    for (int i = 0; i < 4; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%i", table[i].value);
+        eng::BitmapText* label = eng::BitmapText::create(table[i].font, text);
+        if (!label) continue;  // the loader said which font
+        label->setFontSize(table[i].size);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(table[i].x * ps.width, table[i].y * ps.height);
+        bg->addChild(label);
+        figures[i] = label;
+    }
+    if (won) bonusGoldLabel = figures[2];
+
+    // A trial of a locked hero shows its figures but pays nothing.
+    if (!profile->getIsLockedHero()) {
+        profile->setUpScore(score + bonusScore);
+        profile->setUpGoldExplored(coins + bonusGold);
+    }
+
+    effect();
+
+    if (won) {
+        std::string path = eng::Files::instance().dataDir() + "/" + kCaptureFile;
+        eng::Director::getInstance()->captureScreen(path, [](bool ok, const std::string& full) {
+            FacebookHelper::getInstance()->afterCaptureScreen(ok, full);
+        });
+    }
+    return true;
+}
+
+void DialogStageClear::effect() {
+    const float d = 0.75f + eng::Random::instance().uniform();
+    runAction(eng::Sequence::create(
+        eng::CallFunc::create([this] { DialogPauseGame::effect(); }), eng::DelayTime::create(0.5f),
+        eng::CallFunc::create([this, d] {
+            runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::CallFunc::create([this] { fire(); }), eng::DelayTime::create(d))));
+        })));
+}
+
+void DialogStageClear::fire() {
+    if (!paper) return;
+    eng::Size ps = paper->getContentSize();
+    eng::Random& rnd = eng::Random::instance();
+    const float r1 = rnd.uniform(), r2 = rnd.uniform();
+    float labelScale = 1;
+    if (bonusGoldLabel && bonusGoldLabel->getNominalFontSize() > 0)
+        labelScale = bonusGoldLabel->getScale() * bonusGoldLabel->getFontSize() / bonusGoldLabel->getNominalFontSize();
+    const eng::Vec2 at(r1 * ps.width, ps.height + r2 * ps.height * 0.4f);
+    struct Burst {
+        const char* file;
+        float seconds;
+    };
+    for (Burst b : {Burst{"Effect/firework_paper.plist", 0.2f}, Burst{"Effect/firework_star.plist", 0.1f}}) {
+        eng::Particles* p = eng::Particles::create(b.file);
+        if (!p) continue;  // the loader said why
+        p->setDuration(b.seconds);
+        p->setScale(labelScale / 3);
+        p->setPosition(at);
+        // Each burst goes when it has burnt out, or they would pile up.
+        p->setAutoRemoveOnFinish(true);
+        paper->addChild(p, 2);
+    }
+    ++fireworks;
+}
+
+void DialogStageClear::shareFB() {
+    AdmobHelper::getInstance()->hide(AdmobHelper::kBanner);
+    FacebookHelper::getInstance()->dialogPhoto("Peakrider");
+}
+
+}  // namespace game
