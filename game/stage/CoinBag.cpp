@@ -49,7 +49,8 @@ void CoinBag::updateMe(BaseHero* hero) {
     if (magnet < 1) return;
     if (body->GetType() == b2_dynamicBody) {
         // Pulled from its body's centre, like a coin.
-        PickupHelper::pullTowardsHero(body, PhysicsHelper::toPoints(body->GetPosition()), hero, visibleSize.width);
+        PickupHelper::pullTowardsHero(body, PhysicsHelper::toPoints(body->GetPosition()), hero,
+                                      visibleSize.width);
         B2Skeleton::updateMe(hero);
     } else if (magnet > PickupHelper::kMagnetStartFrames) {
         body->SetType(b2_dynamicBody);
@@ -60,7 +61,9 @@ void CoinBag::updateMe(BaseHero* hero) {
     }
 }
 
-void CoinBag::die() { breakOpen(); }
+void CoinBag::die() {
+    breakOpen();
+}
 
 bool CoinBag::breakOpen() {
     if (taken || !getParent()) return false;

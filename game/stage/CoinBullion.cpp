@@ -48,7 +48,8 @@ void CoinBullion::updateMe(BaseHero* hero) {
     const int magnet = hero->getItemValue(0);
     if (magnet < 1) return;
     if (body->GetType() == b2_dynamicBody) {
-        PickupHelper::pullTowardsHero(body, PhysicsHelper::toPoints(body->GetPosition()), hero, visibleSize.width);
+        PickupHelper::pullTowardsHero(body, PhysicsHelper::toPoints(body->GetPosition()), hero,
+                                      visibleSize.width);
     } else if (magnet > PickupHelper::kMagnetStartFrames) {
         body->SetType(b2_dynamicBody);
         PhysicsHelper::ensureDefaultMass(body);

@@ -43,6 +43,7 @@
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
+#include "game/stage/MyLayer.h"
 #include "game/stage/StandInRunner.h"
 #include "engine/tmx/TmxParser.h"
 #include "game/physics/NodeTag.h"
@@ -788,6 +789,19 @@ bool GameScene::groundBelow(float x) const {
     return probe.hit;
 }
 
+bool GameScene::enemyAhead(float reach) const {
+    float hx = heroPosition().x;
+    for (MyLayer* seg : segments) {
+        if (!seg) continue;
+        for (eng::Node* c : seg->getChildren()) {
+            if (!c->isVisible() || c->getTag() < 101 || c->getTag() > 137) continue;
+            float x = c->getPositionX() + seg->getPositionX();
+            if (x > hx && x < hx + reach) return true;
+        }
+    }
+    return false;
+}
+
 void GameScene::autoplayStep() {
     // Jump when the ground ends a little ahead; jump again on the way down
     // if there is still no ground under the landing spot.
@@ -795,6 +809,12 @@ void GameScene::autoplayStep() {
     if (hero && hud && hud->getBtnCallingHintDone() && hud->getBtnCalling() && hud->getBtnCalling()->isVisible()) {
         hud->doCalling();
         return;
+    }
+    // An enemy just ahead: swing the sword.
+    if (hero && hud && enemyAhead(visibleSize.width * 0.3f)) {
+        MyButton* attack = hud->getBtnAttack();
+        if (attack && attack->isVisible() && attack->getCanTouch() && !attack->getIsBlocked())
+            attack->onTouchBegan(attack->getPosition());
     }
     b2Body* b = heroBody();
     if (!b) return;

@@ -320,6 +320,7 @@ private:
     StandInRunner* runner = nullptr;
     eng::Vec2 heroPosition() const;
     void autoplayStep();
+    bool enemyAhead(float reach) const;
     bool groundBelow(float x) const;
     b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;

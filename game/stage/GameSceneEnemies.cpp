@@ -183,8 +183,18 @@ void GameScene::updateLayer() {
 }
 
 void GameScene::updateEnemy() {
-    // The boss is driven with its own part of the stage.
     if (!hero || !cameraTarget) return;
+    // The boss: its death ends the map; it moves once it is near or already moving.
+    if (auto* boss = dynamic_cast<BaseEnemy*>(getChildByTag(NodeTag::BOSS))) {
+        if (boss->getIsDie()) {
+            endReached = true;
+        } else {
+            const float hx = hero->getPositionX(), W = visibleSize.width;
+            b2Body* b = boss->getB2Body();
+            if ((b && b->GetLinearVelocity().x != 0) || boss->getPositionX() < hx + 0.65f * W) boss->updateMe(hero);
+            if (boss->getPositionX() < hx + W) hero->updateAttackBossAsTarget(boss);
+        }
+    }
     const float cx = cameraTarget->getPositionX(), half = visibleSize.width / 2;
     for (MyLayer* s : segments) {
         if (!s) continue;  // the window past the map's end is gone

@@ -4,7 +4,9 @@
 
 namespace game {
 
-InfiniteParallaxNode* InfiniteParallaxNode::create() { return eng::createNode<InfiniteParallaxNode>(); }
+InfiniteParallaxNode* InfiniteParallaxNode::create() {
+    return eng::createNode<InfiniteParallaxNode>();
+}
 
 void InfiniteParallaxNode::updatePosition() {
     // Children sit where the current position puts them before they are judged.

@@ -69,13 +69,16 @@ void Item::initItemBody(b2World* world, const eng::Vec2& position) {
     f->SetFilterData(filter);
 }
 
-void Item::picked() { AudioManager::playSound("sound/getitem.mp3"); }
+void Item::picked() {
+    AudioManager::playSound("sound/getitem.mp3");
+}
 
 void Item::updateMe(BaseHero* hero) {
     if (!body || !hero) return;
     const float W = visibleSize.width, H = visibleSize.height;
     // Far ahead it keeps its place in the map.
-    if (!(hero->getPositionX() + 0.8f * W > getPositionX() && hero->getPositionY() + 0.8f * H > getPositionY()))
+    if (!(hero->getPositionX() + 0.8f * W > getPositionX() &&
+          hero->getPositionY() + 0.8f * H > getPositionY()))
         return;
     // 1. Taken when the hero's centre comes within H/8.
     b2Body* heroBody = hero->getB2Body();

@@ -19,7 +19,8 @@ eng::SkeletonData* cachedSkeleton(const std::string& name, float scale) {
     return skeletons->getSkeletonData(name);
 }
 
-eng::SkeletonNode* playPickupEffect(eng::Node* actor, const std::string& sound, const std::string& animation) {
+eng::SkeletonNode* playPickupEffect(eng::Node* actor, const std::string& sound,
+                                    const std::string& animation) {
     if (!actor) return nullptr;
     const float H = eng::Director::getInstance()->getVisibleSize().height;
     eng::SkeletonData* data = cachedSkeleton(kEffectSkeleton, H / 3 / 291);

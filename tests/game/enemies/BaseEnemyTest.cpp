@@ -3,6 +3,8 @@
 // and the bookkeeping of a kill.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/enemies/EnemyDatNhiBa.h"
 #include "game/physics/CollisionCategory.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -30,6 +32,7 @@ struct Wake {
     bool preparedBefore;
     bool preparedAfter;
 };
+void PrintTo(const Wake& c, std::ostream* os) { *os << c.name; }
 
 struct WakeTest : BaseEnemyTest, ::testing::WithParamInterface<Wake> {};
 
@@ -78,6 +81,7 @@ struct Sweep {
     float heroOffset;  // enemy x minus hero x, in screens
     bool dies;
 };
+void PrintTo(const Sweep& c, std::ostream* os) { *os << c.name; }
 struct KillAllTest : BaseEnemyTest, ::testing::WithParamInterface<Sweep> {};
 
 TEST_P(KillAllTest, TakesOnlyTheEnemiesInItsWindow) {
@@ -101,6 +105,7 @@ struct MaskCase {
     uint16_t category;
     uint16_t mask;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 struct MaskTest : BaseEnemyTest, ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(MaskTest, FollowsTheKindGroup) {

@@ -2,12 +2,15 @@
 // contact listener decides what a touch or a strike does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "engine/platform/Audio.h"
 
 #include "game/enemies/EnemyChong2.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -92,6 +95,22 @@ TEST_F(EnemyOnStageTest, TheHeroRunsThroughAWoodenDummyUnhurt) {
     EXPECT_EQ(f.maskBits, CAT_SKILL);
 }
 
+TEST_F(EnemyOnStageTest, ASwingBreaksTheWoodenDummy) {
+    start({{"wooder", {{px(0.9f), 144}}}});
+    BaseEnemy* dummy = shown(game->getSegment(0), 101).at(0);
+    const int q = quest(7);
+    ASSERT_TRUE(h.stepUntil([&] { return dummy->getPositionX() - hero->getPositionX() < 0.2f * W(); }, 600));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (game->getFramesRun() % 8 == 0) h.press(eng::KeyCode::X);
+            return dummy->getB2Body() == nullptr;
+        },
+        300));
+    EXPECT_EQ(anim(dummy), "broken");
+    EXPECT_EQ(quest(7), q + 1);
+    ASSERT_TRUE(h.stepUntil([&] { return !dummy->isVisible(); }, 300));
+}
+
 struct DeadTouch {
     const char* name;
     const char* group;
@@ -99,6 +118,7 @@ struct DeadTouch {
     const char* sound;
     bool cries;
 };
+void PrintTo(const DeadTouch& c, std::ostream* os) { *os << c.name; }
 struct DeadTouchTest : EnemyOnStageTest, ::testing::WithParamInterface<DeadTouch> {};
 
 // What a touch on an enemy already marked dead does (the contact rules call attack()).
@@ -136,6 +156,7 @@ struct Shield {
     uint16_t boxMask;
     float barHalfWidthOfBox;
 };
+void PrintTo(const Shield& c, std::ostream* os) { *os << c.name; }
 struct ShieldTest : EnemyOnStageTest, ::testing::WithParamInterface<Shield> {};
 
 TEST_P(ShieldTest, TheBarMeetsOnlyTheHeroAndTheBoxTheRest) {
@@ -177,6 +198,61 @@ TEST_F(EnemyOnStageTest, TheChargingSpearWaitsForTwoThirdsOfAScreenThenRunsLeft)
     EXPECT_EQ(anim(e), "run");
     h.step(10);
     EXPECT_LT(e->worldX(), startX) << "the node follows its body";
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in boss: counts its updates.
+class CountingBoss : public game::BaseEnemy {
+public:
+    static CountingBoss* make() {
+        auto* b = new CountingBoss();
+        b->setTag(game::NodeTag::BOSS);
+        b->autorelease();
+        return b;
+    }
+    void updateMe(game::BaseHero*) override { ++updates; }
+    int updates = 0;
+};
+
+struct KillStreakTest : enemy_test::EnemyStage {};
+
+TEST_F(KillStreakTest, ChainedKillsPayTheLastExpAndTheSeventhStartsAgain) {
+    start({});
+    game->setLastKillExp(10);
+    const int score = hero->getScore();
+    std::vector<int> streaks;
+    for (int i = 0; i < 8; ++i) {
+        game->updateMultiKills();
+        streaks.push_back(game->getKillStreak());
+    }
+    EXPECT_EQ(streaks, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 1}));
+    EXPECT_EQ(hero->getScore(), score + 10 * (1 + 2 + 3 + 4 + 5 + 6));
+    EXPECT_FLOAT_EQ(game->getKillStreakTimer(), 1.0f);
+    // A second without a kill ends the streak.
+    game->updateMultiKills();
+    ASSERT_EQ(game->getKillStreak(), 2);
+    h.step(62);
+    EXPECT_EQ(game->getKillStreak(), 0);
+}
+
+TEST_F(KillStreakTest, ABossMovesOnlyOnceNearAndItsDeathEndsTheMap) {
+    start({});
+    CountingBoss* boss = CountingBoss::make();
+    game->addChild(boss, 4);
+    boss->setPosition(hero->getPositionX() + 0.9f * W(), 40);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 0) << "still far off";
+    boss->setPosition(hero->getPositionX() + 0.6f * W(), 40);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 1);
+    EXPECT_FALSE(game->getEndReached());
+    boss->setIsDie(true);
+    game->updateEnemy();
+    EXPECT_EQ(boss->updates, 1);
+    EXPECT_TRUE(game->getEndReached());
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ using pickup_test::NamedObject;
 
 namespace {
 
-float visibleW() { return eng::Director::getInstance()->getVisibleSize().width; }
-float visibleH() { return eng::Director::getInstance()->getVisibleSize().height; }
+float visibleW() {
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
+float visibleH() {
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
 
 // A bare copy: a node one screen wide.
 eng::Node* copyOfWidth(float w) {
@@ -45,7 +49,8 @@ std::vector<eng::Node*> layer(InfiniteParallaxNode* node, float ratio) {
 
 // Two copies cover the screen with no gap: one starts at or left of the
 // left edge, no more than a copy's width left of it, and they are side by side.
-::testing::AssertionResult coversTheScreen(InfiniteParallaxNode* node, const std::vector<eng::Node*>& copies) {
+::testing::AssertionResult coversTheScreen(InfiniteParallaxNode* node,
+                                           const std::vector<eng::Node*>& copies) {
     if (copies.size() != 2) return ::testing::AssertionFailure() << copies.size() << " copies";
     float a = worldX(node, copies[0]), b = worldX(node, copies[1]);
     float wa = copies[0]->getBoundingBox().size.width;
@@ -61,8 +66,9 @@ struct Ratio {
     const char* name;
     float ratio;
 };
-void PrintTo(const Ratio& p, std::ostream* os) { *os << p.name; }
-
+void PrintTo(const Ratio& p, std::ostream* os) {
+    *os << p.name;
+}
 
 struct LeapfrogTest : ::testing::TestWithParam<Ratio> {
     testkit::Headless h;
@@ -145,12 +151,13 @@ TEST_F(InfiniteParallaxNodeTest, ALeapIsOneScreenPlusTheCopysOwnWidth) {
 struct VerticalMove {
     const char* name;
     bool up;
-    float heroY;   // fraction of H
-    float startY;  // fraction of H
-    float expectY; // fraction of H
+    float heroY;    // fraction of H
+    float startY;   // fraction of H
+    float expectY;  // fraction of H
 };
-void PrintTo(const VerticalMove& p, std::ostream* os) { *os << p.name; }
-
+void PrintTo(const VerticalMove& p, std::ostream* os) {
+    *os << p.name;
+}
 
 struct VerticalMoveTest : ::testing::TestWithParam<VerticalMove> {
     testkit::Headless h;
@@ -162,8 +169,10 @@ TEST_P(VerticalMoveTest, KeepsTheHeroASixthOfTheScreenFromTheCentre) {
     InfiniteParallaxNode* node = InfiniteParallaxNode::create();
     node->setPosition(0, m.startY * H);
     eng::Vec2 hero(100, m.heroY * H);
-    if (m.up) node->up(hero);
-    else node->down(hero);
+    if (m.up)
+        node->up(hero);
+    else
+        node->down(hero);
     EXPECT_NEAR(node->getPositionY(), m.expectY * H, 1e-3f);
 }
 
@@ -171,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, VerticalMoveTest,
     ::testing::Values(VerticalMove{"UpRisesToASixthBelowTheHero", true, 1.0f, 0.5f, 1.0f - 1.0f / 6},
                       VerticalMove{"UpAlsoLowersWhenCalledBelow", true, 0.5f, 0.8f, 0.5f - 1.0f / 6},
-                      VerticalMove{"DownFollowsTheHeroAboveTheBottomHalf", false, 0.6f, 0.9f, 0.6f + 1.0f / 6},
+                      VerticalMove{"DownFollowsTheHeroAboveTheBottomHalf", false, 0.6f, 0.9f,
+                                   0.6f + 1.0f / 6},
                       VerticalMove{"DownStopsShortOfTheBottomHalf", false, 0.2f, 0.9f, 0.9f},
                       VerticalMove{"DownExactlyToMidScreenIsNotTaken", false, 0.5f - 1.0f / 6, 0.7f, 0.7f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -185,8 +195,9 @@ struct Pictures {
     const char* middle;
     const char* near;
 };
-void PrintTo(const Pictures& p, std::ostream* os) { *os << p.name; }
-
+void PrintTo(const Pictures& p, std::ostream* os) {
+    *os << p.name;
+}
 
 struct BackgroundPicturesTest : ::testing::TestWithParam<Pictures> {};
 
@@ -212,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         Pictures{"Stage2Map1", 2, 1, "Map/map2/bg1_1.png", "Map/map2/bg1_2.png", ""},
         Pictures{"Stage2Map3", 2, 3, "Map/map2/bg3_1.png", "Map/map2/bg3_2.png", ""},
         Pictures{"Stage3Map1", 3, 1, "Map/map3/bg1_1.png", "Map/map3/bg1_2.png", ""},
-        Pictures{"Stage3Map2HasNoMiddleButTheStageNearStrip", 3, 2, "Map/map3/bg2_1.png", "", "Map/map3/bg3.png"},
+        Pictures{"Stage3Map2HasNoMiddleButTheStageNearStrip", 3, 2, "Map/map3/bg2_1.png", "",
+                 "Map/map3/bg3.png"},
         Pictures{"Stage4Map1", 4, 1, "Map/map4/bg1_1.png", "Map/map4/bg1_2.png", "Map/map4/bg3.png"},
         Pictures{"Stage4Map2FarOnly", 4, 2, "Map/map4/bg2_1.png", "", ""},
         Pictures{"Stage4Map3", 4, 3, "Map/map4/bg3_1.png", "", "Map/map4/bg3_3.png"},
@@ -227,8 +239,9 @@ struct Built {
     bool middle, near;
     int frontZ;
 };
-void PrintTo(const Built& p, std::ostream* os) { *os << p.name; }
-
+void PrintTo(const Built& p, std::ostream* os) {
+    *os << p.name;
+}
 
 struct StageBackgroundTest : pickup_test::StageRun, ::testing::WithParamInterface<Built> {};
 
@@ -273,7 +286,8 @@ TEST_P(StageBackgroundTest, LayersAreBuiltAtTheirRatiosDepthsAndSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageBackgroundTest,
-                         ::testing::Values(Built{"Stage1", 1, 1, true, true, 0}, Built{"Stage2", 2, 2, true, false, 0},
+                         ::testing::Values(Built{"Stage1", 1, 1, true, true, 0},
+                                           Built{"Stage2", 2, 2, true, false, 0},
                                            Built{"Stage3Map2", 3, 2, false, true, 4},
                                            Built{"Stage4Map2", 4, 2, false, false, 4},
                                            Built{"Stage4Map3", 4, 3, false, true, 4}),
@@ -375,7 +389,8 @@ TEST_F(ChangeBgTest, PassingThePointFadesTheMiddleLayerAwayOverFiveSeconds) {
     linkBackgrounds();
     noEagle();
     start(1, 1, 0,
-          pickup_test::withObjects(stage_test::tmx(pickup_test::flatMap(400)), {{"changebg", "changebg", 200, 100}}));
+          pickup_test::withObjects(stage_test::tmx(pickup_test::flatMap(400)),
+                                   {{"changebg", "changebg", 200, 100}}));
     const float at = 200 * scale();
     EXPECT_NEAR(game->getChangeBgX(), at, 1e-3f);
     InfiniteParallaxNode* back = game->getBackParallax();
@@ -413,7 +428,8 @@ TEST_F(ChangeBgTest, AMapWithNoMiddleLayerPassesThePointUnharmed) {
     linkBackgrounds();
     noEagle();
     start(3, 2, 0,
-          pickup_test::withObjects(stage_test::tmx(pickup_test::flatMap(400)), {{"changebg", "changebg", 100, 100}}));
+          pickup_test::withObjects(stage_test::tmx(pickup_test::flatMap(400)),
+                                   {{"changebg", "changebg", 100, 100}}));
     InfiniteParallaxNode* back = game->getBackParallax();
     size_t before = back->getChildrenCount();
     ASSERT_TRUE(h.stepUntil([&] { return game->getChangeBgX() == 0; }, 600));

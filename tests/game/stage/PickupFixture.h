@@ -22,7 +22,7 @@ namespace pickup_test {
 
 struct NamedObject {
     std::string group, name;
-    float x, y;  // Tiled pixels, y down from the top
+    float x, y;     // Tiled pixels, y down from the top
     int type = -1;  // a "type" property when >= 0
 };
 
@@ -43,8 +43,8 @@ inline std::string withObjects(std::string text, const std::vector<NamedObject>&
             if (!o.name.empty()) extra += " name=\"" + o.name + "\"";
             extra += " x=\"" + std::to_string(o.x) + "\" y=\"" + std::to_string(o.y) + "\">";
             if (o.type >= 0)
-                extra += "<properties><property name=\"type\" type=\"int\" value=\"" + std::to_string(o.type) +
-                         "\"/></properties>";
+                extra += "<properties><property name=\"type\" type=\"int\" value=\"" +
+                         std::to_string(o.type) + "\"/></properties>";
             extra += "<point/></object>\n";
         }
         extra += " </objectgroup>\n";
@@ -57,9 +57,11 @@ inline std::string withObjects(std::string text, const std::vector<NamedObject>&
 // corner in Tiled pixels (x right, y up).
 inline std::string formation(const std::string& group, const std::vector<std::pair<float, float>>& offsets) {
     const int height = 160;
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
-                    "renderorder=\"right-down\" width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"16\" "
-                    "infinite=\"0\">\n <objectgroup name=\"" + group + "\">\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+        "renderorder=\"right-down\" width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"16\" "
+        "infinite=\"0\">\n <objectgroup name=\"" +
+        group + "\">\n";
     int id = 1;
     for (auto [x, y] : offsets)
         s += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(x) + "\" y=\"" +

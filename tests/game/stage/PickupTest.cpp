@@ -93,7 +93,9 @@ struct Formation {
     const char* file;
     const char* inside;
 };
-void PrintTo(const Formation& f, std::ostream* os) { *os << f.group; }
+void PrintTo(const Formation& f, std::ostream* os) {
+    *os << f.group;
+}
 
 struct FormationTest : PickupTest, ::testing::WithParamInterface<Formation> {};
 
@@ -187,7 +189,9 @@ struct Reach {
     float dx, dy;  // from the hero's centre, radius 16
     bool taken;
 };
-void PrintTo(const Reach& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Reach& r, std::ostream* os) {
+    *os << r.name;
+}
 
 struct CoinReachTest : PickupTest, ::testing::WithParamInterface<Reach> {};
 
@@ -231,7 +235,9 @@ struct Worth {
     Kind kind;
     int plain, doubled;
 };
-void PrintTo(const Worth& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Worth& w, std::ostream* os) {
+    *os << w.name;
+}
 
 struct WorthTest : PickupTest, ::testing::WithParamInterface<std::tuple<Worth, bool>> {};
 
@@ -349,7 +355,8 @@ TEST_F(PickupTest, ABullionTouchedAgainAfterItWasTakenPaysNothingMore) {
 }
 
 TEST_F(PickupTest, BagsAndBullionsWakeOnScreenAndSitOnTheirPoints) {
-    startFlat({{"coin_bag", {{150, fromTop(16)}, {900, fromTop(16)}}}, {"coin_bullion", {{200, fromTop(30)}}}});
+    startFlat(
+        {{"coin_bag", {{150, fromTop(16)}, {900, fromTop(16)}}}, {"coin_bullion", {{200, fromTop(30)}}}});
     std::vector<CoinBag*> bags = onStage<CoinBag>();
     std::vector<CoinBullion*> gold = onStage<CoinBullion>();
     ASSERT_EQ(bags.size(), 2u);
@@ -371,7 +378,8 @@ TEST_F(PickupTest, BagsAndBullionsWakeOnScreenAndSitOnTheirPoints) {
     // The body sits on the map point; the figure's feet one radius below it.
     EXPECT_NEAR(PhysicsHelper::toPoints(near->getB2Body()->GetPosition()).x, 150 * scale(), 1e-2f);
     EXPECT_NEAR(PhysicsHelper::toPoints(near->getB2Body()->GetPosition()).y, 16 * scale(), 1e-2f);
-    EXPECT_NEAR(near->getPositionY(), 16 * scale() - PhysicsHelper::toPoints(bf->GetShape()->m_radius), 1e-2f);
+    EXPECT_NEAR(near->getPositionY(), 16 * scale() - PhysicsHelper::toPoints(bf->GetShape()->m_radius),
+                1e-2f);
 }
 
 // --- the magnet -------------------------------------------------------------------------
@@ -382,7 +390,9 @@ struct MagnetStart {
     float ahead;  // coin x - hero x, in screen widths
     bool moves;
 };
-void PrintTo(const MagnetStart& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const MagnetStart& m, std::ostream* os) {
+    *os << m.name;
+}
 
 struct MagnetStartTest : PickupTest, ::testing::WithParamInterface<MagnetStart> {};
 
@@ -410,7 +420,8 @@ TEST_P(MagnetStartTest, RestingPickupsStartMovingOnlyAfterThirtyFramesOfMagnetAn
     bag->updateMe(hero());
     EXPECT_EQ(bag->getB2Body()->GetType() == b2_dynamicBody, m.moves);
     // A bag set moving can be taken whole; a resting one only by skills.
-    EXPECT_EQ(bag->getB2Body()->GetFixtureList()->GetFilterData().categoryBits, m.moves ? CAT_TREASURE : CAT_COIN_BAG);
+    EXPECT_EQ(bag->getB2Body()->GetFixtureList()->GetFilterData().categoryBits,
+              m.moves ? CAT_TREASURE : CAT_COIN_BAG);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, MagnetStartTest,
@@ -486,7 +497,8 @@ TEST_F(PickupTest, WithoutTheMagnetCoinsOutOfReachAreLeftBehindAndGo) {
     put("Map/straight.tmx", pickup_test::formation("straight", {{0, 0}, {16, 0}, {32, 0}}));
     const float y = fromTop(110);
     startFlat({{"coin_straight", {{200, y}, {400, y}}}});
-    ASSERT_TRUE(h.stepUntil([&] { return game->getCameraTarget()->getPositionX() - W() / 2 > 432 * scale(); }, 600));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return game->getCameraTarget()->getPositionX() - W() / 2 > 432 * scale(); }, 600));
     h.step();
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(coinsOnStage(), 0u);
