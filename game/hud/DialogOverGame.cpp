@@ -12,9 +12,13 @@ DialogOverGame* DialogOverGame::create(int score, int coins) {
     return d;
 }
 
-void DialogOverGame::onExit() { DialogStageClear::onExit(); }
+void DialogOverGame::onExit() {
+    DialogStageClear::onExit();
+}
 
 // The plain slide-in: a lost run has no fireworks.
-void DialogOverGame::effect() { DialogPauseGame::effect(); }
+void DialogOverGame::effect() {
+    DialogPauseGame::effect();
+}
 
 }  // namespace game

@@ -34,7 +34,8 @@ bool DialogPause::init() {
     // The switches sit on the paper outside the menu, so they answer while
     // the dialog is still sliding in.
     eng::SettingsStore& settings = eng::SettingsStore::instance();
-    auto makeSwitch = [&](bool on, float xFraction, void (DialogPause::*handler)(eng::Ref*, int)) -> eng::CheckBox* {
+    auto makeSwitch = [&](bool on, float xFraction,
+                          void (DialogPause::*handler)(eng::Ref*, int)) -> eng::CheckBox* {
         eng::CheckBox* box = eng::CheckBox::create(kSwitchOff, kSwitchOn);
         if (!box) {
             eng::logError("pause dialog: a switch picture is missing; that switch is left out");
@@ -76,8 +77,10 @@ void DialogPause::selectedEventMusic(eng::Ref*, int event) {
 }
 
 void DialogPause::selectedEventSound(eng::Ref*, int event) {
-    if (event == 0) eng::SettingsStore::instance().setBool("isSound", true);
-    else if (event == 1) eng::SettingsStore::instance().setBool("isSound", false);
+    if (event == 0)
+        eng::SettingsStore::instance().setBool("isSound", true);
+    else if (event == 1)
+        eng::SettingsStore::instance().setBool("isSound", false);
 }
 
 }  // namespace game

@@ -24,7 +24,9 @@ constexpr int kLivesThatStartTheClock = 4;
 constexpr int kSecondsPerLife = 180;
 }  // namespace
 
-DialogPauseGame::DialogPauseGame() { visibleSize = eng::Director::getInstance()->getVisibleSize(); }
+DialogPauseGame::DialogPauseGame() {
+    visibleSize = eng::Director::getInstance()->getVisibleSize();
+}
 
 bool DialogPauseGame::init() {
     if (!eng::Layer::init()) return false;
@@ -40,10 +42,11 @@ void DialogPauseGame::onExit() {
 void DialogPauseGame::effect() {
     setPosition(0, 1.1f * visibleSize.height);
     eng::Menu* m = menu;
-    runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kSlideSeconds, eng::Vec2(0, 0))),
-                                    eng::CallFunc::create([m] {
-                                        if (m) m->setEnabled(true);
-                                    })));
+    runAction(
+        eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kSlideSeconds, eng::Vec2(0, 0))),
+                              eng::CallFunc::create([m] {
+                                  if (m) m->setEnabled(true);
+                              })));
 }
 
 GameScene* DialogPauseGame::gameLayer() const {
@@ -152,7 +155,8 @@ void DialogPauseGame::replayGame(int cost, bool byVideo) {
     if (byVideo) {
         // Only the video button goes; the offer and its countdown stay.
         if (menu)
-            if (auto* video = dynamic_cast<eng::MenuItem*>(menu->getChildByTag(kVideoTag))) video->setEnabled(false);
+            if (auto* video = dynamic_cast<eng::MenuItem*>(menu->getChildByTag(kVideoTag)))
+                video->setEnabled(false);
         AdmobHelper* ads = AdmobHelper::getInstance();
         ads->isAvailable(AdmobHelper::kRewarded);
         ads->show(AdmobHelper::kRewarded);

@@ -54,8 +54,8 @@ bool DialogRevive::initWithOffer(int reviveCount, bool withoutVideo) {
     }
 
     // The offer lapses by itself: every tenth of a second the bar loses 2 %.
-    runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::DelayTime::create(kTickSeconds), eng::CallFunc::create([this] { tick(); }))));
+    runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kTickSeconds),
+                                                               eng::CallFunc::create([this] { tick(); }))));
 
     closeButton = button(std::string(kDir) + "btn_close.png", [this] { overGame(); });
     closeButton->setAnchorPoint({1, 1});

@@ -37,7 +37,9 @@ DialogStageClear* DialogStageClear::create(int score, int coins) {
     return d;
 }
 
-void DialogStageClear::onExit() { DialogPauseGame::onExit(); }
+void DialogStageClear::onExit() {
+    DialogPauseGame::onExit();
+}
 
 bool DialogStageClear::initWithResult(int score, int coins, bool won) {
     if (!DialogPauseGame::init()) return false;
@@ -75,7 +77,8 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
         starGlow = star;
     }
 
-    eng::Sprite* title = picture(std::string(kDir) + (won ? "stage_clear.png" : "gameover.png"), {W / 4, H / 10});
+    eng::Sprite* title =
+        picture(std::string(kDir) + (won ? "stage_clear.png" : "gameover.png"), {W / 4, H / 10});
     eng::Size bs = banner->getContentSize();
     title->setPosition(bs.width / 2, bs.height / 2);
     banner->addChild(title);
@@ -151,12 +154,12 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
 
 void DialogStageClear::effect() {
     const float d = 0.75f + eng::Random::instance().uniform();
-    runAction(eng::Sequence::create(
-        eng::CallFunc::create([this] { DialogPauseGame::effect(); }), eng::DelayTime::create(0.5f),
-        eng::CallFunc::create([this, d] {
-            runAction(eng::RepeatForever::create(
-                eng::Sequence::create(eng::CallFunc::create([this] { fire(); }), eng::DelayTime::create(d))));
-        })));
+    runAction(
+        eng::Sequence::create(eng::CallFunc::create([this] { DialogPauseGame::effect(); }),
+                              eng::DelayTime::create(0.5f), eng::CallFunc::create([this, d] {
+                                  runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                      eng::CallFunc::create([this] { fire(); }), eng::DelayTime::create(d))));
+                              })));
 }
 
 void DialogStageClear::fire() {
@@ -166,7 +169,8 @@ void DialogStageClear::fire() {
     const float r1 = rnd.uniform(), r2 = rnd.uniform();
     float labelScale = 1;
     if (bonusGoldLabel && bonusGoldLabel->getNominalFontSize() > 0)
-        labelScale = bonusGoldLabel->getScale() * bonusGoldLabel->getFontSize() / bonusGoldLabel->getNominalFontSize();
+        labelScale =
+            bonusGoldLabel->getScale() * bonusGoldLabel->getFontSize() / bonusGoldLabel->getNominalFontSize();
     const eng::Vec2 at(r1 * ps.width, ps.height + r2 * ps.height * 0.4f);
     struct Burst {
         const char* file;

@@ -8,7 +8,9 @@
 namespace game {
 
 namespace {
-std::string lessonPicture(int lesson) { return "UI/UI_tutorial/imgtut" + std::to_string(lesson) + ".png"; }
+std::string lessonPicture(int lesson) {
+    return "UI/UI_tutorial/imgtut" + std::to_string(lesson) + ".png";
+}
 }  // namespace
 
 TutorialLayer* TutorialLayer::create() {
@@ -50,9 +52,17 @@ void TutorialLayer::show(int lesson) {
         kTouchDelay, "tutorialTouch");
 }
 
-void TutorialLayer::showJump() { show(1); }
-void TutorialLayer::showAttack() { show(2); }
-void TutorialLayer::showSkills() { show(3); }
-void TutorialLayer::showBird() { show(4); }
+void TutorialLayer::showJump() {
+    show(1);
+}
+void TutorialLayer::showAttack() {
+    show(2);
+}
+void TutorialLayer::showSkills() {
+    show(3);
+}
+void TutorialLayer::showBird() {
+    show(4);
+}
 
 }  // namespace game

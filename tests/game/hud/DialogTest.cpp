@@ -52,9 +52,11 @@ TEST_P(DialogResultBonus, IsTheTruncatedShare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, DialogResultBonus,
-                         ::testing::Values(BonusCase{"tenPercentOf57", 10, 57, 5}, BonusCase{"noBonus", 0, 57, 0},
+                         ::testing::Values(BonusCase{"tenPercentOf57", 10, 57, 5},
+                                           BonusCase{"noBonus", 0, 57, 0},
                                            BonusCase{"fifteenPercentOf7", 15, 7, 1},
-                                           BonusCase{"wholeAmount", 100, 3, 3}, BonusCase{"nothingWon", 25, 0, 0}),
+                                           BonusCase{"wholeAmount", 100, 3, 3},
+                                           BonusCase{"nothingWon", 25, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the revive offer -----------------------------------------------------------------
@@ -145,7 +147,8 @@ struct SwitchCase {
     int event;
     bool start, stored;
 };
-class DialogPauseSwitch : public outcome_test::OutcomeRun<false>, public ::testing::WithParamInterface<SwitchCase> {};
+class DialogPauseSwitch : public outcome_test::OutcomeRun<false>,
+                          public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(DialogPauseSwitch, StoresTheSettingAndIgnoresOtherEvents) {
     const SwitchCase& c = GetParam();
@@ -156,8 +159,10 @@ TEST_P(DialogPauseSwitch, StoresTheSettingAndIgnoresOtherEvents) {
     auto* d = dialog<DialogPause>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ((c.music ? d->getMusicSwitch() : d->getSoundSwitch())->isSelected(), c.start);
-    if (c.music) d->selectedEventMusic(d->getMusicSwitch(), c.event);
-    else d->selectedEventSound(d->getSoundSwitch(), c.event);
+    if (c.music)
+        d->selectedEventMusic(d->getMusicSwitch(), c.event);
+    else
+        d->selectedEventSound(d->getSoundSwitch(), c.event);
     EXPECT_EQ(eng::SettingsStore::instance().getBool(key, !c.stored), c.stored);
 }
 
@@ -273,7 +278,8 @@ struct RestartCase {
     int livesAfter;
     bool restarts;
 };
-class DialogRestart : public outcome_test::OutcomeRun<false>, public ::testing::WithParamInterface<RestartCase> {};
+class DialogRestart : public outcome_test::OutcomeRun<false>,
+                      public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(DialogRestart, SpendsALifeUnlessATrial) {
     const RestartCase& c = GetParam();

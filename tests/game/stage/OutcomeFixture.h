@@ -54,7 +54,8 @@ struct OutcomeRun : ::testing::Test {
         game::RefManager* p = profile();
         p->setDoneFirstPlay();
         // The first hero is always owned; a trial is played as if he were not.
-        if (trial) eng::SettingsStore::instance().setBool(game::RefManager::indexedKey("LockedHero_", 0), true);
+        if (trial)
+            eng::SettingsStore::instance().setBool(game::RefManager::indexedKey("LockedHero_", 0), true);
         p->pointToCurrentHero(0);
         game = game::GameScene::create(stage, map, 0);
         ASSERT_NE(game, nullptr);

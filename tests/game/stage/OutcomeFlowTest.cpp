@@ -7,12 +7,12 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/heroes/Revive.h"
-#include "game/services/DesktopServiceKit.h"
 #include "game/heroes/StateMachine.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
+#include "game/services/DesktopServiceKit.h"
 #include "tests/game/stage/OutcomeFixture.h"
 
 using namespace game;

@@ -14,7 +14,9 @@ namespace {
 
 using OutcomeLookTest = outcome_test::OutcomeRun<true>;
 
-int brightness(eng::Color4B c) { return c.r + c.g + c.b; }
+int brightness(eng::Color4B c) {
+    return c.r + c.g + c.b;
+}
 
 TEST_F(OutcomeLookTest, APauseDimsTheGameAndTheHud) {
     start();

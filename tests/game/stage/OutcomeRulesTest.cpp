@@ -16,7 +16,8 @@ struct UnlockCase {
     bool newMap;
 };
 
-class OutcomeUnlock : public outcome_test::OutcomeRun<false>, public ::testing::WithParamInterface<UnlockCase> {};
+class OutcomeUnlock : public outcome_test::OutcomeRun<false>,
+                      public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(OutcomeUnlock, AWonNewestMapOpensTheNextOne) {
     const UnlockCase& c = GetParam();
@@ -31,16 +32,16 @@ TEST_P(OutcomeUnlock, AWonNewestMapOpensTheNextOne) {
     EXPECT_EQ(p->getIsGetNewMap(), c.newMap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maps, OutcomeUnlock,
-    ::testing::Values(UnlockCase{"firstMap", 1, 1, 1, 1, 1, 2, true},
-                      UnlockCase{"secondMapOfStageTwo", 2, 2, 2, 2, 2, 3, true},
-                      UnlockCase{"lastOfStageOneOpensStageTwo", 1, 3, 1, 3, 2, 1, true},
-                      UnlockCase{"lastOfStageThreeOpensStageFour", 3, 2, 3, 2, 4, 1, true},
-                      UnlockCase{"lastOfTheGameOpensNothing", 4, 4, 4, 4, 4, 4, true},
-                      UnlockCase{"anOlderMapOpensNothing", 1, 1, 1, 3, 1, 3, false},
-                      UnlockCase{"anOlderStageOpensNothing", 1, 3, 2, 1, 2, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Maps, OutcomeUnlock,
+                         ::testing::Values(UnlockCase{"firstMap", 1, 1, 1, 1, 1, 2, true},
+                                           UnlockCase{"secondMapOfStageTwo", 2, 2, 2, 2, 2, 3, true},
+                                           UnlockCase{"lastOfStageOneOpensStageTwo", 1, 3, 1, 3, 2, 1, true},
+                                           UnlockCase{"lastOfStageThreeOpensStageFour", 3, 2, 3, 2, 4, 1,
+                                                      true},
+                                           UnlockCase{"lastOfTheGameOpensNothing", 4, 4, 4, 4, 4, 4, true},
+                                           UnlockCase{"anOlderMapOpensNothing", 1, 1, 1, 3, 1, 3, false},
+                                           UnlockCase{"anOlderStageOpensNothing", 1, 3, 2, 1, 2, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using OutcomeStreak = outcome_test::OutcomeTest;
 
