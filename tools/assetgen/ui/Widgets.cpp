@@ -174,32 +174,29 @@ void endgame(const Context& ctx) {
         c.savePng(ctx, d + "paper_revive.png");
     }
     {
-        // Result paper: coins and score rows at 0.67 / 0.52 ph, bonus gold
-        // and bonus score at 0.33 / 0.22 ph (from the bottom).
-        const int w = 712, h = 520;
+        // Result paper. The dialog sets each figure with its bottom-left at
+        // its row height (from the bottom): score 0.67, coins 0.52, bonus
+        // score 0.33, bonus gold 0.22; captions sit just above that line.
+        // Wide and low, so the buttons under it stay on screen.
+        const int w = 712, h = 340;
         Canvas c(w, h);
         drawBoard(c, "");
         cairo_t* cr = c.cr();
         struct Row { double y; Icon ic; const char* caption; };
-        const Row rows[] = {{0.67, Icon::Coin, "COINS"}, {0.52, Icon::Score, "SCORE"},
-                            {0.33, Icon::Bag, "BONUS GOLD"}, {0.22, Icon::Star, "BONUS SCORE"}};
+        const Row rows[] = {{0.67, Icon::Score, "SCORE"}, {0.52, Icon::Coin, "COINS"},
+                            {0.33, Icon::Star, "BONUS SCORE"}, {0.22, Icon::Bag, "BONUS GOLD"}};
         for (auto& r : rows) {
-            double yy = h * (1 - r.y);
-            icon(cr, r.ic, w * 0.1, yy - 26, 52);
+            double yy = h * (1 - r.y) - 14;  // the caption's centre line
+            icon(cr, r.ic, w * 0.1, yy - 18, 36);
             TextStyle t;
-            t.size = 26;
+            t.size = 22;
             t.top = hex(0x8a3a0a);
             t.bottom = hex(0x5a1a00);
             t.outline = hex(0xfff6e0);
             t.outlineWidth = 3;
             double tw = fitSize(cr, r.caption, w * 0.26, t);
             t.size = tw;
-            textLeft(cr, r.caption, w * 0.2, yy, t);
-            cairo_move_to(cr, w * 0.1, yy + 32);
-            cairo_line_to(cr, w * 0.9, yy + 32);
-            setColor(cr, hex(0xc09a60, 0.6));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            textLeft(cr, r.caption, w * 0.17, yy, t);
         }
         c.savePng(ctx, d + "paper.png");
     }
