@@ -977,6 +977,8 @@ void GameScene::shakeTheScreen() {
 }
 
 void GameScene::onExit() {
+    // The shared overlay pointer must not outlive this run's scene.
+    if (blur && blur->getParent() == getParent()) blur = nullptr;
     eng::Layer::onExit();
     uncacheSound();
     if (runner) runner->dropBody();

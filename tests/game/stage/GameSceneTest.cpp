@@ -176,6 +176,14 @@ TEST_F(GameSceneTest, SceneAssemblyPutsTheHudAboveAndAHiddenOverlayLast) {
     EXPECT_FALSE(blur->isVisible());
 }
 
+TEST_F(GameSceneTest, TheOverlayPointerGoesWithItsScene) {
+    start(1, 1, 0, plainMap());
+    ASSERT_NE(blur, nullptr);
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    h.step(2);
+    EXPECT_EQ(blur, nullptr);
+}
+
 TEST_F(GameSceneTest, BackKeyPausesAndTheWorldStandsStill) {
     start(1, 1, 0, plainMap());
     h.step(30);
