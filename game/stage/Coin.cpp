@@ -43,14 +43,7 @@ void Coin::runAnimation() {
 
 void Coin::initFormationBody(b2World* world, const eng::Vec2& position) {
     initCirclePhysic(world, position);
-    if (!body) return;
-    body->SetType(b2_staticBody);
-    b2Fixture* f = body->GetFixtureList();
-    f->SetSensor(true);
-    b2Filter filter = f->GetFilterData();
-    filter.categoryBits = CAT_COIN;
-    filter.maskBits = CollisionMask::NONE;
-    f->SetFilterData(filter);
+    PickupHelper::makeRestingSensor(body, CAT_COIN, CollisionMask::NONE);
 }
 
 void Coin::updateMe(BaseHero* hero) {

@@ -25,14 +25,7 @@ CoinBag* CoinBag::create(const std::string& name, float scale) {
 
 void CoinBag::initBagBody(b2World* world, const eng::Vec2& position) {
     initCirclePhysic(world, position);
-    if (!body) return;
-    body->SetType(b2_staticBody);
-    b2Fixture* f = body->GetFixtureList();
-    f->SetSensor(true);
-    b2Filter filter = f->GetFilterData();
-    filter.categoryBits = CAT_COIN_BAG;
-    filter.maskBits = CollisionMask::SKILL_ONLY;
-    f->SetFilterData(filter);
+    PickupHelper::makeRestingSensor(body, CAT_COIN_BAG, CollisionMask::SKILL_ONLY);
 }
 
 void CoinBag::updateMe(BaseHero* hero) {

@@ -25,14 +25,7 @@ CoinBullion* CoinBullion::create(const std::string& name, float scale) {
 
 void CoinBullion::initBullionBody(b2World* world, const eng::Vec2& position) {
     initCirclePhysic(world, position);
-    if (!body) return;
-    body->SetType(b2_staticBody);
-    b2Fixture* f = body->GetFixtureList();
-    f->SetSensor(true);
-    b2Filter filter = f->GetFilterData();
-    filter.categoryBits = CAT_TREASURE;
-    filter.maskBits = CollisionMask::HERO_ONLY;
-    f->SetFilterData(filter);
+    PickupHelper::makeRestingSensor(body, CAT_TREASURE, CollisionMask::HERO_ONLY);
 }
 
 void CoinBullion::updateMe(BaseHero* hero) {

@@ -63,6 +63,18 @@ bool pullTowardsHero(b2Body* body, const eng::Vec2& from, BaseHero* hero, float 
     return true;
 }
 
+void makeRestingSensor(b2Body* body, uint16_t category, uint16_t mask) {
+    if (!body) return;
+    body->SetType(b2_staticBody);
+    b2Fixture* f = body->GetFixtureList();
+    if (!f) return;
+    f->SetSensor(true);
+    b2Filter filter = f->GetFilterData();
+    filter.categoryBits = category;
+    filter.maskBits = mask;
+    f->SetFilterData(filter);
+}
+
 }  // namespace PickupHelper
 
 }  // namespace game

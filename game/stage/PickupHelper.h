@@ -3,6 +3,7 @@
 // when one is taken, and the magnet's pull towards the hero.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -40,6 +41,10 @@ eng::SkeletonNode* playPickupEffect(eng::Node* actor, const std::string& sound, 
 // no body, or when the pick-up sits exactly on the hero's body: there is no
 // direction to pull in.
 bool pullTowardsHero(b2Body* body, const eng::Vec2& from, BaseHero* hero, float screenWidth);
+
+// Makes a pick-up's new body a static sensor with this filter (coins, bags
+// and bullions all rest unseen until something takes them).
+void makeRestingSensor(b2Body* body, uint16_t category, uint16_t mask);
 
 // The magnet's timer runs long enough to set resting pick-ups in motion.
 inline constexpr int kMagnetStartFrames = 30;
