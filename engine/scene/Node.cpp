@@ -31,7 +31,7 @@ Node::~Node() {
     // Reach the managers only if the director still exists.
     if (Director* d = Director::existing()) {
         if (d->getScheduler()) d->getScheduler()->unscheduleAll(this);
-        if (d->getActionManager()) d->getActionManager()->removeAllActionsFromTarget(this);
+        if (d->getActionManager()) d->getActionManager()->forgetTarget(this);
         if (d->getInputRouter()) d->getInputRouter()->removeListenersFor(this);
     }
 }

@@ -64,6 +64,27 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
 }
 
+void ActionManager::forgetTarget(Node* target) {
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    Target* t = it->second;
+    index_.erase(it);
+    // A node made later at the same address gets an entry of its own.
+    t->node = nullptr;
+    t->dead = true;
+    std::vector<Action*> gone;
+    for (auto& r : t->actions)
+        if (r.action) {
+            gone.push_back(r.action);
+            r.action = nullptr;
+        }
+    if (!updating_) compact();
+    for (Action* a : gone) {
+        a->stop();
+        a->release();
+    }
+}
+
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     auto it = index_.find(target);
     if (it == index_.end()) return 0;
@@ -79,7 +100,7 @@ void ActionManager::compact() {
     }
     auto dead = std::stable_partition(targets_.begin(), targets_.end(), [](Target* t) { return !t->dead; });
     for (auto it = dead; it != targets_.end(); ++it) {
-        index_.erase((*it)->node);
+        if ((*it)->node) index_.erase((*it)->node);
         delete *it;
     }
     targets_.erase(dead, targets_.end());

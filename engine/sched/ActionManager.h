@@ -18,6 +18,9 @@ public:
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // For a node being destroyed: drops its actions and its entry at once,
+    // even in the middle of update(), which must not look at it again.
+    void forgetTarget(Node* target);
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t targetCount() const { return index_.size(); }
     void update(float dt);

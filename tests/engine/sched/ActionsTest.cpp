@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/sched/ActionManager.h"
 #include "engine/sched/Actions.h"
 #include "tests/support/Headless.h"
 
@@ -131,6 +133,30 @@ TEST_F(ActionsTest, RemoveSelfInsideASequenceLeavesTheNodeAliveForTheRestOfTheTi
     h.step(10);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_TRUE(after);
+}
+
+// A finished action's callback may hold the last reference to a node that
+// has actions of its own further down the list; that node is gone before
+// the manager reaches it.
+TEST_F(ActionsTest, ANodeFreedWhenAnotherNodesActionEndsIsNotLookedAtAgain) {
+    Node* other = Node::create();
+    RefPtr<Node> last(other);
+    int calls = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                     CallFunc::create([last, &calls]() mutable { ++calls; })));
+    other->runAction(RepeatForever::create(DelayTime::create(1.0f)));
+    last.reset();
+    h.step();  // the pool lets go: the callback holds the only reference
+    h.step(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->targetCount(), 0u);
+    // A new node (perhaps at the same address) runs its actions normally.
+    Node* fresh = Node::create();
+    node->addChild(fresh);
+    bool ran = false;
+    fresh->runAction(CallFunc::create([&] { ran = true; }));
+    h.step(2);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
