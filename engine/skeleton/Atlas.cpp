@@ -66,6 +66,11 @@ public:
             std::string raw = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
             start = nl == std::string::npos ? text.size() + 1 : nl + 1;
             ++line_;
+            // Unknown keys are let through for newer atlas writers, so bytes
+            // no text file holds are the one sign of a damaged line.
+            for (char ch : raw)
+                if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F)
+                    fail("unreadable line (control bytes: a damaged or binary file?)");
             std::string line = trim(raw);
             if (line.empty()) {
                 if (regionOpen) finishRegion(regions.back(), haveSize);

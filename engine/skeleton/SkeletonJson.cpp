@@ -251,7 +251,9 @@ void SkeletonJson::readSkins(const JValue& root, Atlas* atlas) {
                 const JValue& v = object(a->value, aw);
                 att.path = text(v, "path", att.name, aw);
                 const AtlasRegion* region = atlas ? atlas->findRegion(att.path) : nullptr;
-                if (!region) fail(aw, "region " + quote(att.path) + " not found in the atlas");
+                if (!region)
+                    fail(aw, "region " + quote(att.path) + " not found in the atlas" +
+                                 (atlas ? " " + atlas->fileName() : std::string()));
                 att.region = region;
                 att.x = number(v, "x", 0, aw, scale_);
                 att.y = number(v, "y", 0, aw, scale_);
