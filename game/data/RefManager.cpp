@@ -1,5 +1,7 @@
 #include "game/data/RefManager.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdio>
 
 #include "engine/core/Clock.h"
@@ -34,6 +36,15 @@ RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
     lastMapIdPlay = store->getInt("LastMapID", 1);
     selectedHero = store->getInt("SelectedHero", 0);
     lastPickHero = store->getInt("LastPick", 0);
+    // A hero number outside the catalogue (a damaged or foreign profile)
+    // reads as the first hero; the stored value is left as it is.
+    for (auto [value, key] : {std::pair<int*, const char*>{&selectedHero, "SelectedHero"}, {&lastPickHero, "LastPick"}}) {
+        if (*value < 0 || *value >= JSonHeroManager::kHeroCount) {
+            eng::logWarn("profile key \"" + std::string(key) + "\" holds hero " + std::to_string(*value) +
+                         ", which does not exist; using hero 0");
+            *value = 0;
+        }
+    }
     isGetNewMap = store->getBool("GetNewMap", false);
     currentStageUnlocked = store->getInt("CurrentStageUnlocked", 1);
     currentMapUnLocked = store->getInt("CurrentMapUnlocked", 1);

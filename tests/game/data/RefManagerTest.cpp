@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Fresh{"RewardedQuestTimes", G(getRewardedQuestTimes), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProfileTest, AHeroNumberOutsideTheCatalogueReadsAsTheFirstHero) {
+    for (int bad : {99, -3, 5}) {
+        store().setInt("SelectedHero", bad);
+        store().setInt("LastPick", bad);
+        RefManager fresh(store());
+        EXPECT_EQ(fresh.getSelectedHero(), 0) << bad;
+        EXPECT_EQ(fresh.getLastPickHero(), 0) << bad;
+        EXPECT_EQ(store().getInt("SelectedHero", 0), bad) << "the stored value is left alone";
+    }
+}
+
 TEST_F(ProfileTest, AFreshProfileOwnsExactlyTheFirstHero) {
     profile();
     EXPECT_FALSE(store().getBool("LockedHero_0", true));
