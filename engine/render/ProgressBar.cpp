@@ -19,39 +19,16 @@ ProgressBar* ProgressBar::create(Sprite* sprite, Direction dir) {
     return b;
 }
 
-ProgressBar::ProgressBar() { anchor_ = Vec2(0.5f, 0.5f); }
-
-ProgressBar::~ProgressBar() {
-    if (sprite_) sprite_->release();
-}
-
 bool ProgressBar::initWithSprite(Sprite* sprite, Direction dir) {
-    if (!Node::init() || !sprite) return false;
     dir_ = dir;
-    setSprite(sprite);
-    return true;
-}
-
-void ProgressBar::setSprite(Sprite* sprite) {
-    if (!sprite || sprite == sprite_) return;
-    sprite->retain();
-    if (sprite_) sprite_->release();
-    sprite_ = sprite;
-    setContentSize(sprite->getContentSize());
-}
-
-void ProgressBar::setPercentage(float p) {
-    if (std::isnan(p)) p = 0;
-    percent_ = clampf(p, 0, 100);
+    return SpriteProgress::initWithSprite(sprite);
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& m) {
     if (!sprite_ || percent_ <= 0) return;
     SpriteQuad q = SpriteQuad::of(*sprite_);
     if (!q.valid) return;
-    const Color3B sc = sprite_->getColor();
-    Color4B c(static_cast<uint8_t>(color_.r * sc.r / 255), static_cast<uint8_t>(color_.g * sc.g / 255),
-              static_cast<uint8_t>(color_.b * sc.b / 255), static_cast<uint8_t>(opacity_ * sprite_->getOpacity() / 255));
+    const Color4B c = tint();
     if (c.a == 0) return;
     const float f = percent_ / 100.0f;
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;

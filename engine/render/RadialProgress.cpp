@@ -18,38 +18,11 @@ RadialProgress* RadialProgress::create(Sprite* sprite) {
     return r;
 }
 
-RadialProgress::RadialProgress() { anchor_ = Vec2(0.5f, 0.5f); }
-
-RadialProgress::~RadialProgress() {
-    if (sprite_) sprite_->release();
-}
-
-bool RadialProgress::initWithSprite(Sprite* sprite) {
-    if (!Node::init() || !sprite) return false;
-    setSprite(sprite);
-    return true;
-}
-
-void RadialProgress::setSprite(Sprite* sprite) {
-    if (!sprite || sprite == sprite_) return;
-    sprite->retain();
-    if (sprite_) sprite_->release();
-    sprite_ = sprite;
-    setContentSize(sprite->getContentSize());
-}
-
-void RadialProgress::setPercentage(float p) {
-    if (std::isnan(p)) p = 0;
-    percent_ = clampf(p, 0, 100);
-}
-
 void RadialProgress::draw(Renderer& renderer, const AffineTransform& m) {
     if (!sprite_ || percent_ <= 0) return;
     SpriteQuad q = SpriteQuad::of(*sprite_);
     if (!q.valid) return;
-    const Color3B sc = sprite_->getColor();
-    Color4B c(static_cast<uint8_t>(color_.r * sc.r / 255), static_cast<uint8_t>(color_.g * sc.g / 255),
-              static_cast<uint8_t>(color_.b * sc.b / 255), static_cast<uint8_t>(opacity_ * sprite_->getOpacity() / 255));
+    const Color4B c = tint();
     if (c.a == 0) return;
     verts_.clear();
     indices_.clear();

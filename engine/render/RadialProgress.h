@@ -6,33 +6,24 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
+#include "engine/render/SpriteProgress.h"
 
 namespace eng {
 
-class Sprite;
 
-class RadialProgress : public Node {
+class RadialProgress : public SpriteProgress {
 public:
     // Null for a null sprite. The node takes the sprite's content size.
     static RadialProgress* create(Sprite* sprite);
-    RadialProgress();
-    ~RadialProgress() override;
-    bool initWithSprite(Sprite* sprite);
+    RadialProgress() = default;
+    using SpriteProgress::initWithSprite;
 
-    void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return sprite_; }
-    // Clamped to [0, 100]; a NaN reads as 0.
-    void setPercentage(float percent);
-    float getPercentage() const { return percent_; }
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
-    Sprite* sprite_ = nullptr;  // retained, not a child
-    float percent_ = 0;
     bool reverse_ = false;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;

@@ -8,46 +8,6 @@
 
 namespace game {
 
-namespace {
-
-b2Body* makeBody(b2World* world, eng::Node* actor, b2BodyType type, const eng::Vec2& position, const b2Shape& shape,
-                 float friction, float density) {
-    b2BodyDef def;
-    def.type = type;
-    def.position = PhysicsHelper::toMetres(position);
-    def.angle = 0;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 1;
-    PhysicsHelper::setActor(def, actor);
-    b2Body* body = world->CreateBody(&def);
-
-    b2FixtureDef fix;
-    fix.shape = &shape;
-    fix.friction = friction;
-    fix.restitution = 0;
-    fix.density = density;
-    fix.isSensor = false;
-    fix.filter.categoryBits = CAT_HERO;
-    fix.filter.maskBits = CollisionMask::ALL;
-    fix.filter.groupIndex = 0;
-    body->CreateFixture(&fix);
-    return body;
-}
-
-void setFilter(b2Body* body, const uint16_t* category, const uint16_t* mask) {
-    if (!body || !body->GetFixtureList()) return;
-    b2Fixture* f = body->GetFixtureList();
-    b2Filter filter = f->GetFilterData();
-    if (category) filter.categoryBits = *category;
-    if (mask) filter.maskBits = *mask;
-    f->SetFilterData(filter);
-}
-
-}  // namespace
 
 B2Skeleton* B2Skeleton::create(eng::SkeletonData* data) {
     auto* s = new B2Skeleton();
@@ -79,7 +39,7 @@ void B2Skeleton::initBoxPhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(s.width / 2), PhysicsHelper::toMetres(s.height / 2));
-    body = makeBody(world, this, b2_staticBody, position, box, 1.0f, 1.0f);
+    body = PhysicsHelper::makeActorBody(world, this, b2_staticBody, position, box, 1.0f, 0.0f, 1.0f);
 }
 
 void B2Skeleton::initCirclePhysic(b2World* world, const eng::Vec2& position) {
@@ -88,18 +48,18 @@ void B2Skeleton::initCirclePhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2CircleShape circle;
     circle.m_radius = PhysicsHelper::toMetres(std::min(s.width, s.height) / 2);
-    body = makeBody(world, this, b2_dynamicBody, position, circle, 0.5f, 0.0f);
+    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, circle, 0.5f, 0.0f, 0.0f);
     PhysicsHelper::ensureDefaultMass(body);
 }
 
 void B2Skeleton::changeBodyCategoryBits(unsigned short bits) {
     const uint16_t v = bits;
-    setFilter(body, &v, nullptr);
+    PhysicsHelper::setHeadFilter(body, &v, nullptr);
 }
 
 void B2Skeleton::changeBodyMaskBits(unsigned short bits) {
     const uint16_t v = bits;
-    setFilter(body, nullptr, &v);
+    PhysicsHelper::setHeadFilter(body, nullptr, &v);
 }
 
 eng::Vec2 B2Skeleton::getBoneLocation(std::string boneName) {

@@ -43,6 +43,15 @@ inline void ensureDefaultMass(b2Body* body) {
     body->SetMassData(&md);
 }
 
+// The body every actor builder makes: one fixture, category CAT_HERO, all
+// masks, not a sensor; the actor as user data.
+b2Body* makeActorBody(b2World* world, eng::Node* actor, b2BodyType type, const eng::Vec2& position,
+                      const b2Shape& shape, float friction, float restitution, float density);
+
+// Replaces the category and/or mask of the head of the body's fixture list
+// (a null pointer keeps that field); nothing without a body or fixture.
+void setHeadFilter(b2Body* body, const uint16_t* category, const uint16_t* mask);
+
 }  // namespace PhysicsHelper
 
 }  // namespace game

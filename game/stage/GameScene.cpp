@@ -552,8 +552,8 @@ void GameScene::keyControl(eng::KeyCode k) {
 }
 
 void GameScene::giveFirstRunControls() {
-    // Until the guided first run exists, a first run gets every control at
-    // once instead of a stage with no buttons.
+    // A first run on a map without lessons gets every control at once
+    // instead of a stage with no buttons.
     if (!hud) return;
     hud->introAttack();
     hud->introSkills();

@@ -119,7 +119,7 @@ public:
     void updateHUD(float dt);
     void updateCharacterPoint();
 
-    // The run's pause (the pause dialog comes with the in-game dialogs).
+    // The run's pause, with its dialog over the game.
     void pauseGame();
     void resumeGame();
     bool isGamePaused() const { return gamePaused; }
@@ -132,11 +132,11 @@ public:
     int getBirdCalls() const { return birdCalls; }
     void createEagle(const eng::Vec2& position);
     void heroGetOffEagle();
-    // The hero ran past the stopped camera: the run is won (the stage-clear
-    // flow comes with the stage's outcome rules).
+    // The hero ran past the stopped camera: the run is won and its
+    // stage-clear dialog shows.
     void winGame();
     bool isWon() const { return won; }
-    // The run is lost (the game-over dialog comes with the stage outcome).
+    // The run is lost: the game-over dialog shows.
     void overGame();
     bool isOver() const { return over; }
 

@@ -124,12 +124,11 @@ TEST_F(Background, OutsideAStageOnlyTheLoopAndTheSoundStop) {
     h.run();
     h.step();
     int id = eng::Audio::instance().play("sound/getcoin.mp3", true);
+    ASSERT_GT(id, 0);
     AppDelegate::enterBackground();
     EXPECT_TRUE(eng::Director::getInstance()->isAnimationStopped());
-    if (id > 0) {
-        AppDelegate::enterForeground();
-        EXPECT_TRUE(eng::Audio::instance().isPlaying(id));
-    }
+    AppDelegate::enterForeground();
+    EXPECT_TRUE(eng::Audio::instance().isPlaying(id));
 }
 
 }  // namespace

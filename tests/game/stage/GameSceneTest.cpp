@@ -200,9 +200,12 @@ TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {
     testkit::Headless h;
     stage_test::StageAssets assets;
     assets.use();
-    eng::setLogSink([](eng::LogLevel, const std::string&) {});
+    static std::string logged;
+    logged.clear();
+    eng::setLogSink([](eng::LogLevel, const std::string& m) { logged += m + "\n"; });
     EXPECT_EQ(GameScene::create(3, 2, 0), nullptr);
     eng::setLogSink(nullptr);
+    EXPECT_NE(logged.find("Map/map3/map2.tmx"), std::string::npos) << logged;
 }
 
 }  // namespace
