@@ -1,32 +1,26 @@
 #include "game/physics/PhysicsHelper.h"
 
-#include "game/physics/CollisionCategory.h"
-
 namespace game::PhysicsHelper {
 
-b2Body* makeActorBody(b2World* world, eng::Node* actor, b2BodyType type, const eng::Vec2& position,
-                      const b2Shape& shape, float friction, float restitution, float density) {
+b2Body* makeBody(b2World* world, eng::Node* actor, const BodySpec& spec) {
+    if (!world || !spec.shape) return nullptr;
     b2BodyDef def;
-    def.type = type;
-    def.position = PhysicsHelper::toMetres(position);
-    def.angle = 0;
+    def.type = spec.type;
+    def.position = spec.centre;
     def.allowSleep = true;
     def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 1;
-    PhysicsHelper::setActor(def, actor);
+    def.gravityScale = spec.gravityScale;
+    setActor(def, actor);
     b2Body* body = world->CreateBody(&def);
 
     b2FixtureDef fix;
-    fix.shape = &shape;
-    fix.friction = friction;
-    fix.restitution = restitution;
-    fix.density = density;
-    fix.isSensor = false;
-    fix.filter.categoryBits = CAT_HERO;
-    fix.filter.maskBits = CollisionMask::ALL;
+    fix.shape = spec.shape;
+    fix.friction = spec.friction;
+    fix.restitution = spec.restitution;
+    fix.density = spec.density;
+    fix.isSensor = spec.sensor;
+    fix.filter.categoryBits = spec.category;
+    fix.filter.maskBits = spec.mask;
     fix.filter.groupIndex = 0;
     body->CreateFixture(&fix);
     return body;
