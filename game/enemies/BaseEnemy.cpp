@@ -53,10 +53,10 @@ void BaseEnemy::putAway() {
     pause();
 }
 
-b2Body* BaseEnemy::makeBody(b2World* world, const PhysicsHelper::BodySpec& spec) {
+b2Body* BaseEnemy::makeBody(b2World* world, const PhysicsHelper::BodyDesc& desc) {
     if (!world) return nullptr;
     destroyBody();
-    body = PhysicsHelper::makeBody(world, this, spec);
+    body = PhysicsHelper::makeBody(world, this, desc);
     PhysicsHelper::ensureDefaultMass(body);
     return body;
 }

@@ -72,9 +72,9 @@ protected:
     bool insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above, bool fromHero) const;
     // Hide the node and stop its actions and timers: a finished death.
     void putAway();
-    // Replaces the enemy's body with one built from `spec` (this enemy as user
+    // Replaces the enemy's body with one built from `desc` (this enemy as user
     // data); a weightless dynamic body gets the default mass. Null without a world.
-    b2Body* makeBody(b2World* world, const PhysicsHelper::BodySpec& spec);
+    b2Body* makeBody(b2World* world, const PhysicsHelper::BodyDesc& desc);
     // Calls `onEnd(name)` on the first completion of each animation on track 0.
     void listenForFirstCompletions(std::function<void(const std::string&)> onEnd);
     float boxWidth() const { return getBoundingBox().size.width; }

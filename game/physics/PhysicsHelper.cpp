@@ -2,25 +2,25 @@
 
 namespace game::PhysicsHelper {
 
-b2Body* makeBody(b2World* world, eng::Node* actor, const BodySpec& spec) {
-    if (!world || !spec.shape) return nullptr;
+b2Body* makeBody(b2World* world, eng::Node* actor, const BodyDesc& desc) {
+    if (!world || !desc.shape) return nullptr;
     b2BodyDef def;
-    def.type = spec.type;
-    def.position = spec.centre;
+    def.type = desc.type;
+    def.position = desc.centre;
     def.allowSleep = true;
     def.awake = true;
-    def.gravityScale = spec.gravityScale;
+    def.gravityScale = desc.gravityScale;
     setActor(def, actor);
     b2Body* body = world->CreateBody(&def);
 
     b2FixtureDef fix;
-    fix.shape = spec.shape;
-    fix.friction = spec.friction;
-    fix.restitution = spec.restitution;
-    fix.density = spec.density;
-    fix.isSensor = spec.sensor;
-    fix.filter.categoryBits = spec.category;
-    fix.filter.maskBits = spec.mask;
+    fix.shape = desc.shape;
+    fix.friction = desc.friction;
+    fix.restitution = desc.restitution;
+    fix.density = desc.density;
+    fix.isSensor = desc.sensor;
+    fix.filter.categoryBits = desc.category;
+    fix.filter.maskBits = desc.mask;
     fix.filter.groupIndex = 0;
     body->CreateFixture(&fix);
     return body;

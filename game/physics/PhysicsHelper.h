@@ -58,7 +58,7 @@ inline void ensureDefaultMass(b2Body* body) {
 
 // One actor body with one fixture, described the way Box2D's b2BodyDef is:
 // start from the defaults and set what differs. Lengths are in metres.
-struct BodySpec {
+struct BodyDesc {
     // Centre of the body in world metres (PhysicsHelper::toMetres of a point).
     b2Vec2 centre = b2Vec2(0, 0);
     // The fixture's shape, in metres about the centre. Required; Box2D copies it,
@@ -82,9 +82,9 @@ struct BodySpec {
     float gravityScale = 1.0f;
 };
 
-// A body built from `spec` in `world`, awake, allowed to sleep, with the actor
+// A body built from `desc` in `world`, awake, allowed to sleep, with the actor
 // as user data and the fixture's group index 0. Null without a world or shape.
-b2Body* makeBody(b2World* world, eng::Node* actor, const BodySpec& spec);
+b2Body* makeBody(b2World* world, eng::Node* actor, const BodyDesc& desc);
 
 // Replaces the category and/or mask of the head of the body's fixture list
 // (a null pointer keeps that field); nothing without a body or fixture.
