@@ -123,7 +123,12 @@ TEST_F(EnemyKindsTest, EveryKindLoadsPoolsFiveOfItsTagAndStandsOnTheMapAsBefore)
         MyLayer::Pool* pool = s0->getPool(x.tag);
         ASSERT_NE(pool, nullptr);
         ASSERT_EQ(pool->getCount(), 5);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(pool->getObject()->getTag(), x.tag);
+        for (int i = 0; i < 5; ++i) {
+            BaseEnemy* o = pool->getObject();
+            EXPECT_EQ(o->getTag(), x.tag);
+            ASSERT_NE(o->getSkeletonData(), nullptr);
+            EXPECT_FLOAT_EQ(o->getSkeletonData()->getScale(), scale) << "loaded at the kind's scale";
+        }
 
         auto placed = shown(s1, x.tag);
         ASSERT_EQ(placed.size(), 1u);
