@@ -1,0 +1,194 @@
+// The run's hero: choosing and building it, the HUD feed of its counters,
+// and what the hero calls on the stage.
+#include "game/stage/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/Audio.h"
+#include "engine/scene/Director.h"
+#include "engine/sched/Actions.h"
+#include "engine/tmx/TiledMap.h"
+#include "game/data/AudioManager.h"
+#include "game/data/RefManager.h"
+#include "game/heroes/AttackNormal.h"
+#include "game/heroes/BaseHero.h"
+#include "game/heroes/ChimDieu.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/DoubleJumping.h"
+#include "game/heroes/DuongQua.h"
+#include "game/heroes/Idling.h"
+#include "game/heroes/Injuring.h"
+#include "game/heroes/Jumping.h"
+#include "game/heroes/Landing.h"
+#include "game/heroes/Revive.h"
+#include "game/heroes/StateMachine.h"
+#include "game/app/SceneFlow.h"
+#include "game/hud/CustomLayerToToast.h"
+#include "game/hud/DialogOverGame.h"
+#include "game/hud/DialogPause.h"
+#include "game/hud/DialogRevive.h"
+#include "game/hud/DialogStageClear.h"
+#include "game/hud/MyButton.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/physics/CollisionListener.h"
+#include "game/services/GAHelper.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/hud/Hud.h"
+#include "game/physics/CollisionCategory.h"
+#include "game/physics/PhysicsHelper.h"
+#include "game/services/AdmobHelper.h"
+#include "game/services/GAHelper.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
+#include "engine/tmx/TmxParser.h"
+#include "game/physics/NodeTag.h"
+#include "game/stage/Coin.h"
+#include "game/stage/CoinBag.h"
+#include "game/stage/CoinBullion.h"
+#include "game/stage/InfiniteParallaxNode.h"
+#include "game/stage/Item.h"
+#include "game/stage/TutorialLayer.h"
+
+namespace game {
+
+const GameScene::HeroFiles& GameScene::heroFiles(int heroId) {
+    static const HeroFiles table[5] = {
+        {"DuongQua", "Animation/DuongQua/DuongQua.json", "Animation/DuongQua/DuongQua.atlas", 350,
+         {"sound/dqdie.mp3", "sound/dqhit.mp3", "sound/dqskill1.mp3", "sound/dqskill2.mp3", "sound/dqskill3.mp3"}},
+        {"CoLong", "Animation/CoLong/CoLong.json", "Animation/CoLong/CoLong.atlas", 340,
+         {"sound/cldie.mp3", "sound/clhit.mp3", "sound/clskill1.mp3", "sound/clskill2.mp3", "sound/clskill3.mp3"}},
+        {"HoangDung", "Animation/HoangDung/HoangDung.json", "Animation/HoangDung/HoangDung.atlas", 340,
+         {"sound/hddie.mp3", "sound/hdhit.mp3", "sound/hdskill1.mp3", "sound/hdskill2.mp3", "sound/hdskill3.mp3"}},
+        {"HoangDuocSu", "Animation/HoangDuocSu/HoangDuocSu.json", "Animation/HoangDuocSu/HoangDuocSu.atlas", 300,
+         {"sound/hdsdie.mp3", "sound/hdshit.mp3", "sound/hdsskill1.mp3", "sound/hdsskill2.mp3",
+          "sound/hdsskill3.mp3"}},
+        {"QuachTinh", "Animation/QuachTinh/QuachTinh.json", "Animation/QuachTinh/QuachTinh.atlas", 300,
+         {"sound/qtdie.mp3", "sound/qthit.mp3", "sound/qtskill1.mp3", "sound/qtskill2.mp3", "sound/qtskill3.mp3"}},
+    };
+    return table[(heroId >= 0 && heroId < 5) ? heroId : 0];
+}
+
+
+void GameScene::selectHero() {
+    heroStartPos = eng::Vec2(eng::Director::getInstance()->getVisibleOrigin().x + 0.01f * visibleSize.width,
+                             0.7f * visibleSize.height);
+    const HeroFiles& files = heroFiles(heroId);
+    for (const char* s : files.sounds) preload(s);
+    if (heroId < 1 || heroId > 4) {
+        hero = DuongQua::create(files.json, files.atlas, visibleSize.height / 5 / files.height);
+        if (hero) {
+            hero->listener();
+            hero->setPosition(heroStartPos);
+            addChild(hero, 5);
+            hero->initCirclePhysic(world.get(), heroStartPos);
+            hero->addStuff();
+            hero->createPool();
+            if (eng::Sprite* red = hero->getBloodScreen()) {
+                red->setPosition(cameraTarget->getPosition());
+                if (!red->getParent()) addChild(red, 6);
+            }
+            return;
+        }
+        eng::logError("cannot build the hero from " + std::string(files.json) + "; a plain runner stands in");
+    }
+    // The other heroes are not built yet: a runner wearing their skeleton stands in.
+    std::string base = files.json;
+    base = base.substr(0, base.size() - 5);  // ".json"
+    runner = StandInRunner::create(visibleSize, base, files.height);
+    runner->setPosition(heroStartPos);
+    addChild(runner, 5);
+    runner->initBody(world.get(), heroStartPos);
+}
+
+eng::Vec2 GameScene::heroPosition() const {
+    if (hero) return hero->getPosition();
+    return runner ? runner->getPosition() : eng::Vec2();
+}
+b2Body* GameScene::heroBody() const {
+    if (hero) return hero->getB2Body();
+    return runner ? runner->getBody() : nullptr;
+}
+
+
+void GameScene::updateHUD(float) {
+    if (hero) {
+        if (hero->getCurrentRunDis() - hero->getPreRunDis() > 10) {
+            hero->setScore(hero->getScore() + 15);
+            hero->setPreRunDis(hero->getCurrentRunDis());
+        }
+        char text[32];
+        if (shownCoins < hero->getCoinExplored()) {
+            ++shownCoins;
+            std::snprintf(text, sizeof text, "%i", shownCoins);
+            if (hud && hud->getLbMoney()) hud->getLbMoney()->setString(text);
+        }
+        if (shownScore < hero->getScore()) {
+            ++shownScore;
+            std::snprintf(text, sizeof text, "%i", shownScore);
+            if (hud && hud->getLbScore()) hud->getLbScore()->setString(text);
+        }
+    }
+    updateCharacterPoint();
+}
+
+void GameScene::updateCharacterPoint() {
+    float w = getMapWidth();
+    if (progress >= 1 || w <= 0) return;
+    float f = heroPosition().x / w;
+    if (hud) {
+        eng::Sprite* marker = hud->getCharacterPoint();
+        eng::Sprite* bar = hud->getDistanceBar();
+        if (marker && bar) {
+            float barWidth = bar->getContentSize().width * bar->getScaleX();
+            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+        }
+    }
+    progress = f;
+}
+
+
+// --- entry points for the hero ------------------------------------------------------
+
+void GameScene::updateBloodBar(int health, bool gained) {
+    if (health < 0) return;
+    if (hud) {
+        const auto& hearts = hud->getListBlood();
+        int max = hero ? hero->getMaxHealth() : static_cast<int>(hearts.size());
+        if (!gained) {
+            for (int i = health; i < max && i < static_cast<int>(hearts.size()); ++i) hearts.at(static_cast<size_t>(i))->setVisible(false);
+        } else if (health < static_cast<int>(hearts.size())) {
+            hearts.at(static_cast<size_t>(health))->setVisible(true);
+        }
+    }
+    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen()) hero->getBloodScreen()->setVisible(false);
+}
+
+void GameScene::enableCalling() {
+    if (!hud || !hud->getBtnCalling() || !hud->getBtnCalling()->isVisible()) return;
+    // Once the boss warning has shown on a boss map, the eagle stays away.
+    if (isBossMap && comingBossX < 0) return;
+    hud->getBtnCalling()->setEnabled(true);
+}
+
+void GameScene::silence() {
+    if (!hero) return;
+    if (hud) hud->silence();
+    if (!hero->getIsDoneDuration1()) hero->stopSkillAction(true, false, false);
+    if (!hero->getIsDoneDuration2()) hero->stopSkillAction(false, true, false);
+    if (!hero->getIsDoneDuration3()) hero->stopSkillAction(false, false, true);
+    updateBloodBar(hero->getHealth(), false);
+}
+
+void GameScene::resumeHudIfVisible() {
+    if (hud) hud->resumeIfVisible();
+}
+
+
+}  // namespace game
