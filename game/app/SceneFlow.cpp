@@ -7,8 +7,8 @@
 #include "engine/sched/Actions.h"
 #include "game/app/StandInScreen.h"
 #include "game/data/RefManager.h"
-#include "game/hud/Hud.h"
-#include "game/stage/GameScene.h"
+#include "game/app/RunBuilder.h"
+#include "game/stage/RunExits.h"
 
 namespace game {
 
@@ -17,6 +17,16 @@ namespace {
 void replace(eng::Scene* s, float fade) {
     if (s) eng::Director::getInstance()->replaceScene(s, fade);
 }
+
+class FlowExits : public RunExits {
+public:
+    void restart(int stage, int map, int hero) override { SceneFlow::restart(stage, map, hero); }
+    void toMenu(int first, int second, bool fade) override {
+        if (fade) SceneFlow::nextStage(first, second);
+        else if (first == 0 && second == 0) SceneFlow::backHome();
+        else SceneFlow::menuToMenu(first, second);
+    }
+};
 
 }  // namespace
 
@@ -49,20 +59,12 @@ eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
     auto* layer = eng::ColorLayer::create({0, 0, 0, 255});
     scene->addChild(layer);
     layer->runAction(eng::CallFunc::create([stage, map, hero] {
-        // The run's hero: its profile values and catalogue record.
-        RefManager::getInstance()->pointToCurrentHero(hero);
-        GameScene* game = GameScene::create(stage, map, hero);
-        Hud* hud = game ? Hud::create() : nullptr;
-        if (!game || !hud) {
+        eng::Scene* run = RunBuilder::build(stage, map, hero);
+        if (!run) {
             backHome();
             return;
         }
-        game->setName("gameLayer");
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        // Trying a hero other than the one last picked gets every control.
-        if (hero != RefManager::getInstance()->getLastPickHero()) hud->tryHud();
-        loadingDone(game, hud);
+        loadingDone(run);
     }));
     return scene;
 }
@@ -81,11 +83,14 @@ void SceneFlow::menuBackToTitle() { replace(titleScene(), kMenuToTitle); }
 void SceneFlow::menuToMenu(int first, int second) { replace(menuScene(first, second), 0); }
 void SceneFlow::tryHero(int hero) { replace(loadingScene(1, 0, hero), kTryHero); }
 void SceneFlow::playFromStageMap(int stage, int map, int hero) { replace(loadingScene(stage, map, hero), 0); }
-void SceneFlow::loadingDone(GameScene* layer, Hud* hud) {
-    replace(GameScene::createScene(layer, hud), kLoadingToGame);
-}
+void SceneFlow::loadingDone(eng::Scene* run) { replace(run, kLoadingToGame); }
 void SceneFlow::restart(int stage, int map, int hero) { replace(loadingScene(stage, map, hero), 0); }
 void SceneFlow::backHome() { replace(menuScene(0, 0), 0); }
 void SceneFlow::nextStage(int first, int second) { replace(menuScene(first, second), kNextStage); }
+
+RunExits& SceneFlow::exits() {
+    static FlowExits flow;
+    return flow;
+}
 
 }  // namespace game

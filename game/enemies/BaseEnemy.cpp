@@ -6,7 +6,7 @@
 #include "game/heroes/BaseHero.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/stage/GameScene.h"
+#include "game/enemies/EnemyStage.h"
 
 namespace game {
 
@@ -125,9 +125,9 @@ void BaseEnemy::updatePos() {
                 PhysicsHelper::toPoints(body->GetPosition().y - r) - off.y);
 }
 
-GameScene* BaseEnemy::getGameScene() const {
+EnemyStage* BaseEnemy::getStage() const {
     eng::Node* segment = getParent();
-    return segment ? dynamic_cast<GameScene*>(segment->getParent()) : nullptr;
+    return segment ? dynamic_cast<EnemyStage*>(segment->getParent()) : nullptr;
 }
 
 float BaseEnemy::worldX() const { return getPositionX() + (getParent() ? getParent()->getPositionX() : 0.0f); }
@@ -141,7 +141,7 @@ bool BaseEnemy::insideKillWindow(BaseHero* hero, float behind, float ahead, floa
     if (!(ex > hx - behind * W && ex < hx + ahead * W)) return false;
     float cy = hero->getPositionY();
     if (!fromHero) {
-        GameScene* g = dynamic_cast<GameScene*>(hero->getParent());
+        auto* g = dynamic_cast<EnemyStage*>(hero->getParent());
         cy = g && g->getCameraTarget() ? g->getCameraTarget()->getPositionY() : H / 2;
     }
     const float y = getPositionY();
@@ -160,7 +160,7 @@ void BaseEnemy::updateMe(BaseHero* hero) {
 }
 
 void BaseEnemy::die() {
-    GameScene* g = getGameScene();
+    EnemyStage* g = getStage();
     if (g) {
         if (!isEndOfScreen) g->updateMultiKills();
         g->setLastKillExp(exp);

@@ -16,7 +16,7 @@
 
 namespace game {
 
-class GameScene;
+class EnemyStage;
 
 class BaseEnemy : public B2Skeleton, public CollisionListener::Enemy {
 public:
@@ -43,8 +43,8 @@ public:
     virtual void makeMask();
     virtual void updatePos();
 
-    // The stage an enemy's segment stands on, or null.
-    GameScene* getGameScene() const;
+    // The run an enemy's segment stands in, or null.
+    EnemyStage* getStage() const;
     // x on the stage: own x plus the segment's.
     float worldX() const;
     float worldY() const;

@@ -14,7 +14,7 @@
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/MyButton.h"
-#include "game/stage/GameScene.h"
+#include "game/hud/HudStage.h"
 
 namespace game {
 

@@ -25,7 +25,6 @@
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
 #include "game/heroes/StateMachine.h"
-#include "game/app/SceneFlow.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
@@ -120,6 +119,8 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     initB2World();
 
     RefManager* profile = RefManager::getInstance();
+    // The run's hero is chosen here, once: its profile values and catalogue record.
+    profile->pointToCurrentHero(heroId);
     tutorialMode = profile->getIsFirstPlay();
     if (tutorialMode && heroId == profile->getLastPickHero())
         createEagle({eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});

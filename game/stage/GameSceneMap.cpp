@@ -27,7 +27,6 @@
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
 #include "game/heroes/StateMachine.h"
-#include "game/app/SceneFlow.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"

@@ -27,7 +27,7 @@
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
 #include "game/heroes/StateMachine.h"
-#include "game/app/SceneFlow.h"
+#include "game/stage/RunExits.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
@@ -245,7 +245,18 @@ void GameScene::reviveHero() {
     heroDied = false;
 }
 
-void GameScene::restartGame() { SceneFlow::restart(stageId, mapId, heroId); }
+void GameScene::restartGame() {
+    if (exits) exits->restart(stageId, mapId, heroId);
+}
+
+void GameScene::leaveRun(int first, int second, bool fade) {
+    if (exits) exits->toMenu(first, second, fade);
+}
+
+void GameScene::playStageMusic() {
+    std::string music = musicFor(stageId);
+    if (!music.empty()) AudioManager::playMusic(music);
+}
 
 void GameScene::updateMultiKills() {
     killStreak += 1;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 
+#include "game/app/RunBuilder.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StandInScreen.h"
 #include "game/data/JSonHeroManager.h"
@@ -91,12 +92,10 @@ struct Background : ::testing::Test {
         m.ground = {{0, 144, 640, 0}};
         assets.write(1, 1, m);
         assets.use();
-        game = GameScene::create(1, 1, 0);
+        eng::Scene* run = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        Hud* hud = Hud::create();
-        game->setHud(hud);
-        h.run(GameScene::createScene(game, hud));
+        h.run(run);
         h.step();
     }
     void TearDown() override { eng::Director::getInstance()->startAnimation(); }

@@ -7,6 +7,7 @@
 
 #include "engine/render/RadialProgress.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -38,14 +39,11 @@ struct ControlsTest : ::testing::Test {
         assets.use();
         RefManager* profile = RefManager::getInstance();
         profile->setDoneFirstPlay();
-        profile->pointToCurrentHero(0);
-        game = GameScene::create(1, 1, 0);
+        eng::Scene* run = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        hud = Hud::create();
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        h.run(GameScene::createScene(game, hud));
+        hud = game->getHud();
+        h.run(run);
         h.step(40);  // landed and running
         hero = game->getHero();
         ASSERT_NE(hero, nullptr);

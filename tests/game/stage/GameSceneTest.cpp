@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/AppDelegate.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -37,12 +38,9 @@ struct GameSceneTest : ::testing::Test {
     void start(int stage, int map, int hero, const MapSpec& spec) {
         assets.write(stage, map, spec);
         assets.use();
-        game = GameScene::create(stage, map, hero);
+        scene = RunBuilder::build(stage, map, hero);
+        game = RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr) << "stage did not build";
-        game->setName("gameLayer");
-        Hud* hud = Hud::create();
-        game->setHud(hud);
-        scene = GameScene::createScene(game, hud);
         h.run(scene);
         h.step();
     }
