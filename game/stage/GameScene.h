@@ -163,15 +163,6 @@ public:
 
     // The stage music for a stage, or "" for a stage that has none.
     static std::string musicFor(int stageId);
-    // The hero's skeleton files, height and sounds by index (any other index is 0).
-    struct HeroFiles {
-        const char* className;
-        const char* json;
-        const char* atlas;
-        float height;
-        const char* sounds[5];
-    };
-    static const HeroFiles& heroFiles(int heroId);
 
     // What the hero and the contact rules call on the layer.
     // The hero's death animation has ended.

@@ -20,7 +20,7 @@
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
-#include "game/heroes/DuongQua.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Jumping.h"
@@ -224,13 +224,12 @@ void GameScene::checkActiveButton() {
 
 void GameScene::createEagle(const eng::Vec2& position) {
     if (eagle) return;
-    static const char* const riders[5] = {"DuongQua", "CoLong", "HoangDung", "HoangDuocSu", "QuachTinh"};
     eagle = ChimDieu::create("Animation/ChimDieu/ChimDieu", visibleSize.height / 2048);
     if (!eagle) return;  // the loader said why
     eagle->setPosition(position);
     eagle->initCirclePhysic(world.get(), position);
     addChild(eagle, 5);
-    eagle->setStringHero(riders[(heroId >= 0 && heroId < 5) ? heroId : 0]);
+    eagle->setStringHero(HeroKinds::of(heroId).className);
 }
 
 void GameScene::callingBird() {
@@ -249,7 +248,7 @@ void GameScene::callingBird() {
     if (hud) hud->setBtnCallingHintDone(false);
     eagle->setVisible(true);
     if (b2Body* eb = eagle->getB2Body(); eb && hero->getB2Body()) eb->SetTransform(hero->getB2Body()->GetPosition(), 0);
-    float v = heroId == 0 ? hero->getMoveVel() * 1.3f : hero->getMoveVel();
+    float v = hero->getMoveVel() * HeroKinds::of(heroId).eagleSpeed;
     eagle->flyUp(b2Vec2(v, 10));
     eagle->runAction(eng::Sequence::create(eng::DelayTime::create(4.0f),
                                            eng::CallFunc::create([this, v] { eagle->flyDown(b2Vec2(v, -10)); })));
@@ -273,9 +272,8 @@ void GameScene::heroGetOffEagle() {
 }
 
 void GameScene::fallOutOfWorld() {
-    if (heroId == 2) hero->stopSkillAction(true, true, false);
-    else if (heroId == 0) hero->stopSkillAction(false, false, true);
-    else hero->stopSkillAction(true, false, true);
+    const bool* stops = HeroKinds::of(heroId).fallStops;
+    hero->stopSkillAction(stops[0], stops[1], stops[2]);
     eng::MenuItemImage* call = hud ? hud->getBtnCalling() : nullptr;
     if (call && call->isVisible() && eagle) {
         if (isBossMap && comingBossX < 0) {

@@ -20,7 +20,7 @@
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
-#include "game/heroes/DuongQua.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Jumping.h"
@@ -57,31 +57,13 @@
 
 namespace game {
 
-const GameScene::HeroFiles& GameScene::heroFiles(int heroId) {
-    static const HeroFiles table[5] = {
-        {"DuongQua", "Animation/DuongQua/DuongQua.json", "Animation/DuongQua/DuongQua.atlas", 350,
-         {"sound/dqdie.mp3", "sound/dqhit.mp3", "sound/dqskill1.mp3", "sound/dqskill2.mp3", "sound/dqskill3.mp3"}},
-        {"CoLong", "Animation/CoLong/CoLong.json", "Animation/CoLong/CoLong.atlas", 340,
-         {"sound/cldie.mp3", "sound/clhit.mp3", "sound/clskill1.mp3", "sound/clskill2.mp3", "sound/clskill3.mp3"}},
-        {"HoangDung", "Animation/HoangDung/HoangDung.json", "Animation/HoangDung/HoangDung.atlas", 340,
-         {"sound/hddie.mp3", "sound/hdhit.mp3", "sound/hdskill1.mp3", "sound/hdskill2.mp3", "sound/hdskill3.mp3"}},
-        {"HoangDuocSu", "Animation/HoangDuocSu/HoangDuocSu.json", "Animation/HoangDuocSu/HoangDuocSu.atlas", 300,
-         {"sound/hdsdie.mp3", "sound/hdshit.mp3", "sound/hdsskill1.mp3", "sound/hdsskill2.mp3",
-          "sound/hdsskill3.mp3"}},
-        {"QuachTinh", "Animation/QuachTinh/QuachTinh.json", "Animation/QuachTinh/QuachTinh.atlas", 300,
-         {"sound/qtdie.mp3", "sound/qthit.mp3", "sound/qtskill1.mp3", "sound/qtskill2.mp3", "sound/qtskill3.mp3"}},
-    };
-    return table[(heroId >= 0 && heroId < 5) ? heroId : 0];
-}
-
-
 void GameScene::selectHero() {
     heroStartPos = eng::Vec2(eng::Director::getInstance()->getVisibleOrigin().x + 0.01f * visibleSize.width,
                              0.7f * visibleSize.height);
-    const HeroFiles& files = heroFiles(heroId);
+    const HeroKind& files = HeroKinds::of(heroId);
     for (const char* s : files.sounds) preload(s);
-    if (heroId < 1 || heroId > 4) {
-        hero = DuongQua::create(files.json, files.atlas, visibleSize.height / 5 / files.height);
+    if (files.make) {
+        hero = files.make(files, visibleSize.height / 5 / files.height);
         if (hero) {
             hero->listener();
             hero->setPosition(heroStartPos);

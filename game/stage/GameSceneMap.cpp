@@ -20,7 +20,7 @@
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
-#include "game/heroes/DuongQua.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Jumping.h"
@@ -205,7 +205,7 @@ b2Body* GameScene::initGroundPhysic(b2World* w, const eng::Vec2& position, const
 
 b2Body* GameScene::initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size) {
     eng::Vec2 p = position;
-    if (heroId == 4) p.y += visibleSize.height / 18;
+    p.y += visibleSize.height * HeroKinds::of(heroId).underGroundLift;
     return makeStrip(w, p, size.width, 1, 1, CAT_UNDER_GROUND, 1152);
 }
 
@@ -217,7 +217,7 @@ void GameScene::createGroundBody() {
             initGroundPhysic(world.get(), {x + w / 2, y}, {w, h});
         }
     }
-    if (heroId == 0 || heroId == 4) {
+    if (HeroKinds::of(heroId).underGround) {
         if (const auto* g = map->getObjectGroup("under_ground")) {
             for (const auto& o : g->getObjects()) {
                 float x = o.getFloat("x") * mapScale, y = o.getFloat("y") * mapScale;
@@ -243,7 +243,7 @@ void GameScene::createGroundForMapBoss() {
         }
     };
     strips("ground", false);
-    if (heroId == 0 || heroId == 4) strips("under_ground", true);
+    if (HeroKinds::of(heroId).underGround) strips("under_ground", true);
 }
 
 void GameScene::updateBossGround() {

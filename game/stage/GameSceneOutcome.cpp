@@ -20,7 +20,7 @@
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
-#include "game/heroes/DuongQua.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Jumping.h"
@@ -210,7 +210,7 @@ void GameScene::reachNewMap() {
 void GameScene::updateQuest() {
     RefManager* profile = RefManager::getInstance();
     if (profile->getIsLockedHero()) return;
-    int quest = heroId == 0 ? 3 : heroId == 1 ? 4 : heroId == 2 ? 5 : -1;
+    int quest = HeroKinds::of(heroId).scoreQuest;
     if (quest >= 0) profile->setUpNumberQuest(quest, hero ? hero->getScore() : 0);
 }
 

@@ -20,7 +20,7 @@
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
-#include "game/heroes/DuongQua.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Jumping.h"
@@ -322,7 +322,7 @@ void GameScene::startOwnedItems() {
         profile->decreaseNumberItemDoubleGold();
     }
     if (profile->getNumberItemMagnet() >= 1) {
-        runnerItem(Item_type::magnet, heroId == 1 ? 546 : 420);
+        runnerItem(Item_type::magnet, HeroKinds::of(heroId).ownedMagnetFrames);
         profile->decreaseNumberItemMagnet();
     }
 }

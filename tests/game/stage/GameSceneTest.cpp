@@ -10,6 +10,7 @@
 #include "game/app/RunBuilder.h"
 #include "game/app/AppDelegate.h"
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 #include "tests/game/stage/StageFixture.h"
@@ -152,9 +153,9 @@ TEST_F(GameSceneTest, StageMusicOnlyForStagesOneToFour) {
 }
 
 TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {
-    EXPECT_STREQ(GameScene::heroFiles(7).className, "DuongQua");
-    EXPECT_STREQ(GameScene::heroFiles(-1).className, "DuongQua");
-    EXPECT_STREQ(GameScene::heroFiles(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
+    EXPECT_STREQ(HeroKinds::of(7).className, "DuongQua");
+    EXPECT_STREQ(HeroKinds::of(-1).className, "DuongQua");
+    EXPECT_STREQ(HeroKinds::of(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
     start(1, 1, 2, plainMap());
     const auto& sounds = game->getPreloadedSounds();
     // The hero's five come first; the pick-ups' sounds follow.
