@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Base64.h"
+#include "engine/core/Inflate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Plist.h"
@@ -14,6 +16,9 @@
 namespace eng {
 
 namespace {
+
+// Embedded pictures are small; anything bigger is a broken or hostile file.
+constexpr size_t kMaxInflated = 64u << 20;
 
 // Loads the picture a particle file names, else the one it embeds.
 Texture* loadTexture(const std::string& plistFile, const ParticleConfig& c, std::string& error) {
@@ -30,14 +35,27 @@ Texture* loadTexture(const std::string& plistFile, const ParticleConfig& c, std:
     const std::string key = plistFile + "#textureImageData";
     if (Texture* t = TextureCache::instance().find(key)) return t;
     std::vector<uint8_t> packed, bytes;
-    std::string why;
-    if (!Plist::decodeBase64(c.textureImageData, packed) || packed.empty()) {
+    if (!Base64::decode(c.textureImageData, packed) || packed.empty()) {
         error = "textureImageData is not base64";
         return nullptr;
     }
-    if (!Plist::inflateIfCompressed(packed, bytes, why)) {
-        error = "textureImageData: " + why;
-        return nullptr;
+    // The picture may be stored as it is or gzip/zlib packed.
+    if (!Inflate::hasHeader(packed)) {
+        bytes.swap(packed);
+    } else {
+        switch (Inflate::decompress(packed, Inflate::Format::Auto, kMaxInflated, bytes)) {
+            case Inflate::Status::Ok:
+                break;
+            case Inflate::Status::TooLarge:
+                error = "textureImageData: compressed data expands beyond 64 MB";
+                return nullptr;
+            case Inflate::Status::Corrupt:
+                error = "textureImageData: truncated or corrupt compressed data";
+                return nullptr;
+            case Inflate::Status::NoMemory:
+                error = "textureImageData: cannot start zlib";
+                return nullptr;
+        }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;

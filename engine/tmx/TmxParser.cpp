@@ -1,15 +1,14 @@
 #include "engine/tmx/TmxParser.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <pugixml.hpp>
 
+#include "engine/core/Base64.h"
+#include "engine/core/Inflate.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 
@@ -41,39 +40,6 @@ const TmxTileset* TmxMapData::tilesetFor(uint32_t gid) const {
 }
 
 namespace tmx {
-
-bool decodeBase64(const std::string& in, std::string& out) {
-    auto value = [](unsigned char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(in.size() * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    bool padding = false;
-    for (unsigned char c : in) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        if (padding) return false;  // data after the padding
-        int v = value(c);
-        if (v < 0) return false;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xff));
-        }
-    }
-    return bits < 6;  // a lone trailing character is truncated input
-}
 
 std::string joinPath(const std::string& baseFile, const std::string& rel) {
     if (!rel.empty() && rel[0] == '/') return rel;
@@ -282,13 +248,6 @@ struct Loader {
         return ts;
     }
 
-    static std::string trim(const std::string& s) {
-        size_t a = s.find_first_not_of(" \t\r\n");
-        if (a == std::string::npos) return {};
-        size_t b = s.find_last_not_of(" \t\r\n");
-        return s.substr(a, b - a + 1);
-    }
-
     void readLayerData(const pugi::xml_node& layerNode, TmxLayer& layer) {
         pugi::xml_node data = layerNode.child("data");
         std::string label = "layer '" + layer.name + "'";
@@ -329,9 +288,9 @@ struct Loader {
                 else if (*p) fail(label + " has a bad CSV separator '" + std::string(1, *p) + "'");
             }
         } else if (encoding == "base64") {
-            std::string bytes;
-            if (!tmx::decodeBase64(trim(data.text().as_string()), bytes)) fail(label + " has invalid base64 data");
-            std::string raw;
+            std::vector<uint8_t> bytes;
+            if (!Base64::decode(data.text().as_string(), bytes)) fail(label + " has invalid base64 data");
+            std::vector<uint8_t> raw;
             if (compression.empty()) {
                 raw.swap(bytes);
             } else if (compression == "zlib" || compression == "gzip") {
@@ -341,7 +300,7 @@ struct Loader {
             }
             if (raw.size() != expected * 4)
                 fail(label + " holds " + std::to_string(raw.size() / 4) + " tiles, expected " + std::to_string(expected));
-            const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+            const uint8_t* b = raw.data();
             for (size_t i = 0; i < expected; ++i) {
                 layer.gids.push_back(static_cast<uint32_t>(b[4 * i]) | static_cast<uint32_t>(b[4 * i + 1]) << 8 |
                                      static_cast<uint32_t>(b[4 * i + 2]) << 16 |
@@ -354,26 +313,22 @@ struct Loader {
             fail(label + " holds " + std::to_string(layer.gids.size()) + " tiles, expected " + std::to_string(expected));
     }
 
-    static void inflateBytes(const std::string& in, bool gzip, size_t expected, std::string& out,
-                             const std::string& label) {
-        z_stream zs;
-        std::memset(&zs, 0, sizeof zs);
-        if (inflateInit2(&zs, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) fail(label + ": cannot start zlib");
-        // One spare byte shows data longer than the layer.
-        out.assign(expected + 1, '\0');
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        zs.avail_in = static_cast<uInt>(in.size());
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = static_cast<uInt>(out.size());
-        int rc = inflate(&zs, Z_FINISH);
-        size_t produced = zs.total_out;
-        inflateEnd(&zs);
-        if (rc != Z_STREAM_END) {
-            if (produced > expected) fail(label + " holds more tiles than " + std::to_string(expected / 4));
-            fail(label + " has corrupt or truncated " + (gzip ? "gzip" : "zlib") + " data" +
-                 (zs.msg ? std::string(" (") + zs.msg + ")" : std::string()));
+    // The layer's size is known, so anything longer is refused while inflating.
+    static void inflateBytes(const std::vector<uint8_t>& in, bool gzip, size_t expected,
+                             std::vector<uint8_t>& out, const std::string& label) {
+        std::string detail;
+        switch (Inflate::decompress(in, gzip ? Inflate::Format::Gzip : Inflate::Format::Zlib, expected, out,
+                                    &detail)) {
+            case Inflate::Status::Ok:
+                return;
+            case Inflate::Status::TooLarge:
+                fail(label + " holds more tiles than " + std::to_string(expected / 4));
+            case Inflate::Status::NoMemory:
+                fail(label + ": cannot start zlib");
+            case Inflate::Status::Corrupt:
+                fail(label + " has corrupt or truncated " + (gzip ? "gzip" : "zlib") + " data" +
+                     (detail.empty() ? std::string() : " (" + detail + ")"));
         }
-        out.resize(produced);
     }
 
     TmxObjectGroup readObjectGroup(const pugi::xml_node& n, const TmxMapData& map) {

@@ -3,7 +3,7 @@
 // scene, and what happens when the system sends the game away and back.
 #include <algorithm>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "game/app/CommandLine.h"
 
 namespace eng {

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return tsx;
     };
 
-    std::string decoded;
-    eng::tmx::decodeBase64(input, decoded);
+    std::vector<uint8_t> decoded;
+    eng::Base64::decode(input, decoded);
 
     eng::TmxMapData map;
     std::string error;

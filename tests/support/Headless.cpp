@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
+#include "engine/app/App.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/App.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"

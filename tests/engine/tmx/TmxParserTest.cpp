@@ -218,12 +218,4 @@ TEST(TmxPaths, JoinResolvesRelativeSegments) {
     for (const auto& [in, want] : cases) EXPECT_EQ(eng::tmx::joinPath(in.first, in.second), want);
 }
 
-TEST(TmxBase64, DecodesAndRejects) {
-    std::string out;
-    EXPECT_TRUE(eng::tmx::decodeBase64(" SGVs\nbG8= ", out));
-    EXPECT_EQ(out, "Hello");
-    EXPECT_FALSE(eng::tmx::decodeBase64("SGVsbG8=x", out));
-    EXPECT_FALSE(eng::tmx::decodeBase64("S", out));
-}
-
 }  // namespace

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
