@@ -29,9 +29,7 @@ struct Http::Sink {
     std::string* out;
 };
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 size_t Http::collect(char* data, size_t size, size_t n, void* user) {
     auto* sink = static_cast<Sink*>(user);
@@ -56,7 +54,9 @@ void Http::Request::cancel() {
     state_.reset();
 }
 
-bool Http::Request::pending() const { return state_ && !state_->cancelled && !state_->delivered; }
+bool Http::Request::pending() const {
+    return state_ && !state_->cancelled && !state_->delivered;
+}
 
 Http& Http::instance() {
     static Http h;
@@ -70,7 +70,9 @@ Http::Http() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-Http::~Http() { shutdown(); }
+Http::~Http() {
+    shutdown();
+}
 
 Http::Request Http::get(const std::string& url, const std::string& tag, Callback callback) {
     auto state = std::make_shared<Request::State>();

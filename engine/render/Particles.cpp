@@ -237,8 +237,8 @@ void Particles::draw(Renderer& renderer, const AffineTransform& m) {
     const float nodeA = static_cast<float>(opacity_) / 255.0f;
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        Color4F cf(p.color.r * color_.r / 255.0f, p.color.g * color_.g / 255.0f, p.color.b * color_.b / 255.0f,
-                   p.color.a * nodeA);
+        Color4F cf(p.color.r * color_.r / 255.0f, p.color.g * color_.g / 255.0f,
+                   p.color.b * color_.b / 255.0f, p.color.a * nodeA);
         Color4B c = cf.toColor4B();
         if (c.a == 0) continue;
         const float h = p.size * 0.5f;
@@ -249,7 +249,8 @@ void Particles::draw(Renderer& renderer, const AffineTransform& m) {
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         int base = static_cast<int>(verts_.size());
         for (int k = 0; k < 4; ++k) {
-            Vec2 local(p.pos.x + corner[k].x * cr - corner[k].y * sr, p.pos.y + corner[k].x * sr + corner[k].y * cr);
+            Vec2 local(p.pos.x + corner[k].x * cr - corner[k].y * sr,
+                       p.pos.y + corner[k].x * sr + corner[k].y * cr);
             Vec2 w = m.apply(local);
             verts_.push_back({w.x, w.y, c, uv[k][0], uv[k][1]});
         }

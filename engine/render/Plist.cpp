@@ -16,14 +16,22 @@ constexpr int kMaxDepth = 64;
 
 const char* PlistValue::typeName(Type t) {
     switch (t) {
-        case Type::String: return "string";
-        case Type::Real: return "real";
-        case Type::Integer: return "integer";
-        case Type::Bool: return "bool";
-        case Type::Data: return "data";
-        case Type::Date: return "date";
-        case Type::Array: return "array";
-        case Type::Dict: return "dict";
+        case Type::String:
+            return "string";
+        case Type::Real:
+            return "real";
+        case Type::Integer:
+            return "integer";
+        case Type::Bool:
+            return "bool";
+        case Type::Data:
+            return "data";
+        case Type::Date:
+            return "date";
+        case Type::Array:
+            return "array";
+        case Type::Dict:
+            return "dict";
     }
     return "?";
 }

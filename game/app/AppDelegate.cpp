@@ -35,7 +35,8 @@ float contentScaleFor(const ResourceSize& r) {
     return std::min(r.height / kDesignHeight, r.width / kDesignWidth);
 }
 
-AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts) : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts)
+    : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
 
 void AppDelegate::setUpScreen() {
     eng::Director* d = eng::Director::getInstance();
@@ -103,8 +104,12 @@ void AppDelegate::enterForeground() {
     eng::Audio::instance().resumeAll();
 }
 
-void AppDelegate::applicationDidEnterBackground() { enterBackground(); }
-void AppDelegate::applicationWillEnterForeground() { enterForeground(); }
+void AppDelegate::applicationDidEnterBackground() {
+    enterBackground();
+}
+void AppDelegate::applicationWillEnterForeground() {
+    enterForeground();
+}
 
 void AppDelegate::applicationWillTerminate() {
     if (!config().headless) return;

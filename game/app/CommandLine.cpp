@@ -47,12 +47,17 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--frames") {
-            if (!value(v) || !toInt(v, o.frames, 0, 100000000)) return fail("--frames needs a whole number >= 0");
+            if (!value(v) || !toInt(v, o.frames, 0, 100000000))
+                return fail("--frames needs a whole number >= 0");
         } else if (a == "--stage") {
             if (!value(v) || !toInt(v, o.stage, 1, 4)) return fail("--stage needs a number from 1 to 4");
         } else if (a == "--map") {
@@ -66,7 +71,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--scene") {
             if (!value(v)) return fail("--scene needs a name");
             if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" && v != "demo")
-                return fail("unknown scene '" + v + "' (available: splash, title, menu, stagemap, game, demo)");
+                return fail("unknown scene '" + v +
+                            "' (available: splash, title, menu, stagemap, game, demo)");
             o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");

@@ -5,9 +5,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Actions.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/StandInScreen.h"
 #include "game/data/RefManager.h"
-#include "game/app/RunBuilder.h"
 #include "game/stage/RunExits.h"
 
 namespace game {
@@ -22,33 +22,38 @@ class FlowExits : public RunExits {
 public:
     void restart(int stage, int map, int hero) override { SceneFlow::restart(stage, map, hero); }
     void toMenu(int first, int second, bool fade) override {
-        if (fade) SceneFlow::nextStage(first, second);
-        else if (first == 0 && second == 0) SceneFlow::backHome();
-        else SceneFlow::menuToMenu(first, second);
+        if (fade)
+            SceneFlow::nextStage(first, second);
+        else if (first == 0 && second == 0)
+            SceneFlow::backHome();
+        else
+            SceneFlow::menuToMenu(first, second);
     }
 };
 
 }  // namespace
 
 eng::Scene* SceneFlow::titleScene() {
-    return StandInScreen::createScene("Peakrider", {{"Play", [] { titleToMenu(); }},
-                                                     {"Quit", [] { eng::Director::getInstance()->end(); }}},
-                                      [] { eng::Director::getInstance()->end(); });
+    return StandInScreen::createScene(
+        "Peakrider", {{"Play", [] { titleToMenu(); }}, {"Quit", [] { eng::Director::getInstance()->end(); }}},
+        [] { eng::Director::getInstance()->end(); });
 }
 
 eng::Scene* SceneFlow::menuScene(int first, int second) {
     (void)first;
     (void)second;
-    return StandInScreen::createScene("Main menu", {{"Stage map", [] { replace(stageMapScene(), 0); }},
-                                                     {"Try a hero", [] { tryHero(0); }},
-                                                     {"Back to the title", [] { menuBackToTitle(); }}},
+    return StandInScreen::createScene("Main menu",
+                                      {{"Stage map", [] { replace(stageMapScene(), 0); }},
+                                       {"Try a hero", [] { tryHero(0); }},
+                                       {"Back to the title", [] { menuBackToTitle(); }}},
                                       [] { menuBackToTitle(); });
 }
 
 eng::Scene* SceneFlow::stageMapScene() {
     std::vector<StandInScreen::Way> ways;
     for (int stage = 1; stage <= 4; ++stage)
-        ways.push_back({"Stage " + std::to_string(stage) + ", map 1", [stage] { playFromStageMap(stage, 1, 0); }});
+        ways.push_back(
+            {"Stage " + std::to_string(stage) + ", map 1", [stage] { playFromStageMap(stage, 1, 0); }});
     return StandInScreen::createScene("Stage map", std::move(ways), [] { menuToMenu(0, 0); });
 }
 
@@ -77,16 +82,36 @@ eng::Scene* SceneFlow::damagedDataScene(const std::string& details) {
     return scene;
 }
 
-void SceneFlow::splashDone() { replace(titleScene(), kSplashToTitle); }
-void SceneFlow::titleToMenu() { replace(menuScene(0, 0), kTitleToMenu); }
-void SceneFlow::menuBackToTitle() { replace(titleScene(), kMenuToTitle); }
-void SceneFlow::menuToMenu(int first, int second) { replace(menuScene(first, second), 0); }
-void SceneFlow::tryHero(int hero) { replace(loadingScene(1, 0, hero), kTryHero); }
-void SceneFlow::playFromStageMap(int stage, int map, int hero) { replace(loadingScene(stage, map, hero), 0); }
-void SceneFlow::loadingDone(eng::Scene* run) { replace(run, kLoadingToGame); }
-void SceneFlow::restart(int stage, int map, int hero) { replace(loadingScene(stage, map, hero), 0); }
-void SceneFlow::backHome() { replace(menuScene(0, 0), 0); }
-void SceneFlow::nextStage(int first, int second) { replace(menuScene(first, second), kNextStage); }
+void SceneFlow::splashDone() {
+    replace(titleScene(), kSplashToTitle);
+}
+void SceneFlow::titleToMenu() {
+    replace(menuScene(0, 0), kTitleToMenu);
+}
+void SceneFlow::menuBackToTitle() {
+    replace(titleScene(), kMenuToTitle);
+}
+void SceneFlow::menuToMenu(int first, int second) {
+    replace(menuScene(first, second), 0);
+}
+void SceneFlow::tryHero(int hero) {
+    replace(loadingScene(1, 0, hero), kTryHero);
+}
+void SceneFlow::playFromStageMap(int stage, int map, int hero) {
+    replace(loadingScene(stage, map, hero), 0);
+}
+void SceneFlow::loadingDone(eng::Scene* run) {
+    replace(run, kLoadingToGame);
+}
+void SceneFlow::restart(int stage, int map, int hero) {
+    replace(loadingScene(stage, map, hero), 0);
+}
+void SceneFlow::backHome() {
+    replace(menuScene(0, 0), 0);
+}
+void SceneFlow::nextStage(int first, int second) {
+    replace(menuScene(first, second), kNextStage);
+}
 
 RunExits& SceneFlow::exits() {
     static FlowExits flow;

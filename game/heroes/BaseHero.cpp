@@ -9,6 +9,7 @@
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroStage.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
@@ -17,7 +18,6 @@
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/heroes/HeroStage.h"
 
 namespace game {
 
@@ -121,7 +121,9 @@ bool BaseHero::initHero(const std::string& json, const std::string& atlas, float
     return true;
 }
 
-HeroStage* BaseHero::getStage() const { return dynamic_cast<HeroStage*>(getParent()); }
+HeroStage* BaseHero::getStage() const {
+    return dynamic_cast<HeroStage*>(getParent());
+}
 
 b2World* BaseHero::worldForBodies() const {
     if (HeroStage* g = getStage())
@@ -140,7 +142,8 @@ void BaseHero::landOnGround() {
 
 bool BaseHero::canBeHurt() const {
     State* prev = fsm->getPreviousState();
-    return !getIsNoDie() && !getIsPriorInjured() && prev != Injuring::getInstance() && prev != Dead::getInstance();
+    return !getIsNoDie() && !getIsPriorInjured() && prev != Injuring::getInstance() &&
+           prev != Dead::getInstance();
 }
 
 void BaseHero::hurt(int newHealth) {
@@ -151,7 +154,9 @@ void BaseHero::hurt(int newHealth) {
     if (HeroStage* g = getStage()) g->updateBloodBar(getHealth(), false);
 }
 
-void BaseHero::addCoins(int coins) { setCoinExplored(getCoinExplored() + getCoinRatio() * coins); }
+void BaseHero::addCoins(int coins) {
+    setCoinExplored(getCoinExplored() + getCoinRatio() * coins);
+}
 
 void BaseHero::breakProjectileAt(const eng::Vec2& at) {
     if (slashBreak) {

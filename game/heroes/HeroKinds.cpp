@@ -33,6 +33,8 @@ const HeroKind kHeroes[HeroKinds::kCount] = {
 
 }  // namespace
 
-const HeroKind& HeroKinds::of(int heroId) { return kHeroes[(heroId >= 0 && heroId < kCount) ? heroId : 0]; }
+const HeroKind& HeroKinds::of(int heroId) {
+    return kHeroes[(heroId >= 0 && heroId < kCount) ? heroId : 0];
+}
 
 }  // namespace game

@@ -8,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -30,33 +35,26 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
 
 eng::ColorLayer* blur = nullptr;
-
 
 std::string GameScene::musicFor(int stageId) {
     if (stageId < 1 || stageId > 4) return "";
@@ -123,7 +121,8 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     profile->pointToCurrentHero(heroId);
     tutorialMode = profile->getIsFirstPlay();
     if (tutorialMode && heroId == profile->getLastPickHero())
-        createEagle({eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
+        createEagle(
+            {eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
     else if (tutorialMode)
         tutorialMode = false;
 
@@ -158,14 +157,14 @@ float GameScene::getMapWidth() const {
     return map ? map->getBoundingBox().size.width : 0;
 }
 
-
 void GameScene::onBegin() {
     if (begun) return;
     begun = true;
     std::string music = musicFor(stageId);
     if (!music.empty()) AudioManager::playMusic(music);
     if (hud && hud->getBtnCalling()) {
-        createEagle({eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
+        createEagle(
+            {eng::Director::getInstance()->getVisibleOrigin().x - visibleSize.width, visibleSize.height / 2});
         hud->getBtnCalling()->setEnabled(true);
     }
     scheduleUpdate();
@@ -174,8 +173,10 @@ void GameScene::onBegin() {
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode k, eng::Event*) {
         if (k == eng::KeyCode::BACK) {
-            if (gamePaused) resumeGame();
-            else pauseGame();
+            if (gamePaused)
+                resumeGame();
+            else
+                pauseGame();
         }
     };
     // On a keyboard the controls have keys too: they act exactly as the
@@ -195,7 +196,6 @@ void GameScene::onBegin() {
     in->addListener(touchListener, this);
 }
 
-
 void GameScene::update(float dt) {
     // A finished run stands still behind its dialog.
     if (gamePaused || !world || over || won) return;
@@ -209,8 +209,10 @@ void GameScene::update(float dt) {
     // 4. Background change.
     updateChangeBg();
     // 5. Kill streak.
-    if (killStreakTimer > 0) killStreakTimer -= dt;
-    else killStreak = 0;
+    if (killStreakTimer > 0)
+        killStreakTimer -= dt;
+    else
+        killStreak = 0;
     // 6. Skill ends.
     checkActiveButton();
     // 7. The eagle.
@@ -235,7 +237,8 @@ void GameScene::update(float dt) {
             eagle->flyAway();
         } else if (hb && eb) {
             b2Vec2 p = eb->GetPosition();
-            hb->SetTransform(b2Vec2(p.x, p.y + 1.1f * hero->getTrueRadiusOfHero() / PTM_RATIO), hb->GetAngle());
+            hb->SetTransform(b2Vec2(p.x, p.y + 1.1f * hero->getTrueRadiusOfHero() / PTM_RATIO),
+                             hb->GetAngle());
             // Carried, not falling: gravity must not build up speed during the ride.
             hb->SetLinearVelocity(eb->GetLinearVelocity());
         }
@@ -254,7 +257,8 @@ void GameScene::update(float dt) {
     // 14. Falling out of the world: the eagle's rescue, or the end of the run.
     if (runner && runner->isAlive()) {
         float camY = cameraTarget->getPositionY();
-        if (runner->getPositionY() + 2.8f * runner->getRadius() <= camY - visibleSize.height / 2) runner->fellOut();
+        if (runner->getPositionY() + 2.8f * runner->getRadius() <= camY - visibleSize.height / 2)
+            runner->fellOut();
     }
     if (hero && hero->getHealth() > 0 && !over) {
         float camY = cameraTarget->getPositionY();
@@ -277,7 +281,8 @@ void GameScene::update(float dt) {
             toast->setPosition(visibleSize.width / 2, visibleSize.height / 4);
             if (getParent()) getParent()->addChild(toast, 10);
         }
-        if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isEnabled()) hud->getBtnCalling()->setEnabled(false);
+        if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isEnabled())
+            hud->getBtnCalling()->setEnabled(false);
         comingBossX = -1;
     }
     // 18. The first-play lessons.
@@ -285,7 +290,6 @@ void GameScene::update(float dt) {
     // 19. HUD feed.
     updateHUD(dt);
 }
-
 
 void GameScene::preload(const std::string& path) {
     eng::Audio::instance().preload(path);
@@ -327,12 +331,13 @@ std::string GameScene::summaryLine() const {
                           : runner && !runner->isAlive() ? "fell"
                           : endReached                   ? "end-reached"
                                                          : "none";
-    std::snprintf(buf, sizeof buf,
-                  "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
-                  "spawns=%zu boss=%d outcome=%s",
-                  stageId, mapId, heroId, static_cast<unsigned long long>(framesRun), p.x, p.y,
-                  cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(),
-                  spawnData.size(), isBossMap ? 1 : 0, outcome);
+    std::snprintf(
+        buf, sizeof buf,
+        "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
+        "spawns=%zu boss=%d outcome=%s",
+        stageId, mapId, heroId, static_cast<unsigned long long>(framesRun), p.x, p.y,
+        cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(), spawnData.size(),
+        isBossMap ? 1 : 0, outcome);
     return buf;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefVector.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefVector.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/enemies/EnemyStage.h"

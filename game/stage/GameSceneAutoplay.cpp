@@ -1,6 +1,4 @@
 // The self-playing run: jumps pits, swings at enemies, takes the rescue.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -31,27 +34,22 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -60,8 +58,12 @@ namespace {
 bool g_autoplay = false;
 }
 
-void GameScene::setAutoplay(bool on) { g_autoplay = on; }
-bool GameScene::isAutoplay() { return g_autoplay; }
+void GameScene::setAutoplay(bool on) {
+    g_autoplay = on;
+}
+bool GameScene::isAutoplay() {
+    return g_autoplay;
+}
 
 bool GameScene::groundBelow(float x) const {
     struct Probe : b2RayCastCallback {
@@ -75,7 +77,8 @@ bool GameScene::groundBelow(float x) const {
         }
     } probe;
     float top = heroPosition().y + visibleSize.height;
-    world->RayCast(&probe, PhysicsHelper::toMetres(eng::Vec2(x, top)), PhysicsHelper::toMetres(eng::Vec2(x, -visibleSize.height)));
+    world->RayCast(&probe, PhysicsHelper::toMetres(eng::Vec2(x, top)),
+                   PhysicsHelper::toMetres(eng::Vec2(x, -visibleSize.height)));
     return probe.hit;
 }
 
@@ -96,7 +99,8 @@ void GameScene::autoplayStep() {
     // Jump when the ground ends a little ahead; jump again on the way down
     // if there is still no ground under the landing spot.
     // Offered the eagle after a fall: take it.
-    if (hero && hud && hud->getBtnCallingHintDone() && hud->getBtnCalling() && hud->getBtnCalling()->isVisible()) {
+    if (hero && hud && hud->getBtnCallingHintDone() && hud->getBtnCalling() &&
+        hud->getBtnCalling()->isVisible()) {
         hud->doCalling();
         return;
     }
@@ -117,12 +121,15 @@ void GameScene::autoplayStep() {
     float vy = b->GetLinearVelocity().y;
     bool standing = std::fabs(vy) < 0.05f && used == 0;
     auto hop = [&] {
-        if (hero) jump();
-        else runner->jump();
+        if (hero)
+            jump();
+        else
+            runner->jump();
     };
-    if (standing && !groundBelow(p.x + speed * 0.12f + radius)) hop();
-    else if (!standing && used == 1 && vy < 0 && !groundBelow(p.x + speed * 0.6f)) hop();
+    if (standing && !groundBelow(p.x + speed * 0.12f + radius))
+        hop();
+    else if (!standing && used == 1 && vy < 0 && !groundBelow(p.x + speed * 0.6f))
+        hop();
 }
-
 
 }  // namespace game

@@ -1,7 +1,5 @@
 // The controls of a run: keys, the jump zone, the HUD's buttons, skill
 // ends, the eagle, falling out of the world and the rescue countdown.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -32,27 +35,22 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -60,14 +58,14 @@ namespace game {
 void GameScene::keyControl(eng::KeyCode k) {
     if (gamePaused || over || won) return;
     auto press = [](MyButton* b) {
-        if (b && b->isVisible() && b->hasListener() && b->getParent())
-            b->onTouchBegan(b->getPosition());
+        if (b && b->isVisible() && b->hasListener() && b->getParent()) b->onTouchBegan(b->getPosition());
     };
     switch (k) {
         case eng::KeyCode::SPACE:
         case eng::KeyCode::UP: {
             // A touch in the middle of the jump zone.
-            eng::Touch t(0, {jumpZone.origin.x + jumpZone.size.width / 2, jumpZone.origin.y + jumpZone.size.height / 2});
+            eng::Touch t(0, {jumpZone.origin.x + jumpZone.size.width / 2,
+                             jumpZone.origin.y + jumpZone.size.height / 2});
             onTouchBegan(&t, nullptr);
             break;
         }
@@ -81,7 +79,8 @@ void GameScene::keyControl(eng::KeyCode k) {
             if (hud) press(hud->skillButton(static_cast<int>(k) - static_cast<int>(eng::KeyCode::KEY_0)));
             break;
         case eng::KeyCode::E:
-            if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isVisible() && hud->getBtnCalling()->isEnabled())
+            if (hud && hud->getBtnCalling() && hud->getBtnCalling()->isVisible() &&
+                hud->getBtnCalling()->isEnabled())
                 hud->doCalling();
             break;
         default:
@@ -120,9 +119,11 @@ bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event*) {
 void GameScene::jump() {
     if (!hero || hero->getNumberOfJump() < 1) return;
     hero->setNumberOfJump(hero->getNumberOfJump() - 1);
-    if (b2Body* b = hero->getB2Body()) b->SetLinearVelocity(b2Vec2(b->GetLinearVelocity().x, hero->getJumpVel()));
+    if (b2Body* b = hero->getB2Body())
+        b->SetLinearVelocity(b2Vec2(b->GetLinearVelocity().x, hero->getJumpVel()));
     StateMachine* fsm = hero->getFSM();
-    if (fsm->getCurrentState() == Landing::getInstance() && hero->getNumberOfJump() > 0) hero->smokeJumpX2Ani();
+    if (fsm->getCurrentState() == Landing::getInstance() && hero->getNumberOfJump() > 0)
+        hero->smokeJumpX2Ani();
     if (hero->getNumberOfJump() == 1) {
         fsm->changeState(Jumping::getInstance());
         hero->setOnGround(false);
@@ -140,8 +141,10 @@ void GameScene::listener() {
         if (hud->getPauseItem()) hud->getPauseItem()->setEnabled(false);
         hero->setItemValue(0, 0);
         if (hero->getItemValue(1) >= -1) hero->setItemValue(1, 0);
-        if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible()) hero->getActiveSkill()->setVisible(false);
-        if (hero->getSuctionCoin() && hero->getSuctionCoin()->isVisible()) hero->getSuctionCoin()->setVisible(false);
+        if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible())
+            hero->getActiveSkill()->setVisible(false);
+        if (hero->getSuctionCoin() && hero->getSuctionCoin()->isVisible())
+            hero->getSuctionCoin()->setVisible(false);
     }
     MyButton* attack = hud->getBtnAttack();
     if (!attack) return;
@@ -174,7 +177,8 @@ void GameScene::listener() {
         for (int o = 1; o <= 3; ++o) {
             if (o == k || !skills[o - 1]) continue;
             skills[o - 1]->setIsBlocked(true);
-            if (skills[o - 1]->getCanTouch() && skills[o - 1]->getMain()) skills[o - 1]->getMain()->setVisible(false);
+            if (skills[o - 1]->getCanTouch() && skills[o - 1]->getMain())
+                skills[o - 1]->getMain()->setVisible(false);
         }
         b->setIsActive(false);
         hero->activeSkillAni();
@@ -190,7 +194,9 @@ void GameScene::checkActiveButton() {
     if (hero->getFSM()->getCurrentState() == Dead::getInstance()) return;
     MyButton* skills[3] = {hud->getBtnSkill_1(), hud->getBtnSkill_2(), hud->getBtnSkill_3()};
     auto done = [&](int s) {
-        return s == 1 ? hero->getIsDoneDuration1() : s == 2 ? hero->getIsDoneDuration2() : hero->getIsDoneDuration3();
+        return s == 1   ? hero->getIsDoneDuration1()
+               : s == 2 ? hero->getIsDoneDuration2()
+                        : hero->getIsDoneDuration3();
     };
     for (int k = 1; k <= 3; ++k) {
         MyButton* b = skills[k - 1];
@@ -221,7 +227,6 @@ void GameScene::checkActiveButton() {
     }
 }
 
-
 void GameScene::createEagle(const eng::Vec2& position) {
     if (eagle) return;
     eagle = ChimDieu::create("Animation/ChimDieu/ChimDieu", visibleSize.height / 2048);
@@ -239,7 +244,8 @@ void GameScene::callingBird() {
     RefManager* profile = RefManager::getInstance();
     if (!profile->getIsLockedHero()) profile->setUpNumberQuest(0, 1);
     if (!hero || !eagle) return;
-    if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible()) hero->getActiveSkill()->setVisible(false);
+    if (hero->getActiveSkill() && hero->getActiveSkill()->isVisible())
+        hero->getActiveSkill()->setVisible(false);
     hero->setIsNoDie(true);
     hero->setIsDriverEagle(true);
     hero->setOnGround(false);
@@ -247,11 +253,12 @@ void GameScene::callingBird() {
     hero->setVisible(false);
     if (hud) hud->setBtnCallingHintDone(false);
     eagle->setVisible(true);
-    if (b2Body* eb = eagle->getB2Body(); eb && hero->getB2Body()) eb->SetTransform(hero->getB2Body()->GetPosition(), 0);
+    if (b2Body* eb = eagle->getB2Body(); eb && hero->getB2Body())
+        eb->SetTransform(hero->getB2Body()->GetPosition(), 0);
     float v = hero->getMoveVel() * HeroKinds::of(heroId).eagleSpeed;
     eagle->flyUp(b2Vec2(v, 10));
-    eagle->runAction(eng::Sequence::create(eng::DelayTime::create(4.0f),
-                                           eng::CallFunc::create([this, v] { eagle->flyDown(b2Vec2(v, -10)); })));
+    eagle->runAction(eng::Sequence::create(
+        eng::DelayTime::create(4.0f), eng::CallFunc::create([this, v] { eagle->flyDown(b2Vec2(v, -10)); })));
     eagle->runAction(eng::Sequence::create(eng::DelayTime::create(7.0f), eng::CallFunc::create([this] {
                                                if (hero && hero->getIsDriverEagle()) heroGetOffEagle();
                                            })));
@@ -311,6 +318,5 @@ void GameScene::rescueCountdown(float dt) {
         }
     }
 }
-
 
 }  // namespace game

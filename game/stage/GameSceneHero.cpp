@@ -1,7 +1,5 @@
 // The run's hero: choosing and building it, the HUD feed of its counters,
 // and what the hero calls on the stage.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -32,27 +35,22 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -97,7 +95,6 @@ b2Body* GameScene::heroBody() const {
     return runner ? runner->getBody() : nullptr;
 }
 
-
 void GameScene::updateHUD(float) {
     if (hero) {
         if (hero->getCurrentRunDis() - hero->getPreRunDis() > 10) {
@@ -134,7 +131,6 @@ void GameScene::updateCharacterPoint() {
     progress = f;
 }
 
-
 // --- entry points for the hero ------------------------------------------------------
 
 void GameScene::updateBloodBar(int health, bool gained) {
@@ -143,12 +139,14 @@ void GameScene::updateBloodBar(int health, bool gained) {
         const auto& hearts = hud->getListBlood();
         int max = hero ? hero->getMaxHealth() : static_cast<int>(hearts.size());
         if (!gained) {
-            for (int i = health; i < max && i < static_cast<int>(hearts.size()); ++i) hearts.at(static_cast<size_t>(i))->setVisible(false);
+            for (int i = health; i < max && i < static_cast<int>(hearts.size()); ++i)
+                hearts.at(static_cast<size_t>(i))->setVisible(false);
         } else if (health < static_cast<int>(hearts.size())) {
             hearts.at(static_cast<size_t>(health))->setVisible(true);
         }
     }
-    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen()) hero->getBloodScreen()->setVisible(false);
+    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen())
+        hero->getBloodScreen()->setVisible(false);
 }
 
 void GameScene::enableCalling() {
@@ -170,6 +168,5 @@ void GameScene::silence() {
 void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
 }
-
 
 }  // namespace game

@@ -1,7 +1,5 @@
 // The stage's map: loading it and its boss arena, the spawn records, the
 // ground strips and the camera that follows the hero.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -32,27 +35,22 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -179,8 +177,8 @@ void GameScene::loadPosAndTag() {
     for (const auto& [name, tag] : spawnGroups()) loadPosOfObjectInGroup(name, tag);
 }
 
-b2Body* GameScene::makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
-                             uint16_t category, uint16_t mask) {
+b2Body* GameScene::makeStrip(b2World* w, const eng::Vec2& position, float width, float friction,
+                             float density, uint16_t category, uint16_t mask) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = PhysicsHelper::toMetres(position);
@@ -238,8 +236,10 @@ void GameScene::createGroundForMapBoss() {
         for (const auto& o : g->getObjects()) {
             eng::Vec2 p(o.getFloat("x") * mapScale + at.x, o.getFloat("y") * mapScale + at.y);
             eng::Size s(kBossGroundWidth, o.getFloat("height") * mapScale);
-            if (under) initUnderGroundPhysic(world.get(), p, s);
-            else initGroundPhysic(world.get(), p, s);
+            if (under)
+                initUnderGroundPhysic(world.get(), p, s);
+            else
+                initGroundPhysic(world.get(), p, s);
         }
     };
     strips("ground", false);
@@ -272,7 +272,6 @@ void GameScene::danceWithCamera() {
     jumpZone = eng::Rect(0, 0, visibleSize.width / 2, visibleSize.height);
 }
 
-
 void GameScene::updateCamera() {
     if (!runner && !hero) return;
     eng::Vec2 hp = heroPosition();
@@ -287,14 +286,18 @@ void GameScene::updateCamera() {
         b2Body* hb = hero ? hero->getB2Body() : nullptr;
         if (backParallax && hb && !hero->getIsDriverEagle()) {
             float vy = hb->GetLinearVelocity().y;
-            if (hp.y > camY + H / 6 && vy > 0) backParallax->up(hp);
-            else if (hp.y < camY - H / 6 && vy < 0) backParallax->down(hp);
+            if (hp.y > camY + H / 6 && vy > 0)
+                backParallax->up(hp);
+            else if (hp.y < camY - H / 6 && vy < 0)
+                backParallax->down(hp);
         }
     }
     if (hp.x >= W / 4) {
         if (hp.x > getMapWidth() - W && !isBossMap) endReached = true;
-        if (!endReached) cameraTarget->setPositionX(hp.x + W / 4);
-        else if (hp.x > cameraTarget->getPositionX() + W / 1.8f) winGame();
+        if (!endReached)
+            cameraTarget->setPositionX(hp.x + W / 4);
+        else if (hp.x > cameraTarget->getPositionX() + W / 1.8f)
+            winGame();
     }
     if (backParallax) {
         backParallax->updatePosition();
@@ -304,7 +307,8 @@ void GameScene::updateCamera() {
     if (hero && hero->getIsDriverEagle()) {
         camY = H / 2;
         float rise = eagle ? eagle->getPositionZ() : 0;
-        if (eagle && eagle->getPositionY() > H / 2) camY = std::max(H / 2, hp.y - 0.3f * H * (1 - rise / 100));
+        if (eagle && eagle->getPositionY() > H / 2)
+            camY = std::max(H / 2, hp.y - 0.3f * H * (1 - rise / 100));
         if (backParallax) backParallax->setPositionY(camY);
     }
     cameraTarget->setPositionY(camY);
@@ -320,6 +324,5 @@ void GameScene::updateEagleRise() {
         eagle->setSequenceCloud(eagle->getSequenceCloud() + 0.04f);
     }
 }
-
 
 }  // namespace game

@@ -1,7 +1,5 @@
 // How a run stops, ends and goes on: pause, revive, game over, stage
 // clear, unlocking, quests, the kill streak and the video reward.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -27,33 +30,28 @@
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
 #include "game/heroes/StateMachine.h"
-#include "game/stage/RunExits.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/DialogOverGame.h"
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/RunExits.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -102,7 +100,9 @@ void GameScene::dropDialog() {
     dialogRef.reset();
 }
 
-bool GameScene::reviveOnOffer() const { return dynamic_cast<DialogRevive*>(pauseDialog) != nullptr; }
+bool GameScene::reviveOnOffer() const {
+    return dynamic_cast<DialogRevive*>(pauseDialog) != nullptr;
+}
 
 void GameScene::pauseGame() {
     // A dialog already holds the game.
@@ -238,9 +238,9 @@ void GameScene::reviveHero() {
     }
     hero->doDestroyBodies(world.get());
     BaseHero* h = hero;
-    hero->runAction(eng::Sequence::create(
-        eng::MoveBy::create(1.43f, eng::Vec2(0, 3 * hero->getTrueRadiusOfHero())),
-        eng::CallFunc::create([h] { h->killThemAll(); })));
+    hero->runAction(
+        eng::Sequence::create(eng::MoveBy::create(1.43f, eng::Vec2(0, 3 * hero->getTrueRadiusOfHero())),
+                              eng::CallFunc::create([h] { h->killThemAll(); })));
     hero->getFSM()->changeState(Revive::getInstance());
     heroDied = false;
 }
@@ -289,6 +289,5 @@ void GameScene::adViewWillDismissScreen(const std::string& name) {
 void GameScene::adViewDidDismissScreen(const std::string& name) {
     if (name == AdmobHelper::kRewarded) reviveFromVideo();
 }
-
 
 }  // namespace game

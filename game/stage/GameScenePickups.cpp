@@ -1,7 +1,5 @@
 // The layered background and the pick-ups: coins, formations, bags,
 // bullions, items and the timed power-ups.
-#include "game/stage/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
+#include "engine/tmx/TmxParser.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -32,27 +35,22 @@
 #include "game/hud/DialogPause.h"
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
-#include "game/hud/MyButton.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/physics/CollisionListener.h"
-#include "game/services/GAHelper.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/ui/MenuItemImage.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
+#include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "engine/tmx/TmxParser.h"
-#include "game/physics/NodeTag.h"
 #include "game/stage/Coin.h"
 #include "game/stage/CoinBag.h"
 #include "game/stage/CoinBullion.h"
+#include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
 #include "game/stage/Item.h"
+#include "game/stage/MyLayer.h"
+#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -105,8 +103,10 @@ void GameScene::createInfiniteNode() {
             eng::Sprite* c = copies[i];
             float cw = c->getContentSize().width;
             float k = cw > 0 ? W / cw : 1;
-            if (squashed) c->setScale(k, 0.7f * k);
-            else c->setScale(k);
+            if (squashed)
+                c->setScale(k, 0.7f * k);
+            else
+                c->setScale(k);
             c->setAnchorPoint(anchor);
             node->addChild(c, z, ratio, eng::Vec2(x, 0));
             if (tags) c->setTag(tags[i]);
@@ -128,7 +128,8 @@ void GameScene::createInfiniteNode() {
     }
     if (const auto* g = map->getObjectGroup("changebg"))
         if (const auto* o = g->getObject("changebg")) changeBgX = o->getFloat("x") * mapScale;
-    addTwins(backParallax, backgroundFor(stageId, mapId, 2), 3, {0.7f, 1}, {0, 0.5f}, false, kMiddleLayerTags);
+    addTwins(backParallax, backgroundFor(stageId, mapId, 2), 3, {0.7f, 1}, {0, 0.5f}, false,
+             kMiddleLayerTags);
     backParallax->setPosition(0, H / 2);
     backParallax->setAnchorPoint({0, 0.5f});
     addChild(backParallax, 0);
@@ -148,11 +149,13 @@ void GameScene::updateChangeBg() {
     // Maps without a middle layer have nothing to fade.
     for (int tag : kMiddleLayerTags)
         if (eng::Node* layer = backParallax->getChildByTag(tag))
-            layer->runAction(eng::Sequence::create(eng::FadeTo::create(5.0f, 0), eng::RemoveSelf::create(true)));
+            layer->runAction(
+                eng::Sequence::create(eng::FadeTo::create(5.0f, 0), eng::RemoveSelf::create(true)));
 }
 
 void GameScene::createCoin() {
-    for (const char* s : {"sound/getcoin.mp3", "sound/getcoinbullion.mp3", "sound/getcoinbag.mp3"}) preload(s);
+    for (const char* s : {"sound/getcoin.mp3", "sound/getcoinbullion.mp3", "sound/getcoinbag.mp3"})
+        preload(s);
     static const char* const formations[7][3] = {
         {"coin_tim", "Map/tim.tmx", "tim"},
         {"coin_straight", "Map/straight.tmx", "straight"},
@@ -167,7 +170,8 @@ void GameScene::createCoin() {
     createCoinBullion();
 }
 
-void GameScene::createFormCoin(const std::string& group, const std::string& file, const std::string& formationGroup) {
+void GameScene::createFormCoin(const std::string& group, const std::string& file,
+                               const std::string& formationGroup) {
     const auto* anchors = map ? map->getObjectGroup(group) : nullptr;
     if (!anchors || anchors->getObjects().empty()) return;
     // The pattern is read once and laid at every anchor.
@@ -260,15 +264,18 @@ void GameScene::updateCoin() {
     std::vector<eng::RefPtr<eng::Node>> pickups;
     for (eng::Node* c : getChildren()) {
         int tag = c->getTag();
-        if (tag == NodeTag::COIN || tag == NodeTag::COIN_BAG || tag == NodeTag::COIN_BULLION) pickups.emplace_back(c);
+        if (tag == NodeTag::COIN || tag == NodeTag::COIN_BAG || tag == NodeTag::COIN_BULLION)
+            pickups.emplace_back(c);
     }
     for (const auto& ref : pickups) {
         eng::Node* c = ref.get();
         if (c->getParent() != this) continue;
         float x = c->getPositionX();
         if (x > x0 - half && x < x0 + half) {
-            if (auto* sprite = dynamic_cast<B2Sprite*>(c)) sprite->updateMe(hero);
-            else if (auto* skeleton = dynamic_cast<B2Skeleton*>(c)) skeleton->updateMe(hero);
+            if (auto* sprite = dynamic_cast<B2Sprite*>(c))
+                sprite->updateMe(hero);
+            else if (auto* skeleton = dynamic_cast<B2Skeleton*>(c))
+                skeleton->updateMe(hero);
         } else if (x < x0 - half) {
             c->removeFromParent();
         }
@@ -326,6 +333,5 @@ void GameScene::startOwnedItems() {
         profile->decreaseNumberItemMagnet();
     }
 }
-
 
 }  // namespace game

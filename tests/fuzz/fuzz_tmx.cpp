@@ -67,12 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     renderer.setViewport({711, 400}, 1280, 720);
     if (eng::TiledMap* node = eng::TiledMap::createWithData(std::move(map))) {
         const eng::AffineTransform placements[] = {
-            eng::AffineTransform::identity(),
-            {2, 0, 0, 2, -300, -50},
-            {0.25f, 0, 0, 0.25f, 10, 10},
-            {0, 1, -1, 0, 400, 0},  // turned a quarter
-            {1e-20f, 0, 0, 1e-20f, 0, 0},
-            {1e20f, 0, 0, 1e20f, -1e20f, 0},
+            eng::AffineTransform::identity(), {2, 0, 0, 2, -300, -50},
+            {0.25f, 0, 0, 0.25f, 10, 10},     {0, 1, -1, 0, 400, 0},  // turned a quarter
+            {1e-20f, 0, 0, 1e-20f, 0, 0},     {1e20f, 0, 0, 1e20f, -1e20f, 0},
         };
         for (const auto& m : placements) {
             renderer.beginFrame({0, 0, 0, 255});

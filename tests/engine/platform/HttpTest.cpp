@@ -1,9 +1,5 @@
-#include "engine/platform/Http.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,7 +8,9 @@
 #include <atomic>
 #include <cctype>
 #include <optional>
+#include <ostream>
 
+#include "engine/platform/Http.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 
 using eng::Http;
@@ -45,7 +43,9 @@ public:
         for (auto& t : handlers_) t.join();
         close(listen_);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
     // Lets the held answer of "/held" go out.
     void release() { released_ = true; }
@@ -61,7 +61,8 @@ private:
         }
     }
     void waitFor(const std::atomic<bool>& flag) {
-        for (int i = 0; i < 1000 && !flag && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !flag && !stop_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     void serve(int fd) {
         std::string req;
@@ -77,8 +78,9 @@ private:
         std::string answer;
         if (path == "/ok" || path == "/held") {
             if (path == "/held") waitFor(released_);
-            answer = "HTTP/1.1 200 OK\r\nDate: Mon, 01 Feb 2027 00:15:00 GMT\r\nContent-Length: 5\r\n"
-                     "Connection: close\r\n\r\nhello";
+            answer =
+                "HTTP/1.1 200 OK\r\nDate: Mon, 01 Feb 2027 00:15:00 GMT\r\nContent-Length: 5\r\n"
+                "Connection: close\r\n\r\nhello";
         } else if (path == "/missing") {
             answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
         } else if (path == "/slow") {
@@ -111,8 +113,9 @@ struct Case {
     const char* body;
 };
 // Test names say which case ran; gtest would print raw bytes otherwise.
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
+inline void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HttpCases : public ::testing::TestWithParam<Case> {};
 
@@ -175,7 +178,8 @@ TEST(Http, AnswerForADestroyedRequesterIsDropped) {
         auto req = http.get(server.url("/held"), "a", [&](const HttpResponse&) { ++calls; });
     }
     // Destroyed after the answer is already waiting in the main-thread queue.
-    std::optional<Http::Request> late = http.get(server.url("/ok"), "b", [&](const HttpResponse&) { ++calls; });
+    std::optional<Http::Request> late =
+        http.get(server.url("/ok"), "b", [&](const HttpResponse&) { ++calls; });
     server.release();
     // Wait without draining, so the answer stays queued.
     for (int i = 0; i < 5000 && eng::MainThreadQueue::instance().pending() == 0; ++i)
@@ -223,7 +227,8 @@ TEST(Http, OnlyHttpAndVerifiedHttpsAreSpoken) {
     // TLS to a plain-text server fails: no answer, whatever it sends.
     reqs.push_back(http.get("https://127.0.0.1:" + std::to_string(server.port()) + "/ok", "tls",
                             [&](const HttpResponse& r) { answers.push_back(r); }));
-    reqs.push_back(http.get("file:///etc/hostname", "file", [&](const HttpResponse& r) { answers.push_back(r); }));
+    reqs.push_back(
+        http.get("file:///etc/hostname", "file", [&](const HttpResponse& r) { answers.push_back(r); }));
     ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }));
     for (const auto& a : answers) {
         EXPECT_FALSE(a.succeeded) << a.tag;

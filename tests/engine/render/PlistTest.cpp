@@ -56,15 +56,18 @@ TEST_P(PlistBad, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlistBad,
-    ::testing::Values(BadCase{"Empty", "", "malformed XML"}, BadCase{"Unclosed", "<plist><dict><key>a</key>", "malformed XML"},
-                      BadCase{"NoRoot", "<dict/>", "no <plist> root"}, BadCase{"EmptyPlist", "<plist></plist>", "empty"},
-                      BadCase{"ValueWithoutKey", "<plist><dict><real>1</real></dict></plist>", "where a <key> was expected"},
-                      BadCase{"KeyWithoutValue", "<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
-                      BadCase{"TwoKeys", "<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "no value"},
-                      BadCase{"BadReal", "<plist><real>1.5x</real></plist>", "not a finite number"},
-                      BadCase{"Infinite", "<plist><real>1e999</real></plist>", "not a finite number"},
-                      BadCase{"EmptyInteger", "<plist><integer/></plist>", "not a finite number"},
-                      BadCase{"Unknown", "<plist><dict><key>a</key><thing/></dict></plist>", "a: unknown element <thing>"}),
+    ::testing::Values(
+        BadCase{"Empty", "", "malformed XML"},
+        BadCase{"Unclosed", "<plist><dict><key>a</key>", "malformed XML"},
+        BadCase{"NoRoot", "<dict/>", "no <plist> root"}, BadCase{"EmptyPlist", "<plist></plist>", "empty"},
+        BadCase{"ValueWithoutKey", "<plist><dict><real>1</real></dict></plist>",
+                "where a <key> was expected"},
+        BadCase{"KeyWithoutValue", "<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
+        BadCase{"TwoKeys", "<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "no value"},
+        BadCase{"BadReal", "<plist><real>1.5x</real></plist>", "not a finite number"},
+        BadCase{"Infinite", "<plist><real>1e999</real></plist>", "not a finite number"},
+        BadCase{"EmptyInteger", "<plist><integer/></plist>", "not a finite number"},
+        BadCase{"Unknown", "<plist><dict><key>a</key><thing/></dict></plist>", "a: unknown element <thing>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Plist, DeepNestingIsRefusedNotOverflowed) {

@@ -8,9 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
-
-#include "game/app/RunBuilder.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/StandInScreen.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/hud/Hud.h"
@@ -27,7 +26,8 @@ TEST(AppDelegate, ResourceSizeUsesStrictComparisons) {
         float width, height, scale;
     };
     for (Case c : {Case{480, 1280, 720, 1.8f}, Case{720, 1280, 720, 1.8f}, Case{721, 1920, 1080, 2.7f},
-                   Case{1080, 1920, 1080, 2.7f}, Case{1081, 2048, 1536, 2048.0f / 711}, Case{1536, 2048, 1536, 2048.0f / 711}}) {
+                   Case{1080, 1920, 1080, 2.7f}, Case{1081, 2048, 1536, 2048.0f / 711},
+                   Case{1536, 2048, 1536, 2048.0f / 711}}) {
         ResourceSize r = chooseResourceSize(c.frameHeight);
         EXPECT_EQ(r.width, c.width) << c.frameHeight;
         EXPECT_EQ(r.height, c.height) << c.frameHeight;
@@ -65,7 +65,9 @@ std::vector<std::string>& loggedLines() {
     static std::vector<std::string> l;
     return l;
 }
-void keepLine(eng::LogLevel, const std::string& m) { loggedLines().push_back(m); }
+void keepLine(eng::LogLevel, const std::string& m) {
+    loggedLines().push_back(m);
+}
 
 TEST(AppDelegate, AMissingPreloadedSheetIsReportedOnceByName) {
     testkit::Headless h;

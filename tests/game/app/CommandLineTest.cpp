@@ -14,10 +14,11 @@ std::optional<game::Options> parse(std::vector<const char*> args, std::string* e
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string err;
-    auto o = parse({"--headless", "--frames", "600", "--scene", "demo", "--stage", "3", "--map", "2", "--hero", "4",
-                    "--autoplay", "--screenshot", "out.png", "--assets", "/a", "--data-dir", "/d", "--seed", "7",
-                    "--window", "800x450", "--fullscreen"},
-                   &err);
+    auto o = parse(
+        {"--headless", "--frames", "600",    "--scene",    "demo",         "--stage", "3",           "--map",
+         "2",          "--hero",   "4",      "--autoplay", "--screenshot", "out.png", "--assets",    "/a",
+         "--data-dir", "/d",       "--seed", "7",          "--window",     "800x450", "--fullscreen"},
+        &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 600);
@@ -52,16 +53,11 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--frames"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},
-        {{"--frames", "12x"}, "--frames"},
-        {{"--stage", "9"}, "--stage"},
-        {{"--hero", "5"}, "--hero"},
-        {{"--window", "800"}, "--window"},
-        {{"--window", "0x0"}, "--window"},
-        {{"--scene", "nowhere"}, "nowhere"},
-        {{"--bogus"}, "--bogus"},
-        {{"--screenshot", ""}, "--screenshot"},
+        {{"--frames"}, "--frames"},        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"}, {{"--stage", "9"}, "--stage"},
+        {{"--hero", "5"}, "--hero"},       {{"--window", "800"}, "--window"},
+        {{"--window", "0x0"}, "--window"}, {{"--scene", "nowhere"}, "nowhere"},
+        {{"--bogus"}, "--bogus"},          {{"--screenshot", ""}, "--screenshot"},
     };
     for (const auto& c : cases) {
         std::string err;

@@ -33,8 +33,10 @@ struct ControlsTest : ::testing::Test {
     void start(bool pit) {
         stage_test::MapSpec m;
         m.columns = 200;
-        if (pit) m.ground = {{0, 144, 600, 0}};
-        else m.ground = {{0, 144, 3200, 0}};
+        if (pit)
+            m.ground = {{0, 144, 600, 0}};
+        else
+            m.ground = {{0, 144, 3200, 0}};
         assets.write(1, 1, m);
         assets.use();
         RefManager* profile = RefManager::getInstance();
@@ -92,7 +94,8 @@ TEST_F(ControlsTest, TwoSkillsPressedInOneFrameStartOnlyTheLowerOne) {
     EXPECT_TRUE(s2->getIsActive()) << "still waiting, blocked";
     EXPECT_TRUE(hud->getBtnSkill_3()->getIsBlocked());
     // When skill 1 is over its button comes back and the others unblock.
-    ASSERT_TRUE(h.stepUntil([&] { return !s2->getIsBlocked() && !hud->getBtnSkill_3()->getIsBlocked(); }, 60 * 30));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return !s2->getIsBlocked() && !hud->getBtnSkill_3()->getIsBlocked(); }, 60 * 30));
     EXPECT_TRUE(hero->getIsDoneDuration1());
 }
 

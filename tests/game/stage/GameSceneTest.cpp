@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
-#include "game/app/RunBuilder.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RunBuilder.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/hud/Hud.h"
@@ -149,7 +149,8 @@ TEST_F(GameSceneTest, StageMusicOnlyForStagesOneToFour) {
     // Stage 5 still builds and runs.
     start(5, 1, 0, plainMap());
     h.step(10);
-    for (const auto& p : eng::Audio::instance().playingPaths()) EXPECT_EQ(p.find("sound/music/"), std::string::npos) << p;
+    for (const auto& p : eng::Audio::instance().playingPaths())
+        EXPECT_EQ(p.find("sound/music/"), std::string::npos) << p;
 }
 
 TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/BitmapText.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/data/RefManager.h"
