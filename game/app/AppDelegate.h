@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "game/app/CommandLine.h"
 
 namespace eng {

@@ -16,7 +16,7 @@
 
 namespace game {
 
-class GameScene;
+class EnemyStage;
 
 class BaseEnemy : public B2Skeleton, public CollisionListener::Enemy {
 public:
@@ -43,8 +43,8 @@ public:
     virtual void makeMask();
     virtual void updatePos();
 
-    // The stage an enemy's segment stands on, or null.
-    GameScene* getGameScene() const;
+    // The run an enemy's segment stands in, or null.
+    EnemyStage* getStage() const;
     // x on the stage: own x plus the segment's.
     float worldX() const;
     float worldY() const;
@@ -60,12 +60,14 @@ protected:
     void destroyBody();
     // The mass kill of the hero's kill-all mode, shared by the kinds with
     // their own window.
-    bool insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above, bool fromHero) const;
+    bool insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above,
+                          bool fromHero) const;
     // Hide the node and stop its actions and timers: a finished death.
     void putAway();
     // A body for this enemy (user data set), centre in metres.
-    b2Body* makeBody(b2World* world, const b2Vec2& centre, const b2Shape& shape, b2BodyType type, float friction,
-                     float density, bool sensor, uint16_t category, uint16_t mask, float gravityScale);
+    b2Body* makeBody(b2World* world, const b2Vec2& centre, const b2Shape& shape, b2BodyType type,
+                     float friction, float density, bool sensor, uint16_t category, uint16_t mask,
+                     float gravityScale);
     // Calls `onEnd(name)` on the first completion of each animation on track 0.
     void listenForFirstCompletions(std::function<void(const std::string&)> onEnd);
     float boxWidth() const { return getBoundingBox().size.width; }

@@ -22,6 +22,8 @@ void EnemyChong1::initBoxPhysic(b2World* world, const eng::Vec2& p) {
     makeBody(world, PhysicsHelper::toMetres(p), box, b2_staticBody, 1, 1, true, 0, CollisionMask::ALL, 0);
 }
 
-bool EnemyChong1::killedByKillAll(BaseHero* hero) const { return insideKillWindow(hero, 0.26f, 0.75f, 0.35f, 0.5f, true); }
+bool EnemyChong1::killedByKillAll(BaseHero* hero) const {
+    return insideKillWindow(hero, 0.26f, 0.75f, 0.35f, 0.5f, true);
+}
 
 }  // namespace game

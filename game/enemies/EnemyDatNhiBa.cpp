@@ -18,7 +18,8 @@ EnemyDatNhiBa* EnemyDatNhiBa::create(std::string file, float scale) {
 void EnemyDatNhiBa::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(radiusFactor() * boxHeight());
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_dynamicBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL, 0);
+    makeBody(world, PhysicsHelper::toMetres(p), c, b2_dynamicBody, 0.5f, 0, true, CAT_HERO,
+             CollisionMask::ALL, 0);
 }
 
 void EnemyDatNhiBa::hit() {

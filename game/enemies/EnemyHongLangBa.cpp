@@ -29,8 +29,8 @@ void EnemyHongLangBa::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     const float r = 0.5f * boxHeight();
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(r);
-    makeBody(world, PhysicsHelper::toMetres(eng::Vec2(p.x - r / 2, p.y)), c, b2_staticBody, 0.5f, 0, true, CAT_HERO,
-             CollisionMask::ALL, 1);
+    makeBody(world, PhysicsHelper::toMetres(eng::Vec2(p.x - r / 2, p.y)), c, b2_staticBody, 0.5f, 0, true,
+             CAT_HERO, CollisionMask::ALL, 1);
 }
 
 void EnemyHongLangBa::prepare() {

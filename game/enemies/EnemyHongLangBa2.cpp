@@ -26,7 +26,9 @@ EnemyHongLangBa2* EnemyHongLangBa2::create(std::string file, float scale) {
     return e;
 }
 
-EnemyHongLangBa2::~EnemyHongLangBa2() { setEnemyDarts(nullptr); }
+EnemyHongLangBa2::~EnemyHongLangBa2() {
+    setEnemyDarts(nullptr);
+}
 
 void EnemyHongLangBa2::setEnemyDarts(Darts* d) {
     if (d == enemyDarts) return;
@@ -38,7 +40,8 @@ void EnemyHongLangBa2::setEnemyDarts(Darts* d) {
 void EnemyHongLangBa2::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(0.5f * boxHeight());
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL, 1);
+    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL,
+             1);
 }
 
 void EnemyHongLangBa2::genDarts() {
@@ -70,14 +73,16 @@ void EnemyHongLangBa2::updateMe(BaseHero* hero) {
     if (enemyDarts) {
         enemyDarts->updateMe(hero);
         if (enemyDarts->getIsDie()) enemyDarts->putAway();
-        if (enemyDarts->getPositionX() < getPositionX() - 0.75f * visibleSize.width && enemyDarts->isVisible())
+        if (enemyDarts->getPositionX() < getPositionX() - 0.75f * visibleSize.width &&
+            enemyDarts->isVisible())
             enemyDarts->putAway();
     }
     if (hero) {
         ++controlAttack;
         const float wx = worldX(), wy = worldY();
         const float hx = hero->getPositionX(), hy = hero->getPositionY();
-        if (hx < wx && hx > wx - 0.6f * visibleSize.width && std::fabs(hy - wy) < 0.33f * visibleSize.height) {
+        if (hx < wx && hx > wx - 0.6f * visibleSize.width &&
+            std::fabs(hy - wy) < 0.33f * visibleSize.height) {
             angle = std::atan2(hy - wy, hx - wx);
             if (controlAttack > 120 && !hero->getIsDriverEagle() && body && !body->GetWorld()->IsLocked()) {
                 controlAttack = 0;

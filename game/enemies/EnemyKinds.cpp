@@ -27,7 +27,8 @@ namespace {
 
 template <class K>
 void reg(int tag) {
-    MyPool::setFactory(tag, [](const std::string& file, float scale) -> B2Skeleton* { return K::create(file, scale); });
+    MyPool::setFactory(
+        tag, [](const std::string& file, float scale) -> B2Skeleton* { return K::create(file, scale); });
 }
 
 }  // namespace
@@ -57,16 +58,23 @@ void registerAll() {
 }
 
 void genProjectile(BaseEnemy* e) {
-    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e)) t->genSlash();
-    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e)) d->genDarts();
+    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e))
+        t->genSlash();
+    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e))
+        d->genDarts();
 }
 
 void installListener(BaseEnemy* e) {
-    if (auto* k = dynamic_cast<EnemyToanChanStudent*>(e)) k->listener();
-    else if (auto* k2 = dynamic_cast<EnemyHongLangBa*>(e)) k2->listener();
-    else if (auto* k3 = dynamic_cast<EnemyToOng*>(e)) k3->listener();
-    else if (auto* k4 = dynamic_cast<EnemyWooder*>(e)) k4->listener();
-    else if (auto* k5 = dynamic_cast<EnemyTNB*>(e)) k5->listener();
+    if (auto* k = dynamic_cast<EnemyToanChanStudent*>(e))
+        k->listener();
+    else if (auto* k2 = dynamic_cast<EnemyHongLangBa*>(e))
+        k2->listener();
+    else if (auto* k3 = dynamic_cast<EnemyToOng*>(e))
+        k3->listener();
+    else if (auto* k4 = dynamic_cast<EnemyWooder*>(e))
+        k4->listener();
+    else if (auto* k5 = dynamic_cast<EnemyTNB*>(e))
+        k5->listener();
 }
 
 }  // namespace EnemyKinds

@@ -23,13 +23,16 @@ EnemyToOng* EnemyToOng::create(std::string file, float scale) {
 void EnemyToOng::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(boxHeight() / 3.4f);
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL, 1);
+    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL,
+             1);
 }
 
 void EnemyToOng::listener() {
     listenForFirstCompletions([this](const std::string& name) {
-        if (name == "attack") play("idle", true);
-        else if (name == "die") putAway();
+        if (name == "attack")
+            play("idle", true);
+        else if (name == "die")
+            putAway();
     });
 }
 

@@ -16,7 +16,8 @@ EnemyToanChanStudent* EnemyToanChanStudent::create(std::string file, float scale
     return e;
 }
 
-bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int tag, int kindHealth, int kindExp) {
+bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int tag, int kindHealth,
+                                    int kindExp) {
     if (!initEnemy(dataFor(file, scale))) return false;
     setTag(tag);
     setAnimation(0, "idle", true);
@@ -28,7 +29,8 @@ bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int ta
 void EnemyToanChanStudent::staticCircle(b2World* world, const eng::Vec2& centre, float radius) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(radius);
-    makeBody(world, PhysicsHelper::toMetres(centre), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL, 1);
+    makeBody(world, PhysicsHelper::toMetres(centre), c, b2_staticBody, 0.5f, 0, true, CAT_HERO,
+             CollisionMask::ALL, 1);
 }
 
 void EnemyToanChanStudent::initCirclePhysic(b2World* world, const eng::Vec2& p) {
@@ -50,8 +52,12 @@ void EnemyToanChanStudent::attack() {
     setToSetupPose();
 }
 
-void EnemyToanChanStudent::playsoundAt() { AudioManager::playSound("sound/tc1at.mp3"); }
-void EnemyToanChanStudent::playsoundDie() { AudioManager::playSound("sound/tc1die.mp3"); }
+void EnemyToanChanStudent::playsoundAt() {
+    AudioManager::playSound("sound/tc1at.mp3");
+}
+void EnemyToanChanStudent::playsoundDie() {
+    AudioManager::playSound("sound/tc1die.mp3");
+}
 
 void EnemyToanChanStudent::listener() {
     listenForFirstCompletions([this](const std::string& name) { onAnimationEnd(name); });

@@ -9,14 +9,30 @@ namespace game {
 
 namespace {
 
-float heightOver3_5Over490(float h) { return static_cast<float>(static_cast<double>(h) / 3.5 / 490.0); }
-float heightOver3_5Over300(float h) { return static_cast<float>(static_cast<double>(h) / 3.5 / 300.0); }
-float heightOver4_5Over401(float h) { return h / 4.5f / 401.0f; }
-float heightOver4_5Over406(float h) { return h / 4.5f / 406.0f; }
-float quarterHeightOver406(float h) { return h * 0.25f / 406.0f; }
-float heightOver5Over200(float h) { return h / 5.0f / 200.0f; }
-float quarterHeightOver307_5(float h) { return h * 0.25f / 307.5f; }
-float heightOver3Over410(float h) { return h / 3.0f / 410.0f; }
+float heightOver3_5Over490(float h) {
+    return static_cast<float>(static_cast<double>(h) / 3.5 / 490.0);
+}
+float heightOver3_5Over300(float h) {
+    return static_cast<float>(static_cast<double>(h) / 3.5 / 300.0);
+}
+float heightOver4_5Over401(float h) {
+    return h / 4.5f / 401.0f;
+}
+float heightOver4_5Over406(float h) {
+    return h / 4.5f / 406.0f;
+}
+float quarterHeightOver406(float h) {
+    return h * 0.25f / 406.0f;
+}
+float heightOver5Over200(float h) {
+    return h / 5.0f / 200.0f;
+}
+float quarterHeightOver307_5(float h) {
+    return h * 0.25f / 307.5f;
+}
+float heightOver3Over410(float h) {
+    return h / 3.0f / 410.0f;
+}
 
 std::map<int, MyPool::Factory>& factories() {
     static std::map<int, MyPool::Factory> f;
@@ -63,7 +79,9 @@ void MyPool::setFactory(int tag, Factory factory) {
         factories().erase(tag);
 }
 
-MyPool* MyPool::create(int count, int tag) { return new MyPool(count, tag); }
+MyPool* MyPool::create(int count, int tag) {
+    return new MyPool(count, tag);
+}
 
 MyPool::MyPool(int wanted, int kindTag) : next(0), count(0), tag(kindTag) {
     const Kind* kind = kindOf(tag);

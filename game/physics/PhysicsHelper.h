@@ -17,15 +17,27 @@ constexpr float PTM_RATIO = 32.0f;
 
 namespace PhysicsHelper {
 
-constexpr float toMetres(float points) { return points * 0.03125f; }
-constexpr float toPoints(float metres) { return metres * PTM_RATIO; }
-inline b2Vec2 toMetres(const eng::Vec2& p) { return b2Vec2(toMetres(p.x), toMetres(p.y)); }
-inline eng::Vec2 toPoints(const b2Vec2& m) { return eng::Vec2(toPoints(m.x), toPoints(m.y)); }
+constexpr float toMetres(float points) {
+    return points * 0.03125f;
+}
+constexpr float toPoints(float metres) {
+    return metres * PTM_RATIO;
+}
+inline b2Vec2 toMetres(const eng::Vec2& p) {
+    return b2Vec2(toMetres(p.x), toMetres(p.y));
+}
+inline eng::Vec2 toPoints(const b2Vec2& m) {
+    return eng::Vec2(toPoints(m.x), toPoints(m.y));
+}
 // Box2D turns counter-clockwise in radians, nodes clockwise in degrees.
-constexpr float toNodeRotation(float bodyAngle) { return -bodyAngle * 57.29578f; }
+constexpr float toNodeRotation(float bodyAngle) {
+    return -bodyAngle * 57.29578f;
+}
 
 // Every body made for an actor carries the actor's node as user data.
-inline void setActor(b2BodyDef& def, eng::Node* actor) { def.userData.pointer = reinterpret_cast<uintptr_t>(actor); }
+inline void setActor(b2BodyDef& def, eng::Node* actor) {
+    def.userData.pointer = reinterpret_cast<uintptr_t>(actor);
+}
 inline eng::Node* actorOf(b2Body* body) {
     return body ? reinterpret_cast<eng::Node*>(body->GetUserData().pointer) : nullptr;
 }

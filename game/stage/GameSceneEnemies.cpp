@@ -8,8 +8,8 @@
 #include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyDatNhiBa.h"
 #include "game/enemies/EnemyHongLangBa2.h"
-#include "game/enemies/EnemyToanChanStudent2.h"
 #include "game/enemies/EnemyKinds.h"
+#include "game/enemies/EnemyToanChanStudent2.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/physics/MyPool.h"
@@ -28,8 +28,8 @@ struct Placement {
     const char* first;  // the first animation
     bool loop;
     Shape shape;
-    bool mask;          // makeMask() after the body
-    bool pauseAfter;    // the spring traps wait on their first frame
+    bool mask;        // makeMask() after the body
+    bool pauseAfter;  // the spring traps wait on their first frame
 };
 
 // Takes the next enemy of a kind from the segment's pool and stands it at
@@ -58,17 +58,27 @@ BaseEnemy* place(GameScene& g, MyLayer* layer, const eng::Vec2& local, int tag, 
     }
     const eng::Vec2 at(local.x + layer->getPositionX(),
                        local.y + layer->getPositionY() + p.k * e->getBoundingBox().size.height);
-    if (p.shape == Shape::Circle) e->initCirclePhysic(g.getWorld(), at);
-    else e->initBoxPhysic(g.getWorld(), at);
+    if (p.shape == Shape::Circle)
+        e->initCirclePhysic(g.getWorld(), at);
+    else
+        e->initBoxPhysic(g.getWorld(), at);
     if (p.mask) e->makeMask();
     EnemyKinds::installListener(e);
     return e;
 }
 
-constexpr Placement circle(float k) { return {k, "idle", true, Shape::Circle, true, false}; }
-constexpr Placement box(float k) { return {k, "idle", true, Shape::Box, true, false}; }
-constexpr Placement ownFilterBox(float k) { return {k, "idle", true, Shape::Box, false, false}; }
-constexpr Placement springTrap() { return {0.5f, "appear", false, Shape::Box, false, true}; }
+constexpr Placement circle(float k) {
+    return {k, "idle", true, Shape::Circle, true, false};
+}
+constexpr Placement box(float k) {
+    return {k, "idle", true, Shape::Box, true, false};
+}
+constexpr Placement ownFilterBox(float k) {
+    return {k, "idle", true, Shape::Box, false, false};
+}
+constexpr Placement springTrap() {
+    return {0.5f, "appear", false, Shape::Box, false, true};
+}
 
 }  // namespace
 
@@ -97,48 +107,101 @@ void GameScene::createAgentOnLayer(MyLayer* layer) {
 void GameScene::creatAgentByMydata(MyLayer* layer, MyData d) {
     const eng::Vec2 local(d.x - layer->getPositionX(), d.y - layer->getPositionY());
     switch (d.tag) {
-        case 101: creatEnemyWooder(layer, local); break;
-        case 130: createEnemyToanChanStudent(layer, local); break;
-        case 102: createEnemyToanChanStudent2(layer, local); break;
-        case 120: createEnemyTNB(layer, local); break;
-        case 131: createEnemyHongLangBa(layer, local); break;
-        case 103: createEnemyHongLangBa2(layer, local); break;
-        case 121: createEnemyToOng(layer, local); break;
-        case 132: createEnemyHoacDo(layer, local); break;
-        case 104: createEnemyHoacDo2(layer, local); break;
-        case 133: createEnemyDatNhiBa(layer, local); break;
-        case 134: createEnemyDatNhiBa2(layer, local); break;
-        case 122: createEnemyChong1(layer, local); break;
-        case 123: createEnemyChong2(layer, local); break;
-        case 124: createEnemyChong3(layer, local); break;
-        case 135: createEnemyLinhCamGiao(layer, local); break;
-        case 136: createEnemyLinhCamGiao2(layer, local); break;
-        case 105: createEnemyLinhTenThang(layer, local); break;
-        case 106: createEnemyLinhTenXien(layer, local); break;
-        case 137: createEnemyLinhCamRoi(layer, local); break;
-        default: break;  // coins, bags and bullions come with the pick-ups
+        case 101:
+            creatEnemyWooder(layer, local);
+            break;
+        case 130:
+            createEnemyToanChanStudent(layer, local);
+            break;
+        case 102:
+            createEnemyToanChanStudent2(layer, local);
+            break;
+        case 120:
+            createEnemyTNB(layer, local);
+            break;
+        case 131:
+            createEnemyHongLangBa(layer, local);
+            break;
+        case 103:
+            createEnemyHongLangBa2(layer, local);
+            break;
+        case 121:
+            createEnemyToOng(layer, local);
+            break;
+        case 132:
+            createEnemyHoacDo(layer, local);
+            break;
+        case 104:
+            createEnemyHoacDo2(layer, local);
+            break;
+        case 133:
+            createEnemyDatNhiBa(layer, local);
+            break;
+        case 134:
+            createEnemyDatNhiBa2(layer, local);
+            break;
+        case 122:
+            createEnemyChong1(layer, local);
+            break;
+        case 123:
+            createEnemyChong2(layer, local);
+            break;
+        case 124:
+            createEnemyChong3(layer, local);
+            break;
+        case 135:
+            createEnemyLinhCamGiao(layer, local);
+            break;
+        case 136:
+            createEnemyLinhCamGiao2(layer, local);
+            break;
+        case 105:
+            createEnemyLinhTenThang(layer, local);
+            break;
+        case 106:
+            createEnemyLinhTenXien(layer, local);
+            break;
+        case 137:
+            createEnemyLinhCamRoi(layer, local);
+            break;
+        default:
+            break;  // coins, bags and bullions come with the pick-ups
     }
 }
 
-void GameScene::creatEnemyWooder(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 101, circle(1 / 2.5f)); }
-void GameScene::createEnemyToanChanStudent(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 130, circle(0.25f)); }
+void GameScene::creatEnemyWooder(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 101, circle(1 / 2.5f));
+}
+void GameScene::createEnemyToanChanStudent(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 130, circle(0.25f));
+}
 namespace {
 void attackFrom100(BaseEnemy* e) {
-    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e)) t->setControlAttack(100);
-    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e)) d->setControlAttack(100);
+    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e))
+        t->setControlAttack(100);
+    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e))
+        d->setControlAttack(100);
 }
 }  // namespace
 
 void GameScene::createEnemyToanChanStudent2(MyLayer* l, const eng::Vec2& p) {
     place(*this, l, p, 102, circle(0.5f), attackFrom100);
 }
-void GameScene::createEnemyTNB(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 120, box(1 / 1.5f)); }
-void GameScene::createEnemyHongLangBa(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 131, circle(0.5f)); }
+void GameScene::createEnemyTNB(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 120, box(1 / 1.5f));
+}
+void GameScene::createEnemyHongLangBa(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 131, circle(0.5f));
+}
 void GameScene::createEnemyHongLangBa2(MyLayer* l, const eng::Vec2& p) {
     place(*this, l, p, 103, circle(0.5f), attackFrom100);
 }
-void GameScene::createEnemyToOng(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 121, circle(0.25f)); }
-void GameScene::createEnemyHoacDo(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 132, circle(0.5f)); }
+void GameScene::createEnemyToOng(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 121, circle(0.25f));
+}
+void GameScene::createEnemyHoacDo(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 132, circle(0.5f));
+}
 void GameScene::createEnemyHoacDo2(MyLayer* l, const eng::Vec2& p) {
     place(*this, l, p, 104, circle(0.5f), attackFrom100);
 }
@@ -152,14 +215,30 @@ void GameScene::createEnemyDatNhiBa2(MyLayer* l, const eng::Vec2& p) {
         if (auto* d = dynamic_cast<EnemyDatNhiBa*>(e)) d->setCanRun(false);
     });
 }
-void GameScene::createEnemyChong1(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 122, box(0.5f)); }
-void GameScene::createEnemyChong2(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 123, springTrap()); }
-void GameScene::createEnemyChong3(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 124, springTrap()); }
-void GameScene::createEnemyLinhCamGiao(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 135, ownFilterBox(0.5f)); }
-void GameScene::createEnemyLinhCamGiao2(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 136, ownFilterBox(0.5f)); }
-void GameScene::createEnemyLinhTenThang(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 105, circle(0.5f)); }
-void GameScene::createEnemyLinhTenXien(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 106, circle(0.5f)); }
-void GameScene::createEnemyLinhCamRoi(MyLayer* l, const eng::Vec2& p) { place(*this, l, p, 137, ownFilterBox(0.5f)); }
+void GameScene::createEnemyChong1(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 122, box(0.5f));
+}
+void GameScene::createEnemyChong2(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 123, springTrap());
+}
+void GameScene::createEnemyChong3(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 124, springTrap());
+}
+void GameScene::createEnemyLinhCamGiao(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 135, ownFilterBox(0.5f));
+}
+void GameScene::createEnemyLinhCamGiao2(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 136, ownFilterBox(0.5f));
+}
+void GameScene::createEnemyLinhTenThang(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 105, circle(0.5f));
+}
+void GameScene::createEnemyLinhTenXien(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 106, circle(0.5f));
+}
+void GameScene::createEnemyLinhCamRoi(MyLayer* l, const eng::Vec2& p) {
+    place(*this, l, p, 137, ownFilterBox(0.5f));
+}
 
 void GameScene::updateLayer() {
     if (!segments[0] || !segments[1] || !cameraTarget) return;
@@ -191,7 +270,8 @@ void GameScene::updateEnemy() {
         } else {
             const float hx = hero->getPositionX(), W = visibleSize.width;
             b2Body* b = boss->getB2Body();
-            if ((b && b->GetLinearVelocity().x != 0) || boss->getPositionX() < hx + 0.65f * W) boss->updateMe(hero);
+            if ((b && b->GetLinearVelocity().x != 0) || boss->getPositionX() < hx + 0.65f * W)
+                boss->updateMe(hero);
             if (boss->getPositionX() < hx + W) hero->updateAttackBossAsTarget(boss);
         }
     }

@@ -10,11 +10,13 @@ namespace game {
 
 const std::array<MyLayer::Group, MyLayer::kGroups>& MyLayer::groups() {
     static const std::array<Group, kGroups> g = {{
-        {"wooder", 101},         {"toanchan_student", 130}, {"toanchan_student2", 102}, {"bee", 121},
-        {"lms_student lv1", 131}, {"lms_student lv2", 103},  {"tnb", 120},               {"hoacdo_1", 132},
-        {"hoacdo_2", 104},       {"datnhiba_1", 133},       {"datnhiba_2", 134},        {"chonggo", 122},
-        {"chonggo2", 123},       {"chonggo3", 124},         {"linhcamgiao1", 135},      {"linhcamgiao2", 136},
-        {"linhtenthang", 105},   {"linhtenxien", 106},      {"linhcamroi", 137},
+        {"wooder", 101},       {"toanchan_student", 130}, {"toanchan_student2", 102},
+        {"bee", 121},          {"lms_student lv1", 131},  {"lms_student lv2", 103},
+        {"tnb", 120},          {"hoacdo_1", 132},         {"hoacdo_2", 104},
+        {"datnhiba_1", 133},   {"datnhiba_2", 134},       {"chonggo", 122},
+        {"chonggo2", 123},     {"chonggo3", 124},         {"linhcamgiao1", 135},
+        {"linhcamgiao2", 136}, {"linhtenthang", 105},     {"linhtenxien", 106},
+        {"linhcamroi", 137},
     }};
     return g;
 }

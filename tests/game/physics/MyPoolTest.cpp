@@ -1,17 +1,16 @@
-#include "game/physics/MyPool.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/physics/B2Skeleton.h"
+#include "game/physics/MyPool.h"
 
 using game::MyPool;
 
@@ -57,7 +56,8 @@ TEST_F(MyPoolTest, ObjectsComeOutInCyclicOrder) {
     ASSERT_EQ(pool->getCount(), 5);
     std::vector<game::B2Skeleton*> first;
     for (int i = 0; i < 5; ++i) first.push_back(pool->getObject());
-    for (int i = 0; i < 5; ++i) EXPECT_NE(first[static_cast<size_t>(i)], first[static_cast<size_t>((i + 1) % 5)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(first[static_cast<size_t>(i)], first[static_cast<size_t>((i + 1) % 5)]);
     EXPECT_EQ(pool->getNext(), 0);
     EXPECT_EQ(pool->getObject(), first[0]);
     EXPECT_EQ(pool->getObject(), first[1]);
@@ -95,9 +95,8 @@ TEST_F(MyPoolTest, APoolWithNoObjectsHandsOutNothing) {
 
 TEST_F(MyPoolTest, AKindThatCannotBeBuiltLeavesASmallerPool) {
     int calls = 0;
-    MyPool::setFactory(130, [&](const std::string&, float) -> game::B2Skeleton* {
-        return ++calls % 2 ? enemy() : nullptr;
-    });
+    MyPool::setFactory(
+        130, [&](const std::string&, float) -> game::B2Skeleton* { return ++calls % 2 ? enemy() : nullptr; });
     std::unique_ptr<MyPool> pool(MyPool::create(5, 130));
     EXPECT_EQ(pool->getCount(), 3);
     game::B2Skeleton* a = pool->getObject();
