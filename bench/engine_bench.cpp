@@ -46,7 +46,8 @@ struct Stage {
             renderer = std::make_unique<SdlRenderer>(sdl);
         } else if (backend == Backend::OffscreenGl) {
             video = SDL_VideoInit("offscreen") == 0;
-            if (video) window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (video)
+                window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
             if (!sdl) return;
             renderer = std::make_unique<SdlRenderer>(sdl);
@@ -93,12 +94,19 @@ void runTicks(benchmark::State& state, Backend backend) {
     const RenderStats& st = stage.renderer->lastFrameStats();
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["triangles"] = st.triangles;
-    state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TickSpritesNull(benchmark::State& state) { runTicks(state, Backend::Null); }
-void BM_TickSpritesSoftware1280x720(benchmark::State& state) { runTicks(state, Backend::Software); }
-void BM_TickSpritesOffscreenGl1280x720(benchmark::State& state) { runTicks(state, Backend::OffscreenGl); }
+void BM_TickSpritesNull(benchmark::State& state) {
+    runTicks(state, Backend::Null);
+}
+void BM_TickSpritesSoftware1280x720(benchmark::State& state) {
+    runTicks(state, Backend::Software);
+}
+void BM_TickSpritesOffscreenGl1280x720(benchmark::State& state) {
+    runTicks(state, Backend::OffscreenGl);
+}
 
 }  // namespace
 

@@ -58,7 +58,8 @@ BENCHMARK(BM_SettingsStoreWrite);
 
 void BM_SettingsStoreWriteFloat(benchmark::State& state) {
     TempStore t;
-    timed(state, [&](int i) { benchmark::DoNotOptimize(t.store.setFloat("DurationSkill1_Hero_2", 0.5f * i)); });
+    timed(state,
+          [&](int i) { benchmark::DoNotOptimize(t.store.setFloat("DurationSkill1_Hero_2", 0.5f * i)); });
 }
 BENCHMARK(BM_SettingsStoreWriteFloat);
 

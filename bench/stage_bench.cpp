@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
@@ -45,15 +46,10 @@ struct Run {
         eng::TextureCache::instance().setRenderer(nullptr);
     }
     GameScene* build(int stage, int map) {
-        RefManager::getInstance()->pointToCurrentHero(0);
-        GameScene* g = GameScene::create(stage, map, 0);
-        if (!g) return nullptr;
-        g->setName("gameLayer");
-        Hud* hud = Hud::create();
-        g->setHud(hud);
-        hud->setGameLayer(g);
-        eng::Director::getInstance()->runWithScene(GameScene::createScene(g, hud));
-        return g;
+        eng::Scene* run = RunBuilder::build(stage, map, 0);
+        if (!run) return nullptr;
+        eng::Director::getInstance()->runWithScene(run);
+        return RunBuilder::gameOf(run);
     }
 };
 

@@ -2,12 +2,11 @@
 // node) and its first draw, on the null and the software renderer, for CSV
 // and zlib-compressed layers. A second scenario draws the loaded map once
 // more, scrolled, to show the steady per-frame cost.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <zlib.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +71,8 @@ std::string layerData(bool zlib) {
         }
     uLongf len = compressBound(raw.size());
     std::string packed(len, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &len, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &len, reinterpret_cast<const Bytef*>(raw.data()),
+             raw.size());
     packed.resize(len);
     return "<data encoding=\"base64\" compression=\"zlib\">" + base64(packed) + "</data>";
 }
@@ -95,15 +95,18 @@ struct MapFiles {
         }
         for (bool z : {false, true}) {
             std::ofstream f(dir + (z ? "/big_zlib.tmx" : "/big_csv.tmx"));
-            f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+            f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" "
+                 "orientation=\"orthogonal\" "
                  "renderorder=\"right-down\" width=\""
               << kCols << "\" height=\"" << kRows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-              << "\">\n<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-              << "\" tilecount=\"12\" columns=\"4\"><image source=\"tiles.png\" width=\"" << 4 * kTile
-              << "\" height=\"" << 3 * kTile << "\"/></tileset>\n<layer name=\"ground\" width=\"" << kCols
-              << "\" height=\"" << kRows << "\">" << layerData(z) << "</layer>\n<objectgroup name=\"ground\">";
+              << "\">\n<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" << kTile << "\" tileheight=\""
+              << kTile << "\" tilecount=\"12\" columns=\"4\"><image source=\"tiles.png\" width=\""
+              << 4 * kTile << "\" height=\"" << 3 * kTile << "\"/></tileset>\n<layer name=\"ground\" width=\""
+              << kCols << "\" height=\"" << kRows << "\">" << layerData(z)
+              << "</layer>\n<objectgroup name=\"ground\">";
             for (int i = 0; i < 40; ++i)
-                f << "<object name=\"g" << i << "\" x=\"" << i * 320 << "\" y=\"224\" width=\"320\" height=\"96\"/>";
+                f << "<object name=\"g" << i << "\" x=\"" << i * 320
+                  << "\" y=\"224\" width=\"320\" height=\"96\"/>";
             f << "</objectgroup>\n</map>\n";
         }
     }
@@ -155,7 +158,9 @@ struct Screen {
     eng::Scene* scene = nullptr;
 };
 
-const char* mapName(int64_t zlib) { return zlib ? "big_zlib.tmx" : "big_csv.tmx"; }
+const char* mapName(int64_t zlib) {
+    return zlib ? "big_zlib.tmx" : "big_csv.tmx";
+}
 
 // range(0): 0 null renderer, 1 software; range(1): 0 CSV, 1 zlib.
 void BM_TmxLoadAndFirstDraw(benchmark::State& state) {

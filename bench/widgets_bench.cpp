@@ -102,8 +102,12 @@ void labelTick(benchmark::State& state, bool change) {
     state.counters["renders"] = static_cast<double>(l->getRenderCount());
 }
 
-void BM_LabelTextChangesEveryTick(benchmark::State& state) { labelTick(state, true); }
-void BM_LabelUnchanged(benchmark::State& state) { labelTick(state, false); }
+void BM_LabelTextChangesEveryTick(benchmark::State& state) {
+    labelTick(state, true);
+}
+void BM_LabelUnchanged(benchmark::State& state) {
+    labelTick(state, false);
+}
 BENCHMARK(BM_LabelTextChangesEveryTick);
 BENCHMARK(BM_LabelUnchanged);
 

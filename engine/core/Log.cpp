@@ -44,10 +44,14 @@ std::string printable(const std::string& msg) {
             i += n;
         } else {
             char esc[8];
-            if (c == '\n') std::snprintf(esc, sizeof esc, "\\n");
-            else if (c == '\t') std::snprintf(esc, sizeof esc, "\\t");
-            else if (c == '\r') std::snprintf(esc, sizeof esc, "\\r");
-            else std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(c));
+            if (c == '\n')
+                std::snprintf(esc, sizeof esc, "\\n");
+            else if (c == '\t')
+                std::snprintf(esc, sizeof esc, "\\t");
+            else if (c == '\r')
+                std::snprintf(esc, sizeof esc, "\\r");
+            else
+                std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(c));
             out += esc;
             ++i;
         }
@@ -61,12 +65,19 @@ void log(LogLevel level, const std::string& msg) {
     if (level < g_min) return;
     std::string line = printable(msg);
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_sink) { g_sink(level, line); return; }
+    if (g_sink) {
+        g_sink(level, line);
+        return;
+    }
     static const char* names[] = {"debug", "info", "warning", "error"};
     std::fprintf(stderr, "peakrider: %s: %s\n", names[static_cast<int>(level)], line.c_str());
 }
 
-void setLogSink(void (*sink)(LogLevel, const std::string&)) { g_sink = sink; }
-void setLogLevel(LogLevel minLevel) { g_min = minLevel; }
+void setLogSink(void (*sink)(LogLevel, const std::string&)) {
+    g_sink = sink;
+}
+void setLogLevel(LogLevel minLevel) {
+    g_min = minLevel;
+}
 
 }  // namespace eng

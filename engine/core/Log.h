@@ -10,9 +10,15 @@ namespace eng {
 enum class LogLevel { Debug, Info, Warn, Error };
 
 void log(LogLevel level, const std::string& msg);
-inline void logInfo(const std::string& m) { log(LogLevel::Info, m); }
-inline void logWarn(const std::string& m) { log(LogLevel::Warn, m); }
-inline void logError(const std::string& m) { log(LogLevel::Error, m); }
+inline void logInfo(const std::string& m) {
+    log(LogLevel::Info, m);
+}
+inline void logWarn(const std::string& m) {
+    log(LogLevel::Warn, m);
+}
+inline void logError(const std::string& m) {
+    log(LogLevel::Error, m);
+}
 // Tests silence or capture the output.
 void setLogSink(void (*sink)(LogLevel, const std::string&));
 void setLogLevel(LogLevel minLevel);

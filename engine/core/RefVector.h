@@ -11,7 +11,9 @@ template <class T>
 class RefVector {
 public:
     RefVector() = default;
-    RefVector(const RefVector& o) : v_(o.v_) { for (T* p : v_) p->retain(); }
+    RefVector(const RefVector& o) : v_(o.v_) {
+        for (T* p : v_) p->retain();
+    }
     RefVector& operator=(const RefVector& o) {
         if (this != &o) {
             for (T* p : o.v_) p->retain();
@@ -23,8 +25,18 @@ public:
     RefVector(RefVector&& o) noexcept : v_(std::move(o.v_)) { o.v_.clear(); }
     ~RefVector() { clear(); }
 
-    void pushBack(T* p) { if (p) { p->retain(); v_.push_back(p); } }
-    void insert(size_t i, T* p) { if (p) { p->retain(); v_.insert(v_.begin() + static_cast<long>(i), p); } }
+    void pushBack(T* p) {
+        if (p) {
+            p->retain();
+            v_.push_back(p);
+        }
+    }
+    void insert(size_t i, T* p) {
+        if (p) {
+            p->retain();
+            v_.insert(v_.begin() + static_cast<long>(i), p);
+        }
+    }
     // Removes the first occurrence; returns whether it was there.
     bool eraseObject(T* p) {
         auto it = std::find(v_.begin(), v_.end(), p);

@@ -140,9 +140,15 @@ void InputRouter::touchFollowUp(int id, Vec2 location, Phase phase) {
     }
 }
 
-void InputRouter::touchMoved(int id, Vec2 location) { touchFollowUp(id, location, Phase::Moved); }
-void InputRouter::touchEnded(int id, Vec2 location) { touchFollowUp(id, location, Phase::Ended); }
-void InputRouter::touchCancelled(int id, Vec2 location) { touchFollowUp(id, location, Phase::Cancelled); }
+void InputRouter::touchMoved(int id, Vec2 location) {
+    touchFollowUp(id, location, Phase::Moved);
+}
+void InputRouter::touchEnded(int id, Vec2 location) {
+    touchFollowUp(id, location, Phase::Ended);
+}
+void InputRouter::touchCancelled(int id, Vec2 location) {
+    touchFollowUp(id, location, Phase::Cancelled);
+}
 
 void InputRouter::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> ids;

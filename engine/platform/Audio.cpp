@@ -29,7 +29,8 @@ double wavSeconds(const std::string& b) {
     size_t at = 12;
     while (at + 8 <= b.size()) {
         uint32_t len = le32(b, at + 4);
-        if (b.compare(at, 4, "fmt ") == 0 && len >= 16 && at + 8 + 16 <= b.size()) byteRate = le32(b, at + 16);
+        if (b.compare(at, 4, "fmt ") == 0 && len >= 16 && at + 8 + 16 <= b.size())
+            byteRate = le32(b, at + 16);
         if (b.compare(at, 4, "data") == 0) {
             if (byteRate == 0) return -1;
             uint64_t avail = b.size() - (at + 8);
@@ -135,7 +136,9 @@ Audio& Audio::instance() {
 
 Audio::Audio() = default;
 
-Audio::~Audio() { shutdown(); }
+Audio::~Audio() {
+    shutdown();
+}
 
 bool Audio::init(bool useDevice) {
     if (device_) return true;
@@ -226,7 +229,8 @@ Audio::Sound* Audio::load(const std::string& path) {
             Uint16 format = 0;
             Mix_QuerySpec(&freq, &format, &channels);
             int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
-            if (freq > 0 && frameBytes > 0) s.seconds = static_cast<double>(s.chunk->alen) / frameBytes / freq;
+            if (freq > 0 && frameBytes > 0)
+                s.seconds = static_cast<double>(s.chunk->alen) / frameBytes / freq;
         }
     } else if (s.seconds < 0) {
         logError("cannot decode sound file " + full + ": neither WAV nor MP3");
@@ -236,7 +240,9 @@ Audio::Sound* Audio::load(const std::string& path) {
     return &s;
 }
 
-bool Audio::preload(const std::string& path) { return load(path)->playable; }
+bool Audio::preload(const std::string& path) {
+    return load(path)->playable;
+}
 
 void Audio::uncache(const std::string& path) {
     auto it = cache_.find(path);
@@ -260,7 +266,8 @@ int Audio::play(const std::string& path, bool loop, float volume) {
         int ch = Mix_GroupAvailable(-1);
         if (ch < 0 && static_cast<int>(channelOwner_.size()) < kMaxChannels) {
             // More simultaneous sounds than channels: grow instead of dropping.
-            int got = Mix_AllocateChannels(std::min(kMaxChannels, static_cast<int>(channelOwner_.size()) * 2));
+            int got =
+                Mix_AllocateChannels(std::min(kMaxChannels, static_cast<int>(channelOwner_.size()) * 2));
             channelOwner_.resize(static_cast<size_t>(got), 0);
             ch = Mix_GroupAvailable(-1);
         }
@@ -284,7 +291,8 @@ int Audio::play(const std::string& path, bool loop, float volume) {
 
 bool Audio::alive(const Voice& v) const {
     if (device_) {
-        return v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id && Mix_Playing(v.channel);
+        return v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id &&
+               Mix_Playing(v.channel);
     }
     if (v.channel == -2) return false;
     if (v.loop) return true;
@@ -293,8 +301,9 @@ bool Audio::alive(const Voice& v) const {
 }
 
 void Audio::prune() {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !alive(v); }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !alive(v); }),
+        voices_.end());
 }
 
 void Audio::halt(Voice& v) {

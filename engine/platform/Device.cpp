@@ -29,9 +29,12 @@ bool startsWithNoCase(const std::string& s, const char* prefix, size_t n) {
 
 bool Device::isOpenableUrl(const std::string& url) {
     size_t hostStart;
-    if (startsWithNoCase(url, "https://", 8)) hostStart = 8;
-    else if (startsWithNoCase(url, "http://", 7)) hostStart = 7;
-    else return false;
+    if (startsWithNoCase(url, "https://", 8))
+        hostStart = 8;
+    else if (startsWithNoCase(url, "http://", 7))
+        hostStart = 7;
+    else
+        return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
     // A host must follow the scheme.
@@ -51,9 +54,13 @@ bool Device::openUrl(const std::string& url) {
     return true;
 }
 
-void Device::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
+void Device::setUrlOpener(std::function<bool(const std::string&)> opener) {
+    urlOpener() = std::move(opener);
+}
 
-void Device::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+void Device::setQuitHandler(std::function<void()> handler) {
+    quitHandler() = std::move(handler);
+}
 
 void Device::quit() {
     if (auto& h = quitHandler()) {
@@ -63,7 +70,9 @@ void Device::quit() {
     logInfo("quit requested but no app loop is running");
 }
 
-int64_t Device::now() { return Clock::now(); }
+int64_t Device::now() {
+    return Clock::now();
+}
 
 int64_t Device::localMidnight(int year, int monthIndex, int day) {
     std::tm tm{};

@@ -16,7 +16,9 @@ Files& Files::instance() {
     return f;
 }
 
-void Files::setAssetRoot(const std::string& dir) { assetRoot_ = dir; }
+void Files::setAssetRoot(const std::string& dir) {
+    assetRoot_ = dir;
+}
 
 void Files::initFromEnvironment(const char* argv0) {
     if (const char* env = std::getenv("PEAKRIDER_ASSETS"); env && *env) {
@@ -30,8 +32,10 @@ void Files::initFromEnvironment(const char* argv0) {
 }
 
 void Files::init(const std::string& assetsFlag, const std::string& dataDirFlag, const char* argv0) {
-    if (!assetsFlag.empty()) setAssetRoot(assetsFlag);
-    else initFromEnvironment(argv0);
+    if (!assetsFlag.empty())
+        setAssetRoot(assetsFlag);
+    else
+        initFromEnvironment(argv0);
     if (!dataDirFlag.empty()) setDataDir(dataDirFlag);
 }
 
@@ -45,9 +49,12 @@ const std::string& Files::dataDir() {
     if (dataDir_.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg) dataDir_ = (fs::path(xdg) / "peakrider").string();
-        else if (home && *home) dataDir_ = (fs::path(home) / ".local/share/peakrider").string();
-        else dataDir_ = "peakrider-data";
+        if (xdg && *xdg)
+            dataDir_ = (fs::path(xdg) / "peakrider").string();
+        else if (home && *home)
+            dataDir_ = (fs::path(home) / ".local/share/peakrider").string();
+        else
+            dataDir_ = "peakrider-data";
     }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);

@@ -30,7 +30,8 @@ public:
     // Whole file; nullopt (and *error filled) when missing, unreadable or a folder.
     std::optional<std::string> readAsset(const std::string& rel, std::string* error = nullptr) const;
     static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
-    static bool writeFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+    static bool writeFileAtomic(const std::string& path, const std::string& bytes,
+                                std::string* error = nullptr);
 
 private:
     std::string assetRoot_ = "assets";

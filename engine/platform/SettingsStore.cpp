@@ -1,14 +1,13 @@
 #include "engine/platform/SettingsStore.h"
 
-#include <chrono>
-#include <thread>
-
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -72,7 +71,9 @@ SettingsStore& SettingsStore::instance() {
     return store;
 }
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+    close();
+}
 
 void SettingsStore::finalizeStatements() {
     sqlite3_finalize(get_);
@@ -97,7 +98,8 @@ bool SettingsStore::prepareStatements(std::string* reason) {
     };
     sqlite3_stmt** targets[] = {&get_, &put_, &del_};
     for (int i = 0; i < 3; ++i) {
-        if (sqlite3_prepare_v3(db_, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) !=
+            SQLITE_OK) {
             if (reason) *reason = std::string("unexpected table layout: ") + sqlite3_errmsg(db_);
             finalizeStatements();
             return false;
@@ -152,14 +154,16 @@ bool SettingsStore::tryOpenFile(const std::string& path, std::string* reason, Fa
 
     std::string mode;
     if (!execFirst(db, "PRAGMA journal_mode=WAL", &mode, &err)) return fail(err);
-    if (mode != "wal" && path != ":memory:") logWarn("settings store " + path + " could not switch to WAL (journal mode " + mode + ")");
+    if (mode != "wal" && path != ":memory:")
+        logWarn("settings store " + path + " could not switch to WAL (journal mode " + mode + ")");
     if (!execFirst(db, "PRAGMA synchronous=NORMAL", nullptr, &err)) return fail(err);
     if (version < kSchemaVersion) {
         // Two processes may create the table at the same moment: IMMEDIATE
         // serialises them and IF NOT EXISTS makes the second one harmless.
         if (!execFirst(db, "BEGIN IMMEDIATE", nullptr, &err)) return fail(err);
-        if (!execFirst(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                       nullptr, &err) ||
+        if (!execFirst(
+                db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                nullptr, &err) ||
             !execFirst(db, "PRAGMA user_version = 1", nullptr, &err) ||
             !execFirst(db, "COMMIT", nullptr, &err)) {
             execFirst(db, "ROLLBACK", nullptr, nullptr);
@@ -226,9 +230,10 @@ SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
         }
     }
     if (!present || ec) {
-        logError("cannot open settings store " + path + " (" + reason + ")" +
-                 (present ? " and cannot move it aside to " + aside + " (" + ec.message() + ")" : std::string()) +
-                 "; this session's settings are kept in memory only");
+        logError(
+            "cannot open settings store " + path + " (" + reason + ")" +
+            (present ? " and cannot move it aside to " + aside + " (" + ec.message() + ")" : std::string()) +
+            "; this session's settings are kept in memory only");
         openInMemory();
         return OpenResult::MemoryFallback;
     }
@@ -267,7 +272,8 @@ bool SettingsStore::lookup(const std::string& key) {
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) logError("cannot read \"" + key + "\" from settings store " + path_ + ": " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        logError("cannot read \"" + key + "\" from settings store " + path_ + ": " + sqlite3_errmsg(db_));
     sqlite3_reset(get_);
     return false;
 }
@@ -276,9 +282,14 @@ bool SettingsStore::getBool(const std::string& key, bool def) {
     if (!lookup(key)) return def;
     bool v = def;
     switch (sqlite3_column_type(get_, 0)) {
-        case SQLITE_INTEGER: v = sqlite3_column_int64(get_, 0) != 0; break;
-        case SQLITE_FLOAT: v = sqlite3_column_double(get_, 0) != 0.0; break;
-        default: break;
+        case SQLITE_INTEGER:
+            v = sqlite3_column_int64(get_, 0) != 0;
+            break;
+        case SQLITE_FLOAT:
+            v = sqlite3_column_double(get_, 0) != 0.0;
+            break;
+        default:
+            break;
     }
     sqlite3_reset(get_);
     return v;
@@ -288,9 +299,14 @@ int SettingsStore::getInt(const std::string& key, int def) {
     if (!lookup(key)) return def;
     int v = def;
     switch (sqlite3_column_type(get_, 0)) {
-        case SQLITE_INTEGER: v = clampToInt(static_cast<double>(sqlite3_column_int64(get_, 0))); break;
-        case SQLITE_FLOAT: v = clampToInt(sqlite3_column_double(get_, 0)); break;
-        default: break;
+        case SQLITE_INTEGER:
+            v = clampToInt(static_cast<double>(sqlite3_column_int64(get_, 0)));
+            break;
+        case SQLITE_FLOAT:
+            v = clampToInt(sqlite3_column_double(get_, 0));
+            break;
+        default:
+            break;
     }
     sqlite3_reset(get_);
     return v;
@@ -300,12 +316,19 @@ float SettingsStore::getFloat(const std::string& key, float def) {
     if (!lookup(key)) return def;
     float v = def;
     switch (sqlite3_column_type(get_, 0)) {
-        case SQLITE_INTEGER: v = static_cast<float>(sqlite3_column_int64(get_, 0)); break;
+        case SQLITE_INTEGER:
+            v = static_cast<float>(sqlite3_column_int64(get_, 0));
+            break;
         // float -> double -> float is exact.
-        case SQLITE_FLOAT: v = static_cast<float>(sqlite3_column_double(get_, 0)); break;
+        case SQLITE_FLOAT:
+            v = static_cast<float>(sqlite3_column_double(get_, 0));
+            break;
         // SQLite stores NaN as NULL.
-        case SQLITE_NULL: v = std::numeric_limits<float>::quiet_NaN(); break;
-        default: break;
+        case SQLITE_NULL:
+            v = std::numeric_limits<float>::quiet_NaN();
+            break;
+        default:
+            break;
     }
     sqlite3_reset(get_);
     return v;
@@ -337,9 +360,13 @@ bool SettingsStore::bindAndStep(sqlite3_stmt* st, const std::string& key) {
     return false;
 }
 
-bool SettingsStore::writeDone(const std::string& key) { return bindAndStep(put_, key); }
+bool SettingsStore::writeDone(const std::string& key) {
+    return bindAndStep(put_, key);
+}
 
-bool SettingsStore::setBool(const std::string& key, bool v) { return setInt(key, v ? 1 : 0); }
+bool SettingsStore::setBool(const std::string& key, bool v) {
+    return setInt(key, v ? 1 : 0);
+}
 
 bool SettingsStore::setInt(const std::string& key, int v) {
     if (!ensureOpen()) return false;
@@ -372,6 +399,8 @@ bool SettingsStore::remove(const std::string& key) {
     return bindAndStep(del_, key);
 }
 
-bool SettingsStore::flush() { return ensureOpen(); }
+bool SettingsStore::flush() {
+    return ensureOpen();
+}
 
 }  // namespace eng

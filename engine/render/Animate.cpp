@@ -21,11 +21,15 @@ Animate::~Animate() {
     if (animation_) animation_->release();
 }
 
-Animate* Animate::clone() const { return create(animation_); }
+Animate* Animate::clone() const {
+    return create(animation_);
+}
 
 Animate* Animate::reverse() const {
-    std::vector<SpriteFrame*> frames(animation_->getFrames().raw().rbegin(), animation_->getFrames().raw().rend());
-    return create(Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(), animation_->getLoops()));
+    std::vector<SpriteFrame*> frames(animation_->getFrames().raw().rbegin(),
+                                     animation_->getFrames().raw().rend());
+    return create(
+        Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(), animation_->getLoops()));
 }
 
 void Animate::startWithTarget(Node* target) {

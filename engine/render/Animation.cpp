@@ -13,7 +13,8 @@ Animation* Animation::create() {
     return a;
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
+                                             unsigned loops) {
     Animation* a = create();
     for (SpriteFrame* f : frames) a->addSpriteFrame(f);
     a->setDelayPerUnit(delay);
@@ -21,7 +22,8 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return a;
 }
 
-Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delay, unsigned loops) {
+Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delay,
+                                           unsigned loops) {
     std::vector<SpriteFrame*> frames;
     for (const auto& n : names) {
         SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(n);
@@ -45,7 +47,9 @@ Animation* Animation::createWithFrameNamePattern(const std::string& pattern, int
     return createWithFrameNames(names, delay, loops);
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame) { frames_.pushBack(frame); }
+void Animation::addSpriteFrame(SpriteFrame* frame) {
+    frames_.pushBack(frame);
+}
 
 bool Animation::addSpriteFrameWithFile(const std::string& file) {
     Texture* t = TextureCache::instance().get(file);

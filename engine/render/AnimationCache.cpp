@@ -9,7 +9,9 @@ AnimationCache& AnimationCache::instance() {
     return c;
 }
 
-AnimationCache::~AnimationCache() { clear(); }
+AnimationCache::~AnimationCache() {
+    clear();
+}
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
     if (!animation) return;

@@ -20,7 +20,9 @@ struct Line {
     std::map<std::string, std::string> attrs;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // `tag key=value key="quoted value" ...`
 bool tokenize(const std::string& s, Line& out, std::string& error) {
@@ -76,7 +78,8 @@ bool intAttr(const Line& l, const char* key, long& out, std::string& error, cons
     errno = 0;
     long v = std::strtol(p, &end, 10);
     if (end == p || *end != '\0' || errno == ERANGE || v > kMaxMetric || v < -kMaxMetric) {
-        error = "\"" + l.tag + "\" line has " + key + "=" + it->second.substr(0, 20) + ", not a small integer";
+        error =
+            "\"" + l.tag + "\" line has " + key + "=" + it->second.substr(0, 20) + ", not a small integer";
         return false;
     }
     out = v;
@@ -149,20 +152,26 @@ bool BMFontData::parse(const std::string& text, BMFontData& out, std::string& er
                 !intAttr(l, "xoffset", xo, why, &zero) || !intAttr(l, "yoffset", yo, why, &zero) ||
                 !intAttr(l, "xadvance", xa, why, &zero) || !intAttr(l, "page", page, why, &zero))
                 return fail(why);
-            if (id < 0 || id > 0x10ffff) return fail("char id " + std::to_string(id) + " is not a code point");
-            if (x < 0 || y < 0 || w < 0 || h < 0) return fail("char " + std::to_string(id) + " has a negative rect");
-            if (page < 0 || page > 255) return fail("char " + std::to_string(id) + " on page " + std::to_string(page));
-            BMGlyph g{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h),
-                      static_cast<int>(xo), static_cast<int>(yo), static_cast<int>(xa), static_cast<int>(page)};
+            if (id < 0 || id > 0x10ffff)
+                return fail("char id " + std::to_string(id) + " is not a code point");
+            if (x < 0 || y < 0 || w < 0 || h < 0)
+                return fail("char " + std::to_string(id) + " has a negative rect");
+            if (page < 0 || page > 255)
+                return fail("char " + std::to_string(id) + " on page " + std::to_string(page));
+            BMGlyph g{static_cast<int>(x),  static_cast<int>(y),   static_cast<int>(w),
+                      static_cast<int>(h),  static_cast<int>(xo),  static_cast<int>(yo),
+                      static_cast<int>(xa), static_cast<int>(page)};
             out.glyphs[static_cast<uint32_t>(id)] = g;
         } else if (l.tag == "kernings") {
             if (!intAttr(l, "count", declaredKerns, why, &zero)) return fail(why);
         } else if (l.tag == "kerning") {
             long a, b, amount;
-            if (!intAttr(l, "first", a, why) || !intAttr(l, "second", b, why) || !intAttr(l, "amount", amount, why))
+            if (!intAttr(l, "first", a, why) || !intAttr(l, "second", b, why) ||
+                !intAttr(l, "amount", amount, why))
                 return fail(why);
             if (a < 0 || b < 0 || a > 0x10ffff || b > 0x10ffff) return fail("kerning pair outside Unicode");
-            out.kernings[(static_cast<uint64_t>(a) << 32) | static_cast<uint64_t>(b)] = static_cast<int>(amount);
+            out.kernings[(static_cast<uint64_t>(a) << 32) | static_cast<uint64_t>(b)] =
+                static_cast<int>(amount);
             ++kernCount;
         }
         // Other lines (and blank ones) carry nothing we draw with.
@@ -181,8 +190,8 @@ bool BMFontData::parse(const std::string& text, BMFontData& out, std::string& er
             return false;
         }
     if (declaredPages > 0 && declaredPages != static_cast<long>(pages.size())) {
-        error = "common says " + std::to_string(declaredPages) + " pages but " + std::to_string(pages.size()) +
-                " are listed";
+        error = "common says " + std::to_string(declaredPages) + " pages but " +
+                std::to_string(pages.size()) + " are listed";
         return false;
     }
     if (declaredChars >= 0 && static_cast<long>(out.glyphs.size()) < declaredChars) {
@@ -191,15 +200,18 @@ bool BMFontData::parse(const std::string& text, BMFontData& out, std::string& er
         return false;
     }
     if (declaredKerns >= 0 && kernCount < declaredKerns) {
-        error = "cut short: " + std::to_string(kernCount) + " of " + std::to_string(declaredKerns) + " kerning pairs";
+        error = "cut short: " + std::to_string(kernCount) + " of " + std::to_string(declaredKerns) +
+                " kerning pairs";
         return false;
     }
     for (auto& [id, g] : out.glyphs) {
         if (!pages.count(g.page)) {
-            error = "char " + std::to_string(id) + " is on page " + std::to_string(g.page) + ", which is not listed";
+            error = "char " + std::to_string(id) + " is on page " + std::to_string(g.page) +
+                    ", which is not listed";
             return false;
         }
-        if ((out.scaleW > 0 && g.x + g.width > out.scaleW) || (out.scaleH > 0 && g.y + g.height > out.scaleH)) {
+        if ((out.scaleW > 0 && g.x + g.width > out.scaleW) ||
+            (out.scaleH > 0 && g.y + g.height > out.scaleH)) {
             error = "char " + std::to_string(id) + " lies outside the " + std::to_string(out.scaleW) + "x" +
                     std::to_string(out.scaleH) + " page";
             return false;

@@ -13,7 +13,9 @@
 namespace eng {
 
 namespace {
-float csf() { return Director::getInstance()->getContentScaleFactor(); }
+float csf() {
+    return Director::getInstance()->getContentScaleFactor();
+}
 }  // namespace
 
 BitmapText* BitmapText::create(const std::string& fntFile, const std::string& text, TextHAlign align) {
@@ -26,7 +28,9 @@ BitmapText* BitmapText::create(const std::string& fntFile, const std::string& te
     return t;
 }
 
-BitmapText::BitmapText() { anchor_ = Vec2(0.5f, 0.5f); }
+BitmapText::BitmapText() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 BitmapText::~BitmapText() {
     if (font_) font_->release();
@@ -97,15 +101,18 @@ void BitmapText::relayout() {
         }
         const BMGlyph* g = font_->glyph(cp);
         if (!g) {
-            if (cp == ' ') pen += static_cast<float>(d.lineHeight) * 0.25f;  // a font without a space glyph
-            else missing.insert(cp);
+            if (cp == ' ')
+                pen += static_cast<float>(d.lineHeight) * 0.25f;  // a font without a space glyph
+            else
+                missing.insert(cp);
             prev = 0;
             continue;
         }
         if (prev) pen += static_cast<float>(d.kerning(prev, cp));
         Texture* tex = font_->pageTexture(g->page);
         if (g->width > 0 && g->height > 0 && tex) {
-            float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+            float tw = static_cast<float>(tex->getPixelsWide()),
+                  th = static_cast<float>(tex->getPixelsHigh());
             Quad q;
             q.page = g->page;
             q.x0 = pen + static_cast<float>(g->xoffset);
@@ -129,7 +136,8 @@ void BitmapText::relayout() {
         if (!warned.insert({font_->path(), cp}).second) continue;
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-        logWarn("bitmap font " + font_->path() + " has no glyph for " + buf + " (text \"" + text_.substr(0, 40) + "\")");
+        logWarn("bitmap font " + font_->path() + " has no glyph for " + buf + " (text \"" +
+                text_.substr(0, 40) + "\")");
     }
     lineCount_ = cps.empty() ? 0 : lines.size();
     float widest = 0;
@@ -139,8 +147,10 @@ void BitmapText::relayout() {
     for (size_t li = 0; li < lines.size(); ++li) {
         size_t end = li + 1 < lines.size() ? lines[li + 1].firstQuad : quads_.size();
         float dx = 0;
-        if (align_ == TextHAlign::Center) dx = (widest - lines[li].width) * 0.5f;
-        else if (align_ == TextHAlign::Right) dx = widest - lines[li].width;
+        if (align_ == TextHAlign::Center)
+            dx = (widest - lines[li].width) * 0.5f;
+        else if (align_ == TextHAlign::Right)
+            dx = widest - lines[li].width;
         float top = totalH - lh * static_cast<float>(li);
         for (size_t k = lines[li].firstQuad; k < end; ++k) {
             Quad& q = quads_[k];
@@ -150,8 +160,10 @@ void BitmapText::relayout() {
             q.y1 = (top - q.y1) * s;
         }
     }
-    if (cps.empty()) setContentSize(Size(0, lh * s));
-    else setContentSize(Size(widest * s, totalH * s));
+    if (cps.empty())
+        setContentSize(Size(0, lh * s));
+    else
+        setContentSize(Size(widest * s, totalH * s));
 }
 
 void BitmapText::draw(Renderer& renderer, const AffineTransform& m) {
@@ -174,8 +186,8 @@ void BitmapText::draw(Renderer& renderer, const AffineTransform& m) {
         }
         if (!verts_.empty())
             renderer.drawTriangles(font_->pageTexture(static_cast<int>(p)), verts_.data(),
-                                   static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()),
-                                   BlendMode::Normal);
+                                   static_cast<int>(verts_.size()), indices_.data(),
+                                   static_cast<int>(indices_.size()), BlendMode::Normal);
     }
 }
 

@@ -22,7 +22,8 @@ public:
                               TextHAlign align = TextHAlign::Left);
     BitmapText();
     ~BitmapText() override;
-    bool initWithFont(const std::string& fntFile, const std::string& text, TextHAlign align = TextHAlign::Left);
+    bool initWithFont(const std::string& fntFile, const std::string& text,
+                      TextHAlign align = TextHAlign::Left);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -17,7 +17,9 @@ public:
     bool loadTexture(const std::string& picture);
     void setPercent(float percent) { setPercentage(percent); }
     float getPercent() const { return getPercentage(); }
-    void setFillFrom(FillFrom f) { setDirection(f == FillFrom::Left ? Direction::LeftToRight : Direction::RightToLeft); }
+    void setFillFrom(FillFrom f) {
+        setDirection(f == FillFrom::Left ? Direction::LeftToRight : Direction::RightToLeft);
+    }
     FillFrom getFillFrom() const { return dir_ == Direction::RightToLeft ? FillFrom::Right : FillFrom::Left; }
 };
 

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Parallax* Parallax::create() { return createNode<Parallax>(); }
+Parallax* Parallax::create() {
+    return createNode<Parallax>();
+}
 
 void Parallax::addChild(Node* child, int z, const Vec2& ratio, const Vec2& offset) {
     if (!child || child->getParent()) return;
@@ -14,7 +16,9 @@ void Parallax::addChild(Node* child, int z, const Vec2& ratio, const Vec2& offse
     place(entries_.back(), absolutePosition());
 }
 
-void Parallax::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void Parallax::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void Parallax::addChild(Node* child, int z) {
     if (!child) return;
@@ -34,8 +38,9 @@ void Parallax::addChild(Node* child, int z, const std::string& name) {
 }
 
 void Parallax::removeChild(Node* child, bool cleanup) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.child == child; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.child == child; }),
+        entries_.end());
     Node::removeChild(child, cleanup);
 }
 
@@ -56,7 +61,9 @@ const Parallax::Entry* Parallax::find(const Node* child) const {
     return nullptr;
 }
 
-bool Parallax::hasEntry(const Node* child) const { return find(child) != nullptr; }
+bool Parallax::hasEntry(const Node* child) const {
+    return find(child) != nullptr;
+}
 
 Vec2 Parallax::getOffset(const Node* child) const {
     const Entry* e = find(child);

@@ -39,7 +39,8 @@ public:
     bool str(const char* key, std::string& out) {
         const PlistValue* v = dict_.find(key);
         if (!v) return true;
-        if (v->type() != PlistValue::Type::String && v->type() != PlistValue::Type::Data) return bad(key, "a string");
+        if (v->type() != PlistValue::Type::String && v->type() != PlistValue::Type::Data)
+            return bad(key, "a string");
         out = v->text();
         return true;
     }
@@ -69,30 +70,33 @@ bool ParticleConfig::fromPlist(const PlistValue& root, ParticleConfig& c, std::s
     Reader r(root, error);
     float maxP = 0, mode = 0, bs = 770, bd = 771;
     if (!r.required("maxParticles", maxP) || !r.required("particleLifespan", c.lifespan)) return false;
-    bool ok = r.num("duration", c.duration) && r.num("emitterType", mode) && r.num("angle", c.angle) &&
-              r.num("angleVariance", c.angleVariance) && r.num("speed", c.speed) &&
-              r.num("speedVariance", c.speedVariance) && r.num("gravityx", c.gravity.x) &&
-              r.num("gravityy", c.gravity.y) && r.num("radialAcceleration", c.radialAcceleration) &&
-              r.num("radialAccelVariance", c.radialAccelVariance) &&
-              r.num("tangentialAcceleration", c.tangentialAcceleration) &&
-              r.num("tangentialAccelVariance", c.tangentialAccelVariance) &&
-              r.num("particleLifespanVariance", c.lifespanVariance) && r.num("startParticleSize", c.startSize) &&
-              r.num("startParticleSizeVariance", c.startSizeVariance) && r.num("finishParticleSize", c.finishSize) &&
-              r.num("finishParticleSizeVariance", c.finishSizeVariance) && r.color("startColor", c.startColor) &&
-              r.color("startColorVariance", c.startColorVariance) && r.color("finishColor", c.finishColor) &&
-              r.color("finishColorVariance", c.finishColorVariance) && r.num("rotationStart", c.rotationStart) &&
-              r.num("rotationStartVariance", c.rotationStartVariance) && r.num("rotationEnd", c.rotationEnd) &&
-              r.num("rotationEndVariance", c.rotationEndVariance) &&
-              r.num("sourcePositionVariancex", c.sourcePositionVariance.x) &&
-              r.num("sourcePositionVariancey", c.sourcePositionVariance.y) && r.num("maxRadius", c.maxRadius) &&
-              r.num("maxRadiusVariance", c.maxRadiusVariance) && r.num("minRadius", c.minRadius) &&
-              r.num("minRadiusVariance", c.minRadiusVariance) && r.num("rotatePerSecond", c.rotatePerSecond) &&
-              r.num("rotatePerSecondVariance", c.rotatePerSecondVariance) && r.num("blendFuncSource", bs) &&
-              r.num("blendFuncDestination", bd) && r.str("textureFileName", c.textureFileName) &&
-              r.str("textureImageData", c.textureImageData);
+    bool ok =
+        r.num("duration", c.duration) && r.num("emitterType", mode) && r.num("angle", c.angle) &&
+        r.num("angleVariance", c.angleVariance) && r.num("speed", c.speed) &&
+        r.num("speedVariance", c.speedVariance) && r.num("gravityx", c.gravity.x) &&
+        r.num("gravityy", c.gravity.y) && r.num("radialAcceleration", c.radialAcceleration) &&
+        r.num("radialAccelVariance", c.radialAccelVariance) &&
+        r.num("tangentialAcceleration", c.tangentialAcceleration) &&
+        r.num("tangentialAccelVariance", c.tangentialAccelVariance) &&
+        r.num("particleLifespanVariance", c.lifespanVariance) && r.num("startParticleSize", c.startSize) &&
+        r.num("startParticleSizeVariance", c.startSizeVariance) &&
+        r.num("finishParticleSize", c.finishSize) &&
+        r.num("finishParticleSizeVariance", c.finishSizeVariance) && r.color("startColor", c.startColor) &&
+        r.color("startColorVariance", c.startColorVariance) && r.color("finishColor", c.finishColor) &&
+        r.color("finishColorVariance", c.finishColorVariance) && r.num("rotationStart", c.rotationStart) &&
+        r.num("rotationStartVariance", c.rotationStartVariance) && r.num("rotationEnd", c.rotationEnd) &&
+        r.num("rotationEndVariance", c.rotationEndVariance) &&
+        r.num("sourcePositionVariancex", c.sourcePositionVariance.x) &&
+        r.num("sourcePositionVariancey", c.sourcePositionVariance.y) && r.num("maxRadius", c.maxRadius) &&
+        r.num("maxRadiusVariance", c.maxRadiusVariance) && r.num("minRadius", c.minRadius) &&
+        r.num("minRadiusVariance", c.minRadiusVariance) && r.num("rotatePerSecond", c.rotatePerSecond) &&
+        r.num("rotatePerSecondVariance", c.rotatePerSecondVariance) && r.num("blendFuncSource", bs) &&
+        r.num("blendFuncDestination", bd) && r.str("textureFileName", c.textureFileName) &&
+        r.str("textureImageData", c.textureImageData);
     if (!ok) return false;
     if (!(maxP >= 1) || maxP > kMaxParticlesLimit) {
-        error = "maxParticles " + std::to_string(maxP) + " is outside 1.." + std::to_string(kMaxParticlesLimit);
+        error =
+            "maxParticles " + std::to_string(maxP) + " is outside 1.." + std::to_string(kMaxParticlesLimit);
         return false;
     }
     c.maxParticles = static_cast<int>(maxP);

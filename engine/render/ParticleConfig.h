@@ -35,8 +35,8 @@ struct ParticleConfig {
     float maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
     float rotatePerSecond = 0, rotatePerSecondVariance = 0;
     int blendSource = 770, blendDestination = 771;  // GL enums
-    std::string textureFileName;  // relative to the plist
-    std::string textureImageData;  // base64, possibly gzip or zlib compressed
+    std::string textureFileName;                    // relative to the plist
+    std::string textureImageData;                   // base64, possibly gzip or zlib compressed
 
     static constexpr int kMaxParticlesLimit = 100000;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Base64.h"
+#include "engine/core/Inflate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Plist.h"
@@ -14,6 +16,9 @@
 namespace eng {
 
 namespace {
+
+// Embedded pictures are small; anything bigger is a broken or hostile file.
+constexpr size_t kMaxInflated = 64u << 20;
 
 // Loads the picture a particle file names, else the one it embeds.
 Texture* loadTexture(const std::string& plistFile, const ParticleConfig& c, std::string& error) {
@@ -30,14 +35,27 @@ Texture* loadTexture(const std::string& plistFile, const ParticleConfig& c, std:
     const std::string key = plistFile + "#textureImageData";
     if (Texture* t = TextureCache::instance().find(key)) return t;
     std::vector<uint8_t> packed, bytes;
-    std::string why;
-    if (!Plist::decodeBase64(c.textureImageData, packed) || packed.empty()) {
+    if (!Base64::decode(c.textureImageData, packed) || packed.empty()) {
         error = "textureImageData is not base64";
         return nullptr;
     }
-    if (!Plist::inflateIfCompressed(packed, bytes, why)) {
-        error = "textureImageData: " + why;
-        return nullptr;
+    // The picture may be stored as it is or gzip/zlib packed.
+    if (!Inflate::hasHeader(packed)) {
+        bytes.swap(packed);
+    } else {
+        switch (Inflate::decompress(packed, Inflate::Format::Auto, kMaxInflated, bytes)) {
+            case Inflate::Status::Ok:
+                break;
+            case Inflate::Status::TooLarge:
+                error = "textureImageData: compressed data expands beyond 64 MB";
+                return nullptr;
+            case Inflate::Status::Corrupt:
+                error = "textureImageData: truncated or corrupt compressed data";
+                return nullptr;
+            case Inflate::Status::NoMemory:
+                error = "textureImageData: cannot start zlib";
+                return nullptr;
+        }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -219,8 +237,8 @@ void Particles::draw(Renderer& renderer, const AffineTransform& m) {
     const float nodeA = static_cast<float>(opacity_) / 255.0f;
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        Color4F cf(p.color.r * color_.r / 255.0f, p.color.g * color_.g / 255.0f, p.color.b * color_.b / 255.0f,
-                   p.color.a * nodeA);
+        Color4F cf(p.color.r * color_.r / 255.0f, p.color.g * color_.g / 255.0f,
+                   p.color.b * color_.b / 255.0f, p.color.a * nodeA);
         Color4B c = cf.toColor4B();
         if (c.a == 0) continue;
         const float h = p.size * 0.5f;
@@ -231,7 +249,8 @@ void Particles::draw(Renderer& renderer, const AffineTransform& m) {
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         int base = static_cast<int>(verts_.size());
         for (int k = 0; k < 4; ++k) {
-            Vec2 local(p.pos.x + corner[k].x * cr - corner[k].y * sr, p.pos.y + corner[k].x * sr + corner[k].y * cr);
+            Vec2 local(p.pos.x + corner[k].x * cr - corner[k].y * sr,
+                       p.pos.y + corner[k].x * sr + corner[k].y * cr);
             Vec2 w = m.apply(local);
             verts_.push_back({w.x, w.y, c, uv[k][0], uv[k][1]});
         }

@@ -1,10 +1,7 @@
 #include "engine/render/Plist.h"
 
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <pugixml.hpp>
 
 #include "engine/platform/Files.h"
@@ -14,21 +11,27 @@ namespace eng {
 namespace {
 
 constexpr int kMaxDepth = 64;
-// Embedded pictures are small; anything bigger is a broken or hostile file.
-constexpr size_t kMaxInflated = 64u << 20;
 
 }  // namespace
 
 const char* PlistValue::typeName(Type t) {
     switch (t) {
-        case Type::String: return "string";
-        case Type::Real: return "real";
-        case Type::Integer: return "integer";
-        case Type::Bool: return "bool";
-        case Type::Data: return "data";
-        case Type::Date: return "date";
-        case Type::Array: return "array";
-        case Type::Dict: return "dict";
+        case Type::String:
+            return "string";
+        case Type::Real:
+            return "real";
+        case Type::Integer:
+            return "integer";
+        case Type::Bool:
+            return "bool";
+        case Type::Data:
+            return "data";
+        case Type::Date:
+            return "date";
+        case Type::Array:
+            return "array";
+        case Type::Dict:
+            return "dict";
     }
     return "?";
 }
@@ -163,74 +166,6 @@ bool Plist::parseNumbers(const std::string& str, float* out, int n) {
         p = end;
     }
     return got == n;
-}
-
-bool Plist::decodeBase64(const std::string& in, std::vector<uint8_t>& out) {
-    out.clear();
-    out.reserve(in.size() * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0, pad = 0;
-    for (char ch : in) {
-        int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
-        else if (ch == '=') { ++pad; continue; }
-        else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        else return false;
-        if (pad) return false;  // data after padding
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((acc >> bits) & 0xff));
-        }
-    }
-    return pad <= 2;
-}
-
-bool Plist::inflateIfCompressed(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::string& error) {
-    bool gzip = in.size() >= 2 && in[0] == 0x1f && in[1] == 0x8b;
-    bool zlib = in.size() >= 2 && (in[0] & 0x0f) == 8 && ((in[0] << 8) | in[1]) % 31 == 0;
-    if (!gzip && !zlib) {
-        out = in;
-        return true;
-    }
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) {
-        error = "cannot start zlib";
-        return false;
-    }
-    out.clear();
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    uint8_t buf[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = buf;
-        zs.avail_out = sizeof buf;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
-        if (out.size() > kMaxInflated) {
-            inflateEnd(&zs);
-            error = "compressed data expands beyond 64 MB";
-            return false;
-        }
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
-            rc = Z_DATA_ERROR;  // ran out of input before the end
-            break;
-        }
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
-        error = "truncated or corrupt compressed data";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace eng

@@ -50,10 +50,6 @@ public:
 
     // "{a,b}" or "{{a,b},{c,d}}" -> exactly n numbers in order.
     static bool parseNumbers(const std::string& s, float* out, int n);
-    // Standard base64 (whitespace ignored). False on anything else.
-    static bool decodeBase64(const std::string& in, std::vector<uint8_t>& out);
-    // Inflates gzip or zlib data; data with neither header is copied as is.
-    static bool inflateIfCompressed(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::string& error);
 };
 
 }  // namespace eng

@@ -33,10 +33,18 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& m) {
     const float f = percent_ / 100.0f;
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
     switch (dir_) {
-        case Direction::LeftToRight: s1 = f; break;
-        case Direction::RightToLeft: s0 = 1 - f; break;
-        case Direction::BottomToTop: t1 = f; break;
-        case Direction::TopToBottom: t0 = 1 - f; break;
+        case Direction::LeftToRight:
+            s1 = f;
+            break;
+        case Direction::RightToLeft:
+            s0 = 1 - f;
+            break;
+        case Direction::BottomToTop:
+            t1 = f;
+            break;
+        case Direction::TopToBottom:
+            t0 = 1 - f;
+            break;
     }
     Vertex v[4] = {q.at(s0, t0, c), q.at(s1, t0, c), q.at(s1, t1, c), q.at(s0, t1, c)};
     for (auto& x : v) {

@@ -4,7 +4,6 @@
 
 namespace eng {
 
-
 class ProgressBar : public SpriteProgress {
 public:
     enum class Direction : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

@@ -10,7 +10,6 @@
 
 namespace eng {
 
-
 class RadialProgress : public SpriteProgress {
 public:
     // Null for a null sprite. The node takes the sprite's content size.

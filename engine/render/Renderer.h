@@ -20,8 +20,8 @@ struct Vertex {
 enum class BlendMode : uint8_t { Normal, Additive };
 
 struct RenderStats {
-    int drawCalls = 0;   // back-end submissions in the last frame
-    int triangles = 0;   // triangles submitted in the last frame
+    int drawCalls = 0;  // back-end submissions in the last frame
+    int triangles = 0;  // triangles submitted in the last frame
 };
 
 class Renderer {
@@ -71,7 +71,8 @@ public:
         stats_ = {};
         batchOpen_ = false;
     }
-    void drawTriangles(const Texture* tex, const Vertex*, int, const int*, int indexCount, BlendMode mode) override {
+    void drawTriangles(const Texture* tex, const Vertex*, int, const int*, int indexCount,
+                       BlendMode mode) override {
         if (!batchOpen_ || tex != batchTex_ || mode != batchMode_) ++stats_.drawCalls;
         batchOpen_ = true;
         batchTex_ = tex;

@@ -9,7 +9,9 @@
 namespace eng {
 
 namespace {
-SDL_BlendMode sdlBlend(BlendMode m) { return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode m) {
+    return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r) {
@@ -93,8 +95,10 @@ void SdlRenderer::flush() {
         indices_.clear();
         return;
     }
-    if (t) SDL_SetTextureBlendMode(t, sdlBlend(batchMode_));
-    else SDL_SetRenderDrawBlendMode(r_, sdlBlend(batchMode_));
+    if (t)
+        SDL_SetTextureBlendMode(t, sdlBlend(batchMode_));
+    else
+        SDL_SetRenderDrawBlendMode(r_, sdlBlend(batchMode_));
     SDL_RenderGeometry(r_, t, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.drawCalls;
@@ -165,7 +169,8 @@ bool SdlRenderer::tryCopyQuad(const Texture* tex, const Vertex q[4], BlendMode m
     if (vb < vt) flip ^= SDL_FLIP_VERTICAL;
     if (mirrored) flip ^= SDL_FLIP_VERTICAL;
     float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)), static_cast<int>(std::lround(std::min(vb, vt) * th)),
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                 static_cast<int>(std::lround(std::min(vb, vt) * th)),
                  static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
                  static_cast<int>(std::lround(std::fabs(vb - vt) * th))};
     if (src.w <= 0 || src.h <= 0) return true;
@@ -186,8 +191,10 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode m
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) SDL_RenderSetClipRect(r_, nullptr);
-    else SDL_RenderSetClipRect(r_, &clips_.back());
+    if (clips_.empty())
+        SDL_RenderSetClipRect(r_, nullptr);
+    else
+        SDL_RenderSetClipRect(r_, &clips_.back());
 }
 
 void SdlRenderer::pushClip(const Rect& wr) {
@@ -216,7 +223,9 @@ void SdlRenderer::endFrame() {
     lastStats_ = stats_;
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(r_); }
+void SdlRenderer::present() {
+    SDL_RenderPresent(r_);
+}
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = pixelW_;

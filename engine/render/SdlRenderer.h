@@ -3,9 +3,9 @@
 // mode go out in one SDL_RenderGeometry call. On SDL's software renderer,
 // which splits geometry into single triangles anyway, plain and rotated
 // rectangles go through SDL_RenderCopyEx instead, which is much cheaper there.
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 #include "engine/render/Renderer.h"
 

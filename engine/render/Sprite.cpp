@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float csf() { return Director::getInstance()->getContentScaleFactor(); }
+float csf() {
+    return Director::getInstance()->getContentScaleFactor();
+}
 }  // namespace
 
 bool Sprite::init() {
@@ -16,10 +18,13 @@ bool Sprite::init() {
     return true;
 }
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create() {
+    return createNode<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& name) {
-    if (SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(name)) return createWithSpriteFrame(f);
+    if (SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(name))
+        return createWithSpriteFrame(f);
     Texture* t = TextureCache::instance().get(name);
     if (!t) return nullptr;
     return createWithTexture(t);
@@ -76,8 +81,9 @@ bool Sprite::setTexture(const std::string& file) {
 void Sprite::setTexture(Texture* tex) {
     if (!tex) return;
     Size s = tex->getContentSize();
-    setFrameData(tex, Rect(0, 0, static_cast<float>(tex->getPixelsWide()), static_cast<float>(tex->getPixelsHigh())),
-                 false, Vec2(), s, s);
+    setFrameData(
+        tex, Rect(0, 0, static_cast<float>(tex->getPixelsWide()), static_cast<float>(tex->getPixelsHigh())),
+        false, Vec2(), s, s);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* f) {
@@ -114,7 +120,8 @@ Rect Sprite::getTextureRect() const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || opacity_ == 0) return;
-    float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+    float tw = static_cast<float>(texture_->getPixelsWide()),
+          th = static_cast<float>(texture_->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
     float x0 = quadOrigin_.x, y0 = quadOrigin_.y, x1 = x0 + quadSize_.width, y1 = y0 + quadSize_.height;
     Color4B c(color_, opacity_);

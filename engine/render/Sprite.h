@@ -45,7 +45,8 @@ public:
     bool init() override;
 
 protected:
-    void setFrameData(Texture* tex, const Rect& rectPx, bool rotated, Vec2 quadOrigin, Size quadSize, Size content);
+    void setFrameData(Texture* tex, const Rect& rectPx, bool rotated, Vec2 quadOrigin, Size quadSize,
+                      Size content);
 
     Texture* texture_ = nullptr;  // retained
     Rect rectPx_;                 // texture pixels, top-left origin, unrotated size

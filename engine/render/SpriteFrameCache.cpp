@@ -12,7 +12,8 @@
 
 namespace eng {
 
-SpriteFrame* SpriteFrame::create(Texture* tex, const Rect& rectPx, bool rotated, Vec2 offsetPx, Size originalPx) {
+SpriteFrame* SpriteFrame::create(Texture* tex, const Rect& rectPx, bool rotated, Vec2 offsetPx,
+                                 Size originalPx) {
     auto* f = new SpriteFrame();
     f->texture_ = tex;
     if (tex) tex->retain();
@@ -107,7 +108,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, std
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + tw > tex->getPixelsWide() + 0.5f ||
             r[1] + th > tex->getPixelsHigh() + 0.5f)
             return fail("frame " + name + " lies outside its picture " + texPath);
-        parsed.push_back({name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(o[0], o[1]), Size(src[0], src[1])});
+        parsed.push_back(
+            {name, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(o[0], o[1]), Size(src[0], src[1])});
     }
     for (const auto& p : parsed)
         addSpriteFrame(SpriteFrame::create(tex, p.rect, p.rotated, p.offset, p.source), p.name);
@@ -120,7 +122,8 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {
-        if (it->second->getTexture() != frame->getTexture()) logWarn("sprite frame " + name + " defined again; the newer one wins");
+        if (it->second->getTexture() != frame->getTexture())
+            logWarn("sprite frame " + name + " defined again; the newer one wins");
         it->second->release();
         it->second = frame;
     } else {

@@ -15,7 +15,8 @@ class SpriteFrame : public Ref {
 public:
     // rectPx: where the frame sits in the texture, in pixels, top-left origin,
     // unrotated size. offsetPx: centre offset of the trimmed rect (y up).
-    static SpriteFrame* create(Texture* tex, const Rect& rectPx, bool rotated, Vec2 offsetPx, Size originalPx);
+    static SpriteFrame* create(Texture* tex, const Rect& rectPx, bool rotated, Vec2 offsetPx,
+                               Size originalPx);
     ~SpriteFrame() override;
     Texture* getTexture() const { return texture_; }
     const Rect& getRectInPixels() const { return rect_; }

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-SpriteProgress::SpriteProgress() { anchor_ = Vec2(0.5f, 0.5f); }
+SpriteProgress::SpriteProgress() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 SpriteProgress::~SpriteProgress() {
     if (sprite_) sprite_->release();

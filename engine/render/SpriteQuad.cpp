@@ -18,7 +18,9 @@ public:
         std::copy(v, v + 4, quad.corners);
         quad.valid = true;
     }
-    void drawQuad(const Texture* tex, const Vertex q[4], BlendMode mode) override { drawTriangles(tex, q, 4, nullptr, 6, mode); }
+    void drawQuad(const Texture* tex, const Vertex q[4], BlendMode mode) override {
+        drawTriangles(tex, q, 4, nullptr, 6, mode);
+    }
     void pushClip(const Rect&) override {}
     void popClip() override {}
     void endFrame() override {}

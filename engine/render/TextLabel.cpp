@@ -22,7 +22,9 @@ namespace eng {
 
 namespace {
 
-float csf() { return Director::getInstance()->getContentScaleFactor(); }
+float csf() {
+    return Director::getInstance()->getContentScaleFactor();
+}
 
 // Fonts stay open for the whole run: labels come and go with every screen,
 // the files do not change, and opening one costs a parse.
@@ -145,7 +147,9 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontFil
     return l;
 }
 
-TextLabel::TextLabel() { anchor_ = Vec2(0.5f, 0.5f); }
+TextLabel::TextLabel() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 TextLabel::~TextLabel() {
     if (texture_) texture_->release();
@@ -200,7 +204,8 @@ void TextLabel::setMaxLineWidth(float points) {
 }
 
 void TextLabel::setDimensions(const Size& d) {
-    Size s(std::isfinite(d.width) ? std::max(d.width, 0.0f) : 0, std::isfinite(d.height) ? std::max(d.height, 0.0f) : 0);
+    Size s(std::isfinite(d.width) ? std::max(d.width, 0.0f) : 0,
+           std::isfinite(d.height) ? std::max(d.height, 0.0f) : 0);
     if (s == dimensions_) return;
     dimensions_ = s;
     relayout();
@@ -250,7 +255,8 @@ void TextLabel::relayout() {
         size_t start = 0;
         for (size_t i = 0; i <= cps.size(); ++i) {
             if (i == cps.size() || cps[i] == '\n') {
-                std::vector<uint32_t> para(cps.begin() + static_cast<long>(start), cps.begin() + static_cast<long>(i));
+                std::vector<uint32_t> para(cps.begin() + static_cast<long>(start),
+                                           cps.begin() + static_cast<long>(i));
                 if (!para.empty() && para.back() == '\r') para.pop_back();
                 wrapParagraph(font_, para, wrapPx, lines_);
                 start = i + 1;
@@ -284,15 +290,17 @@ void TextLabel::rasterise() {
     ++renderCount_;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, boxW_, boxH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {
-        logError("label in " + fontFile_ + ": cannot make a " + std::to_string(boxW_) + "x" + std::to_string(boxH_) +
-                 " picture: " + SDL_GetError());
+        logError("label in " + fontFile_ + ": cannot make a " + std::to_string(boxW_) + "x" +
+                 std::to_string(boxH_) + " picture: " + SDL_GetError());
         return;
     }
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     const int blockH = static_cast<int>(lines_.size()) * lineSkip_;
     int y0 = 0;
-    if (vAlign_ == TextVAlign::Center) y0 = (boxH_ - blockH) / 2;
-    else if (vAlign_ == TextVAlign::Bottom) y0 = boxH_ - blockH;
+    if (vAlign_ == TextVAlign::Center)
+        y0 = (boxH_ - blockH) / 2;
+    else if (vAlign_ == TextVAlign::Bottom)
+        y0 = boxH_ - blockH;
     // White glyphs; the node colour tints them when drawn.
     const SDL_Color white{255, 255, 255, 255};
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -300,8 +308,10 @@ void TextLabel::rasterise() {
         SDL_Surface* line = TTF_RenderUTF8_Blended(font_, lines_[i].c_str(), white);
         if (!line) continue;
         int x = 0;
-        if (hAlign_ == TextHAlign::Center) x = (boxW_ - line->w) / 2;
-        else if (hAlign_ == TextHAlign::Right) x = boxW_ - line->w;
+        if (hAlign_ == TextHAlign::Center)
+            x = (boxW_ - line->w) / 2;
+        else if (hAlign_ == TextHAlign::Right)
+            x = boxW_ - line->w;
         SDL_Rect dst{x, y0 + static_cast<int>(i) * lineSkip_, line->w, line->h};
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(line, nullptr, canvas, &dst);
@@ -325,7 +335,10 @@ void TextLabel::draw(Renderer& renderer, const AffineTransform& m) {
     const float w = contentSize_.width, h = contentSize_.height;
     Color4B c(color_, opacity_);
     Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    Vertex q[4] = {{p[0].x, p[0].y, c, 0, 1}, {p[1].x, p[1].y, c, 1, 1}, {p[2].x, p[2].y, c, 1, 0}, {p[3].x, p[3].y, c, 0, 0}};
+    Vertex q[4] = {{p[0].x, p[0].y, c, 0, 1},
+                   {p[1].x, p[1].y, c, 1, 1},
+                   {p[2].x, p[2].y, c, 1, 0},
+                   {p[3].x, p[3].y, c, 0, 0}};
     renderer.drawQuad(t, q, BlendMode::Normal);
 }
 

@@ -69,7 +69,8 @@ Texture* TextureCache::get(const std::string& path) {
     if (!s) {
         if (!reported_[path]) {
             reported_[path] = true;
-            logError("cannot load picture " + path + (full.empty() ? ": name leaves the asset root" : ": " + std::string(SDL_GetError())));
+            logError("cannot load picture " + path +
+                     (full.empty() ? ": name leaves the asset root" : ": " + std::string(SDL_GetError())));
         }
         return nullptr;
     }

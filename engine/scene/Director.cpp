@@ -24,7 +24,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::existing() { return g_director; }
+Director* Director::existing() {
+    return g_director;
+}
 
 void Director::reset() {
     if (!g_director) return;
@@ -199,7 +201,8 @@ void Director::draw() {
     if (transitionTotal_ > 0) {
         // Through the colour: to opaque over the first half, back over the second.
         float half = transitionTotal_ * 0.5f;
-        float k = transitionElapsed_ < half ? transitionElapsed_ / half : (transitionTotal_ - transitionElapsed_) / half;
+        float k = transitionElapsed_ < half ? transitionElapsed_ / half
+                                            : (transitionTotal_ - transitionElapsed_) / half;
         auto a = static_cast<uint8_t>(clampf(k, 0, 1) * 255.0f);
         Color4B c(transitionColor_, a);
         Vertex q[4] = {{0, 0, c, 0, 0},

@@ -93,9 +93,9 @@ private:
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
 
-    Scene* running_ = nullptr;    // retained
-    Scene* outgoing_ = nullptr;   // retained during the first half of a fade
-    Scene* pending_ = nullptr;    // retained until applied
+    Scene* running_ = nullptr;   // retained
+    Scene* outgoing_ = nullptr;  // retained during the first half of a fade
+    Scene* pending_ = nullptr;   // retained until applied
     float pendingFade_ = 0;
     Color3B pendingColor_;
     float transitionTotal_ = 0, transitionElapsed_ = 0;

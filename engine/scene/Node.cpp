@@ -14,11 +14,17 @@ namespace eng {
 
 namespace {
 uint64_t g_arrival = 0;
-Scheduler* sched() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+Scheduler* sched() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
 }  // namespace
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::Node() : arrival_(++g_arrival) {}
 
@@ -38,7 +44,9 @@ Node::~Node() {
 
 // ----- hierarchy -------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child) return;
@@ -68,7 +76,9 @@ void Node::insertChild(Node* child, int z) {
     childrenDirty_ = true;
 }
 
-std::vector<Node*> Node::getChildren() const { return children_; }
+std::vector<Node*> Node::getChildren() const {
+    return children_;
+}
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : children_)
@@ -82,7 +92,9 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -109,7 +121,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* c = getChildByName(name)) removeChild(c, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     std::vector<Node*> old = children_;
@@ -152,8 +166,12 @@ const std::vector<Node*>& Node::sortedChildren() {
 
 // ----- transform -----------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 void Node::setScale(float s) {
     scaleX_ = s;
     scaleY_ = s;
@@ -162,10 +180,18 @@ void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+}
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // p -> position + R(clockwise) * S * (p - anchor)
@@ -192,10 +218,18 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTransform().apply(p); }
-Vec2 Node::convertToNodeSpace(const Vec2& p) const { return getWorldToNodeTransform().apply(p); }
-Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + getAnchorPointInPoints()); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& p) const { return convertToNodeSpace(p) - getAnchorPointInPoints(); }
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    return getNodeToWorldTransform().apply(p);
+}
+Vec2 Node::convertToNodeSpace(const Vec2& p) const {
+    return getWorldToNodeTransform().apply(p);
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
+    return convertToWorldSpace(p + getAnchorPointInPoints());
+}
+Vec2 Node::convertToNodeSpaceAR(const Vec2& p) const {
+    return convertToNodeSpace(p) - getAnchorPointInPoints();
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -248,12 +282,22 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
-size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actions()->getNumberOfRunningActionsInTarget(this);
+}
 
-void Node::scheduleUpdate() { sched()->scheduleUpdate(this); }
-void Node::unscheduleUpdate() { sched()->unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    sched()->scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    sched()->unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     sched()->schedule(this, std::move(fn), interval, Scheduler::kRepeatForever, 0, key);
@@ -268,9 +312,15 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     sched()->schedule(this, std::move(fn), 0, 0, delay > 0 ? delay : 1e-9f, key);
 }
 
-void Node::unschedule(const std::string& key) { sched()->unschedule(this, key); }
-bool Node::isScheduled(const std::string& key) const { return sched()->isScheduled(this, key); }
-void Node::unscheduleAllCallbacks() { sched()->unscheduleAll(this); }
+void Node::unschedule(const std::string& key) {
+    sched()->unschedule(this, key);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return sched()->isScheduled(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+    sched()->unscheduleAll(this);
+}
 
 void Node::setAnimationAdvance(bool on) {
     animationAdvance_ = on;

@@ -5,14 +5,18 @@
 
 namespace eng {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance()->getVisibleSize());
     return true;
 }
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getVisibleSize());
@@ -47,7 +51,8 @@ void ColorLayer::draw(Renderer& renderer, const AffineTransform& m) {
     if (c.a == 0) return;
     float w = contentSize_.width, h = contentSize_.height;
     Vec2 p0 = m.apply({0, 0}), p1 = m.apply({w, 0}), p2 = m.apply({w, h}), p3 = m.apply({0, h});
-    Vertex q[4] = {{p0.x, p0.y, c, 0, 0}, {p1.x, p1.y, c, 1, 0}, {p2.x, p2.y, c, 1, 1}, {p3.x, p3.y, c, 0, 1}};
+    Vertex q[4] = {
+        {p0.x, p0.y, c, 0, 0}, {p1.x, p1.y, c, 1, 0}, {p2.x, p2.y, c, 1, 1}, {p3.x, p3.y, c, 0, 1}};
     renderer.drawQuad(nullptr, q, BlendMode::Normal);
 }
 

@@ -95,7 +95,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 void ActionManager::compact() {
     for (Target* t : targets_) {
         auto& v = t->actions;
-        v.erase(std::remove_if(v.begin(), v.end(), [](const Running& r) { return r.action == nullptr; }), v.end());
+        v.erase(std::remove_if(v.begin(), v.end(), [](const Running& r) { return r.action == nullptr; }),
+                v.end());
         if (v.empty()) t->dead = true;
     }
     auto dead = std::stable_partition(targets_.begin(), targets_.end(), [](Target* t) { return !t->dead; });

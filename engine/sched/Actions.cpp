@@ -20,7 +20,9 @@ T* autoreleased(T* a) {
 
 // ----- bases -------------------------------------------------------------------
 
-void ActionInterval::initDuration(float d) { duration_ = std::max(0.0f, d); }
+void ActionInterval::initDuration(float d) {
+    duration_ = std::max(0.0f, d);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -30,11 +32,14 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
     float t = 1;
-    if (duration_ > 0 && elapsed_ < duration_ - kEps) t = clampf(static_cast<float>(elapsed_ / duration_), 0, 1);
+    if (duration_ > 0 && elapsed_ < duration_ - kEps)
+        t = clampf(static_cast<float>(elapsed_ / duration_), 0, 1);
     update(t);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= duration_ - kEps; }
+bool ActionInterval::isDone() const {
+    return elapsed_ >= duration_ - kEps;
+}
 
 // ----- Sequence ----------------------------------------------------------------
 
@@ -185,8 +190,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return autoreleased(r);
 }
 
-Repeat::~Repeat() { inner_->release(); }
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat::~Repeat() {
+    inner_->release();
+}
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 Repeat* Repeat::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r, times_) : nullptr;
@@ -233,8 +242,12 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleased(r);
 }
 
-RepeatForever::~RepeatForever() { inner_->release(); }
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever::~RepeatForever() {
+    inner_->release();
+}
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 RepeatForever* RepeatForever::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r) : nullptr;
@@ -270,8 +283,12 @@ DelayTime* DelayTime::create(float d) {
     a->initDuration(d);
     return autoreleased(a);
 }
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(duration_);
+}
 
 MoveBy* MoveBy::create(float d, const Vec2& delta) {
     auto* a = new MoveBy();
@@ -279,8 +296,12 @@ MoveBy* MoveBy::create(float d, const Vec2& delta) {
     a->delta_ = delta;
     return autoreleased(a);
 }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, -delta_);
+}
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     lastT_ = 0;
@@ -297,7 +318,9 @@ MoveTo* MoveTo::create(float d, const Vec2& to) {
     a->to_ = to;
     return autoreleased(a);
 }
-MoveTo* MoveTo::clone() const { return create(duration_, to_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, to_);
+}
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getPosition();
@@ -306,7 +329,9 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(t >= 1 ? to_ : from_ + (to_ - from_) * t);
 }
 
-ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
+ScaleTo* ScaleTo::create(float d, float s) {
+    return create(d, s, s);
+}
 ScaleTo* ScaleTo::create(float d, float sx, float sy) {
     auto* a = new ScaleTo();
     a->initDuration(d);
@@ -314,7 +339,9 @@ ScaleTo* ScaleTo::create(float d, float sx, float sy) {
     a->endY_ = sy;
     return autoreleased(a);
 }
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getScaleX();
@@ -331,7 +358,9 @@ void ScaleTo::update(float t) {
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }
 
-ScaleBy* ScaleBy::create(float d, float s) { return create(d, s, s); }
+ScaleBy* ScaleBy::create(float d, float s) {
+    return create(d, s, s);
+}
 ScaleBy* ScaleBy::create(float d, float sx, float sy) {
     auto* a = new ScaleBy();
     a->initDuration(d);
@@ -339,7 +368,9 @@ ScaleBy* ScaleBy::create(float d, float sx, float sy) {
     a->byY_ = sy;
     return autoreleased(a);
 }
-ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, byX_, byY_);
+}
 ScaleBy* ScaleBy::reverse() const {
     return create(duration_, byX_ != 0 ? 1 / byX_ : 0, byY_ != 0 ? 1 / byY_ : 0);
 }
@@ -355,8 +386,12 @@ RotateBy* RotateBy::create(float d, float degrees) {
     a->angle_ = degrees;
     return autoreleased(a);
 }
-RotateBy* RotateBy::clone() const { return create(duration_, angle_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -angle_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, angle_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -angle_);
+}
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
@@ -371,7 +406,9 @@ RotateTo* RotateTo::create(float d, float degrees) {
     a->to_ = degrees;
     return autoreleased(a);
 }
-RotateTo* RotateTo::clone() const { return create(duration_, to_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, to_);
+}
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
@@ -386,8 +423,12 @@ FadeTo* FadeTo::create(float d, uint8_t opacity) {
     a->to_ = opacity;
     return autoreleased(a);
 }
-FadeTo* FadeTo::clone() const { return create(duration_, to_); }
-FadeTo* FadeTo::reverse() const { return create(duration_, from_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, to_);
+}
+FadeTo* FadeTo::reverse() const {
+    return create(duration_, from_);
+}
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getOpacity();
@@ -404,8 +445,12 @@ FadeIn* FadeIn::create(float d) {
     a->to_ = 255;
     return autoreleased(a);
 }
-FadeIn* FadeIn::clone() const { return create(duration_); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 FadeOut* FadeOut::create(float d) {
     auto* a = new FadeOut();
@@ -413,8 +458,12 @@ FadeOut* FadeOut::create(float d) {
     a->to_ = 0;
     return autoreleased(a);
 }
-FadeOut* FadeOut::clone() const { return create(duration_); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FadeOut* FadeOut::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 Blink* Blink::create(float d, int times) {
     auto* a = new Blink();
@@ -422,8 +471,12 @@ Blink* Blink::create(float d, int times) {
     a->times_ = std::max(1, times);
     return autoreleased(a);
 }
-Blink* Blink::clone() const { return create(duration_, times_); }
-Blink* Blink::reverse() const { return create(duration_, times_); }
+Blink* Blink::clone() const {
+    return create(duration_, times_);
+}
+Blink* Blink::reverse() const {
+    return create(duration_, times_);
+}
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     originalVisible_ = target->isVisible();
@@ -463,7 +516,9 @@ void ActionEase::stop() {
     inner_->stop();
     ActionInterval::stop();
 }
-void ActionEase::update(float t) { inner_->update(t >= 1 ? 1 : ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(t >= 1 ? 1 : ease(t));
+}
 
 EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
     auto* e = new EaseIn();
@@ -471,8 +526,12 @@ EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
     e->rate_ = rate;
     return autoreleased(e);
 }
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
-EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, rate_);
+}
+EaseIn* EaseIn::clone() const {
+    return create(inner_->clone(), rate_);
+}
 EaseIn* EaseIn::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r, rate_) : nullptr;
@@ -484,8 +543,12 @@ EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
     e->rate_ = rate;
     return autoreleased(e);
 }
-float EaseOut::ease(float t) const { return rate_ != 0 ? std::pow(t, 1.0f / rate_) : t; }
-EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
+float EaseOut::ease(float t) const {
+    return rate_ != 0 ? std::pow(t, 1.0f / rate_) : t;
+}
+EaseOut* EaseOut::clone() const {
+    return create(inner_->clone(), rate_);
+}
 EaseOut* EaseOut::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r, rate_) : nullptr;
@@ -502,7 +565,9 @@ float EaseInOut::ease(float t) const {
     if (u < 1) return 0.5f * std::pow(u, rate_);
     return 1.0f - 0.5f * std::pow(2.0f - u, rate_);
 }
-EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
+EaseInOut* EaseInOut::clone() const {
+    return create(inner_->clone(), rate_);
+}
 EaseInOut* EaseInOut::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r, rate_) : nullptr;
@@ -518,7 +583,9 @@ float EaseBackOut::ease(float t) const {
     float u = t - 1;
     return u * u * ((s + 1) * u + s) + 1;
 }
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
+EaseBackOut* EaseBackOut::clone() const {
+    return create(inner_->clone());
+}
 EaseBackOut* EaseBackOut::reverse() const {
     auto* r = inner_->reverse();
     return r ? create(r) : nullptr;
@@ -531,7 +598,9 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     a->fn_ = std::move(fn);
     return autoreleased(a);
 }
-CallFunc* CallFunc::clone() const { return create(fn_); }
+CallFunc* CallFunc::clone() const {
+    return create(fn_);
+}
 void CallFunc::update(float) {
     if (fn_) {
         auto fn = fn_;  // the call may destroy this action
@@ -544,7 +613,9 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     a->fn_ = std::move(fn);
     return autoreleased(a);
 }
-CallFuncN* CallFuncN::clone() const { return create(fn_); }
+CallFuncN* CallFuncN::clone() const {
+    return create(fn_);
+}
 void CallFuncN::update(float) {
     if (fn_ && target_) {
         auto fn = fn_;
@@ -552,16 +623,28 @@ void CallFuncN::update(float) {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
-Show* Show::clone() const { return create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
@@ -571,7 +654,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     a->cleanup_ = cleanup;
     return autoreleased(a);
 }
-RemoveSelf* RemoveSelf::clone() const { return create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }
@@ -587,13 +672,19 @@ Follow* Follow::create(Node* followed) {
 Follow::~Follow() {
     if (followed_) followed_->release();
 }
-Follow* Follow::clone() const { return create(followed_); }
+Follow* Follow::clone() const {
+    return create(followed_);
+}
 void Follow::step(float) {
     if (!target_ || !followed_) return;
     Size vs = Director::getInstance()->getVisibleSize();
     target_->setPosition(Vec2(vs.width / 2, vs.height / 2) - followed_->getPosition());
 }
-bool Follow::isDone() const { return !followed_ || !followed_->getParent(); }
-void Follow::stop() { Action::stop(); }
+bool Follow::isDone() const {
+    return !followed_ || !followed_->getParent();
+}
+void Follow::stop() {
+    Action::stop();
+}
 
 }  // namespace eng

@@ -72,8 +72,9 @@ void Scheduler::schedule(Node* target, std::function<void(float)> fn, float inte
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
     if (Timer* t = findTimer(target, key)) t->dead = true;
-    if (!inTimers_) timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
-                                  timers_.end());
+    if (!inTimers_)
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
+                      timers_.end());
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
@@ -83,8 +84,9 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 void Scheduler::unscheduleAllTimers(Node* target) {
     for (auto& t : timers_)
         if (t->target == target) t->dead = true;
-    if (!inTimers_) timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
-                                  timers_.end());
+    if (!inTimers_)
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
+                      timers_.end());
 }
 
 void Scheduler::unscheduleAll(Node* target) {
@@ -94,7 +96,8 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->dead; }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->dead; }));
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -135,8 +138,10 @@ void Scheduler::runTimers(float dt) {
         int fires = 0;
         while (!t->dead && t->elapsed + kEps >= t->nextFire && fires < kMaxFiresPerTick) {
             ++fires;
-            if (t->repeat == 0) t->dead = true;
-            else if (t->repeat != kRepeatForever) --t->repeat;
+            if (t->repeat == 0)
+                t->dead = true;
+            else if (t->repeat != kRepeatForever)
+                --t->repeat;
             bool everyTick = t->interval <= 0;
             // A zero interval fires once per tick with the frame time.
             t->nextFire = everyTick ? t->elapsed + dt * 0.5 : t->nextFire + t->interval;
@@ -146,7 +151,8 @@ void Scheduler::runTimers(float dt) {
         }
     }
     inTimers_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }), timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
+                  timers_.end());
 }
 
 }  // namespace eng

@@ -51,7 +51,7 @@ private:
         std::function<void(float)> fn;
         double interval;
         double delay;
-        unsigned repeat;   // fires left after the next one; kRepeatForever
+        unsigned repeat;  // fires left after the next one; kRepeatForever
         double elapsed = 0;
         double nextFire = 0;
         uint64_t addedTick = 0;

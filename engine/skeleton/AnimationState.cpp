@@ -45,7 +45,8 @@ const SkeletonAnimation* AnimationState::findAnimation(const std::string& name) 
     return a;
 }
 
-AnimationState::EntryPtr AnimationState::makeEntry(int track, const SkeletonAnimation* anim, bool loop, float delay) {
+AnimationState::EntryPtr AnimationState::makeEntry(int track, const SkeletonAnimation* anim, bool loop,
+                                                   float delay) {
     auto e = std::make_shared<TrackEntry>();
     e->track_ = track;
     e->animation_ = anim;

@@ -10,8 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 namespace eng {
 

@@ -93,7 +93,8 @@ void SkeletonNode::setCompleteListener(std::function<void(int, int)> l) {
 
 void SkeletonNode::setEventListener(std::function<void(int, const SkeletonEvent&)> l) {
     if (!l) return state_->setEventListener(nullptr);
-    state_->setEventListener([l = std::move(l)](int track, const SkeletonEvent& e, TrackEntry*) { l(track, e); });
+    state_->setEventListener(
+        [l = std::move(l)](int track, const SkeletonEvent& e, TrackEntry*) { l(track, e); });
 }
 
 bool SkeletonNode::setSkin(const std::string& name) {

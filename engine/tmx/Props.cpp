@@ -31,13 +31,16 @@ long long clampToInt64(double v) {
 long long PropValue::asInt64() const {
     switch (type_) {
         case Type::Int:
-        case Type::Bool: return i_;
-        case Type::Float: return clampToInt64(f_);
+        case Type::Bool:
+            return i_;
+        case Type::Float:
+            return clampToInt64(f_);
         case Type::String: {
             double d = 0;
             return parseNumber(s_, d) ? clampToInt64(d) : 0;
         }
-        case Type::None: break;
+        case Type::None:
+            break;
     }
     return 0;
 }
@@ -52,41 +55,54 @@ int PropValue::asInt() const {
 double PropValue::asDouble() const {
     switch (type_) {
         case Type::Int:
-        case Type::Bool: return static_cast<double>(i_);
-        case Type::Float: return f_;
+        case Type::Bool:
+            return static_cast<double>(i_);
+        case Type::Float:
+            return f_;
         case Type::String: {
             double d = 0;
             return parseNumber(s_, d) ? d : 0;
         }
-        case Type::None: break;
+        case Type::None:
+            break;
     }
     return 0;
 }
 
-float PropValue::asFloat() const { return static_cast<float>(asDouble()); }
+float PropValue::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 bool PropValue::asBool() const {
     switch (type_) {
         case Type::Int:
-        case Type::Bool: return i_ != 0;
-        case Type::Float: return f_ != 0;
-        case Type::String: return s_ == "true" || s_ == "1";
-        case Type::None: break;
+        case Type::Bool:
+            return i_ != 0;
+        case Type::Float:
+            return f_ != 0;
+        case Type::String:
+            return s_ == "true" || s_ == "1";
+        case Type::None:
+            break;
     }
     return false;
 }
 
 std::string PropValue::asString() const {
     switch (type_) {
-        case Type::Int: return std::to_string(i_);
-        case Type::Bool: return i_ ? "true" : "false";
+        case Type::Int:
+            return std::to_string(i_);
+        case Type::Bool:
+            return i_ ? "true" : "false";
         case Type::Float: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g", f_);
             return buf;
         }
-        case Type::String: return s_;
-        case Type::None: break;
+        case Type::String:
+            return s_;
+        case Type::None:
+            break;
     }
     return {};
 }
@@ -95,10 +111,14 @@ bool PropValue::operator==(const PropValue& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
         case Type::Int:
-        case Type::Bool: return i_ == o.i_;
-        case Type::Float: return f_ == o.f_;
-        case Type::String: return s_ == o.s_;
-        case Type::None: return true;
+        case Type::Bool:
+            return i_ == o.i_;
+        case Type::Float:
+            return f_ == o.f_;
+        case Type::String:
+            return s_ == o.s_;
+        case Type::None:
+            return true;
     }
     return false;
 }

@@ -12,10 +12,30 @@ public:
     enum class Type : uint8_t { None, Int, Float, Bool, String };
 
     PropValue() = default;
-    static PropValue ofInt(long long v) { PropValue p; p.type_ = Type::Int; p.i_ = v; return p; }
-    static PropValue ofFloat(double v) { PropValue p; p.type_ = Type::Float; p.f_ = v; return p; }
-    static PropValue ofBool(bool v) { PropValue p; p.type_ = Type::Bool; p.i_ = v ? 1 : 0; return p; }
-    static PropValue ofString(std::string v) { PropValue p; p.type_ = Type::String; p.s_ = std::move(v); return p; }
+    static PropValue ofInt(long long v) {
+        PropValue p;
+        p.type_ = Type::Int;
+        p.i_ = v;
+        return p;
+    }
+    static PropValue ofFloat(double v) {
+        PropValue p;
+        p.type_ = Type::Float;
+        p.f_ = v;
+        return p;
+    }
+    static PropValue ofBool(bool v) {
+        PropValue p;
+        p.type_ = Type::Bool;
+        p.i_ = v ? 1 : 0;
+        return p;
+    }
+    static PropValue ofString(std::string v) {
+        PropValue p;
+        p.type_ = Type::String;
+        p.s_ = std::move(v);
+        return p;
+    }
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::None; }

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-TiledMap* TiledMap::create(const std::string& tmxFile) { return create(tmxFile, nullptr); }
+TiledMap* TiledMap::create(const std::string& tmxFile) {
+    return create(tmxFile, nullptr);
+}
 
 TiledMap* TiledMap::create(const std::string& tmxFile, std::string* error) {
     TmxMapData data;
@@ -124,7 +126,9 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
         const float mapH = static_cast<float>(layer.height);
         // Clamped as floats first: a far-off view must not overflow the int.
         // A tile that only touches the view's edge is not drawn.
-        auto lo = [](float v, int n) { return static_cast<int>(std::clamp(std::floor(v), 0.0f, static_cast<float>(n))); };
+        auto lo = [](float v, int n) {
+            return static_cast<int>(std::clamp(std::floor(v), 0.0f, static_cast<float>(n)));
+        };
         auto hi = [](float v, int n) {
             return static_cast<int>(std::clamp(std::ceil(v) - 1, -1.0f, static_cast<float>(n - 1)));
         };
@@ -169,8 +173,8 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
                 // diagonal flip first, then horizontal, then vertical; undo
                 // them in reverse to find the source corner.
                 static constexpr float kCorner[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                const Vec2 pos[4] = {snap(m.apply({x0, y0})), snap(m.apply({x1, y0})), snap(m.apply({x1, y1})),
-                                     snap(m.apply({x0, y1}))};
+                const Vec2 pos[4] = {snap(m.apply({x0, y0})), snap(m.apply({x1, y0})),
+                                     snap(m.apply({x1, y1})), snap(m.apply({x0, y1}))};
                 Vertex quad[4];
                 for (int k = 0; k < 4; ++k) {
                     float px = kCorner[k][0], py = kCorner[k][1];

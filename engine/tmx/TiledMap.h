@@ -31,7 +31,9 @@ public:
     Size getTileSize() const { return tileSize_; }
     const Props& getProperties() const { return data_.properties; }
     // Null when the map has no group of that name (a group's presence is a flag).
-    const TiledObjectGroup* getObjectGroup(const std::string& name) const { return data_.findObjectGroup(name); }
+    const TiledObjectGroup* getObjectGroup(const std::string& name) const {
+        return data_.findObjectGroup(name);
+    }
     const std::vector<TiledObjectGroup>& getObjectGroups() const { return data_.objectGroups; }
     const TmxMapData& getMapData() const { return data_; }
     // Null when the map has no tile layer of that name.

@@ -19,23 +19,23 @@ constexpr uint32_t kTmxGidMask = 0x0fffffffu;
 struct TmxTileset {
     int firstGid = 1;
     std::string name;
-    std::string source;  // the .tsx asset path for an external tileset, else empty
+    std::string source;                 // the .tsx asset path for an external tileset, else empty
     int tileWidth = 0, tileHeight = 0;  // pixels
     int spacing = 0, margin = 0;
     int tileCount = 0, columns = 0;
-    int offsetX = 0, offsetY = 0;       // <tileoffset>, pixels (y down as in Tiled)
-    std::string image;                  // asset path of the picture
+    int offsetX = 0, offsetY = 0;  // <tileoffset>, pixels (y down as in Tiled)
+    std::string image;             // asset path of the picture
     int imageWidth = 0, imageHeight = 0;
     Props properties;
 };
 
 struct TmxLayer {
     std::string name;
-    int width = 0, height = 0;          // tiles
-    std::vector<uint32_t> gids;         // row-major from the top row, flip bits kept
+    int width = 0, height = 0;   // tiles
+    std::vector<uint32_t> gids;  // row-major from the top row, flip bits kept
     bool visible = true;
     float opacity = 1;
-    float offsetX = 0, offsetY = 0;     // pixels
+    float offsetX = 0, offsetY = 0;  // pixels
     Props properties;
 };
 

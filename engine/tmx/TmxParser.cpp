@@ -1,15 +1,14 @@
 #include "engine/tmx/TmxParser.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <pugixml.hpp>
 
+#include "engine/core/Base64.h"
+#include "engine/core/Inflate.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 
@@ -42,39 +41,6 @@ const TmxTileset* TmxMapData::tilesetFor(uint32_t gid) const {
 
 namespace tmx {
 
-bool decodeBase64(const std::string& in, std::string& out) {
-    auto value = [](unsigned char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(in.size() * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    bool padding = false;
-    for (unsigned char c : in) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        if (padding) return false;  // data after the padding
-        int v = value(c);
-        if (v < 0) return false;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xff));
-        }
-    }
-    return bits < 6;  // a lone trailing character is truncated input
-}
-
 std::string joinPath(const std::string& baseFile, const std::string& rel) {
     if (!rel.empty() && rel[0] == '/') return rel;
     std::string dir;
@@ -88,8 +54,10 @@ std::string joinPath(const std::string& baseFile, const std::string& rel) {
         if (end == std::string::npos) end = joined.size();
         std::string seg = joined.substr(start, end - start);
         if (seg == "..") {
-            if (!parts.empty() && parts.back() != "..") parts.pop_back();
-            else parts.push_back(seg);
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else
+                parts.push_back(seg);
         } else if (!seg.empty() && seg != ".") {
             parts.push_back(seg);
         }
@@ -111,7 +79,9 @@ struct Fail {
     std::string msg;
 };
 
-[[noreturn]] void fail(const std::string& msg) { throw Fail{msg}; }
+[[noreturn]] void fail(const std::string& msg) {
+    throw Fail{msg};
+}
 
 bool parseLong(const char* s, long long& out) {
     if (!s || !*s) return false;
@@ -163,8 +133,7 @@ int intAttr(const pugi::xml_node& n, const char* attr, int fallback, int lo, int
             fail(where(n) + " attribute '" + attr + "' is not an integer: \"" + a.value() + "\"");
         v = static_cast<long long>(d);
     }
-    if (v < lo || v > hi)
-        fail(where(n) + " attribute '" + attr + "' is out of range: " + a.value());
+    if (v < lo || v > hi) fail(where(n) + " attribute '" + attr + "' is out of range: " + a.value());
     return static_cast<int>(v);
 }
 
@@ -202,9 +171,12 @@ void readProperties(const pugi::xml_node& owner, Props& props) {
             if (!parseDouble(raw.c_str(), v)) fail(label + " is not a float: \"" + raw + "\"");
             props.set(name, PropValue::ofFloat(v));
         } else if (type == "bool") {
-            if (raw == "true" || raw == "1") props.set(name, PropValue::ofBool(true));
-            else if (raw == "false" || raw == "0") props.set(name, PropValue::ofBool(false));
-            else fail(label + " is not a bool: \"" + raw + "\"");
+            if (raw == "true" || raw == "1")
+                props.set(name, PropValue::ofBool(true));
+            else if (raw == "false" || raw == "0")
+                props.set(name, PropValue::ofBool(false));
+            else
+                fail(label + " is not a bool: \"" + raw + "\"");
         } else {
             fail(label + " has the unsupported type '" + type + "'");
         }
@@ -217,7 +189,8 @@ struct Loader {
     float csf = 1;
 
     void loadDocument(const std::string& text, const std::string& path, pugi::xml_document& doc) {
-        pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        pugi::xml_parse_result r =
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!r) {
             std::string prefix = path == file ? "" : path + ": ";
             fail(prefix + "malformed XML at byte " + std::to_string(r.offset) + ": " + r.description());
@@ -240,19 +213,23 @@ struct Loader {
         pugi::xml_node img = n.child("image");
         if (!img) {
             if (n.child("tile").child("image"))
-                fail("tileset '" + ts.name + "' is an image collection; only one picture per tileset is supported");
+                fail("tileset '" + ts.name +
+                     "' is an image collection; only one picture per tileset is supported");
             fail("tileset '" + ts.name + "' has no <image>");
         }
-        if (img.child("data")) fail("tileset '" + ts.name + "' embeds its picture; only image files are supported");
+        if (img.child("data"))
+            fail("tileset '" + ts.name + "' embeds its picture; only image files are supported");
         std::string src = img.attribute("source").as_string();
         if (src.empty()) fail("tileset '" + ts.name + "' <image> has no source");
         ts.image = tmx::joinPath(baseFile, src);
         ts.imageWidth = intAttr(img, "width", 0, 0, kMaxDim, false);
         ts.imageHeight = intAttr(img, "height", 0, 0, kMaxDim, false);
         if (ts.columns == 0 && ts.imageWidth > 0)
-            ts.columns = std::max(1, (ts.imageWidth - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing));
+            ts.columns =
+                std::max(1, (ts.imageWidth - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing));
         if (ts.tileCount == 0 && ts.imageHeight > 0 && ts.columns > 0) {
-            int rows = std::max(1, (ts.imageHeight - 2 * ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing));
+            int rows =
+                std::max(1, (ts.imageHeight - 2 * ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing));
             ts.tileCount = rows * ts.columns;
         }
         if (ts.columns <= 0) fail("tileset '" + ts.name + "' has neither columns nor an image width");
@@ -282,18 +259,12 @@ struct Loader {
         return ts;
     }
 
-    static std::string trim(const std::string& s) {
-        size_t a = s.find_first_not_of(" \t\r\n");
-        if (a == std::string::npos) return {};
-        size_t b = s.find_last_not_of(" \t\r\n");
-        return s.substr(a, b - a + 1);
-    }
-
     void readLayerData(const pugi::xml_node& layerNode, TmxLayer& layer) {
         pugi::xml_node data = layerNode.child("data");
         std::string label = "layer '" + layer.name + "'";
         if (!data) fail(label + " has no <data>");
-        if (data.child("chunk")) fail(label + " is an infinite-map chunk layer; only fixed-size maps are supported");
+        if (data.child("chunk"))
+            fail(label + " is an infinite-map chunk layer; only fixed-size maps are supported");
         const size_t expected = static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
         std::string encoding = data.attribute("encoding").as_string();
         std::string compression = data.attribute("compression").as_string();
@@ -302,7 +273,8 @@ struct Loader {
         if (encoding.empty()) {
             if (!compression.empty()) fail(label + " has compression without an encoding");
             for (pugi::xml_node t : data.children("tile")) {
-                if (layer.gids.size() >= expected) fail(label + " has more tiles than " + std::to_string(expected));
+                if (layer.gids.size() >= expected)
+                    fail(label + " has more tiles than " + std::to_string(expected));
                 pugi::xml_attribute g = t.attribute("gid");
                 long long v = 0;
                 if (g && (!parseLong(g.value(), v) || v < 0 || v > 0xffffffffLL))
@@ -316,22 +288,26 @@ struct Loader {
             while (true) {
                 while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
                 if (!*p) break;
-                if (*p < '0' || *p > '9') fail(label + " has a bad CSV value near \"" + std::string(p).substr(0, 12) + "\"");
+                if (*p < '0' || *p > '9')
+                    fail(label + " has a bad CSV value near \"" + std::string(p).substr(0, 12) + "\"");
                 char* end = nullptr;
                 errno = 0;
                 unsigned long long v = std::strtoull(p, &end, 10);
                 if (errno == ERANGE || v > 0xffffffffULL) fail(label + " has a CSV value out of range");
-                if (layer.gids.size() >= expected) fail(label + " has more tiles than " + std::to_string(expected));
+                if (layer.gids.size() >= expected)
+                    fail(label + " has more tiles than " + std::to_string(expected));
                 layer.gids.push_back(static_cast<uint32_t>(v));
                 p = end;
                 while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
-                if (*p == ',') ++p;
-                else if (*p) fail(label + " has a bad CSV separator '" + std::string(1, *p) + "'");
+                if (*p == ',')
+                    ++p;
+                else if (*p)
+                    fail(label + " has a bad CSV separator '" + std::string(1, *p) + "'");
             }
         } else if (encoding == "base64") {
-            std::string bytes;
-            if (!tmx::decodeBase64(trim(data.text().as_string()), bytes)) fail(label + " has invalid base64 data");
-            std::string raw;
+            std::vector<uint8_t> bytes;
+            if (!Base64::decode(data.text().as_string(), bytes)) fail(label + " has invalid base64 data");
+            std::vector<uint8_t> raw;
             if (compression.empty()) {
                 raw.swap(bytes);
             } else if (compression == "zlib" || compression == "gzip") {
@@ -340,40 +316,38 @@ struct Loader {
                 fail(label + " uses the unsupported compression '" + compression + "' (zlib and gzip are)");
             }
             if (raw.size() != expected * 4)
-                fail(label + " holds " + std::to_string(raw.size() / 4) + " tiles, expected " + std::to_string(expected));
-            const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+                fail(label + " holds " + std::to_string(raw.size() / 4) + " tiles, expected " +
+                     std::to_string(expected));
+            const uint8_t* b = raw.data();
             for (size_t i = 0; i < expected; ++i) {
-                layer.gids.push_back(static_cast<uint32_t>(b[4 * i]) | static_cast<uint32_t>(b[4 * i + 1]) << 8 |
-                                     static_cast<uint32_t>(b[4 * i + 2]) << 16 |
-                                     static_cast<uint32_t>(b[4 * i + 3]) << 24);
+                layer.gids.push_back(
+                    static_cast<uint32_t>(b[4 * i]) | static_cast<uint32_t>(b[4 * i + 1]) << 8 |
+                    static_cast<uint32_t>(b[4 * i + 2]) << 16 | static_cast<uint32_t>(b[4 * i + 3]) << 24);
             }
         } else {
             fail(label + " uses the unsupported encoding '" + encoding + "' (csv and base64 are)");
         }
         if (layer.gids.size() != expected)
-            fail(label + " holds " + std::to_string(layer.gids.size()) + " tiles, expected " + std::to_string(expected));
+            fail(label + " holds " + std::to_string(layer.gids.size()) + " tiles, expected " +
+                 std::to_string(expected));
     }
 
-    static void inflateBytes(const std::string& in, bool gzip, size_t expected, std::string& out,
-                             const std::string& label) {
-        z_stream zs;
-        std::memset(&zs, 0, sizeof zs);
-        if (inflateInit2(&zs, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) fail(label + ": cannot start zlib");
-        // One spare byte shows data longer than the layer.
-        out.assign(expected + 1, '\0');
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        zs.avail_in = static_cast<uInt>(in.size());
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = static_cast<uInt>(out.size());
-        int rc = inflate(&zs, Z_FINISH);
-        size_t produced = zs.total_out;
-        inflateEnd(&zs);
-        if (rc != Z_STREAM_END) {
-            if (produced > expected) fail(label + " holds more tiles than " + std::to_string(expected / 4));
-            fail(label + " has corrupt or truncated " + (gzip ? "gzip" : "zlib") + " data" +
-                 (zs.msg ? std::string(" (") + zs.msg + ")" : std::string()));
+    // The layer's size is known, so anything longer is refused while inflating.
+    static void inflateBytes(const std::vector<uint8_t>& in, bool gzip, size_t expected,
+                             std::vector<uint8_t>& out, const std::string& label) {
+        std::string detail;
+        switch (Inflate::decompress(in, gzip ? Inflate::Format::Gzip : Inflate::Format::Zlib, expected, out,
+                                    &detail)) {
+            case Inflate::Status::Ok:
+                return;
+            case Inflate::Status::TooLarge:
+                fail(label + " holds more tiles than " + std::to_string(expected / 4));
+            case Inflate::Status::NoMemory:
+                fail(label + ": cannot start zlib");
+            case Inflate::Status::Corrupt:
+                fail(label + " has corrupt or truncated " + (gzip ? "gzip" : "zlib") + " data" +
+                     (detail.empty() ? std::string() : " (" + detail + ")"));
         }
-        out.resize(produced);
     }
 
     TmxObjectGroup readObjectGroup(const pugi::xml_node& n, const TmxMapData& map) {
@@ -384,7 +358,8 @@ struct Loader {
         const double mapHeightPx = static_cast<double>(map.height) * map.tileHeight;
         for (pugi::xml_node o : n.children("object")) {
             Props props;
-            std::string label = "object " + std::string(o.attribute("id").as_string("?")) + " in group '" + g.name + "'";
+            std::string label =
+                "object " + std::string(o.attribute("id").as_string("?")) + " in group '" + g.name + "'";
             double x = numAttr(o, "x", 0), y = numAttr(o, "y", 0);
             double w = numAttr(o, "width", 0), h = numAttr(o, "height", 0);
             if (w < 0 || h < 0) fail(label + " has a negative size");
@@ -411,7 +386,8 @@ struct Loader {
             // Tiled 1.9 renamed "type" to "class".
             std::string type = o.attribute("type").as_string(o.attribute("class").as_string());
             props.set("type", typedString(type));
-            if (o.attribute("id")) props.set("id", PropValue::ofInt(intAttr(o, "id", 0, 0, 2147483647, false)));
+            if (o.attribute("id"))
+                props.set("id", PropValue::ofInt(intAttr(o, "id", 0, 0, 2147483647, false)));
             if (o.attribute("rotation")) props.set("rotation", PropValue::ofFloat(numAttr(o, "rotation", 0)));
             if (tileObject) {
                 long long gid = 0;
@@ -419,7 +395,8 @@ struct Loader {
                     fail(label + " has a bad gid");
                 props.set("gid", PropValue::ofInt(gid));
             }
-            if (o.attribute("visible")) props.set("visible", PropValue::ofBool(o.attribute("visible").as_int(1) != 0));
+            if (o.attribute("visible"))
+                props.set("visible", PropValue::ofBool(o.attribute("visible").as_int(1) != 0));
             try {
                 readProperties(o, props);
             } catch (const Fail& f) {
@@ -437,8 +414,8 @@ struct Loader {
         return PropValue::ofString(s);
     }
 
-    static void readPoints(const std::string& pts, const std::string& label, double& x0, double& y0, double& x1,
-                           double& y1) {
+    static void readPoints(const std::string& pts, const std::string& label, double& x0, double& y0,
+                           double& x1, double& y1) {
         bool any = false;
         size_t i = 0;
         while (i < pts.size()) {
@@ -457,8 +434,10 @@ struct Loader {
                 y0 = y1 = py;
                 any = true;
             } else {
-                x0 = std::min(x0, px); x1 = std::max(x1, px);
-                y0 = std::min(y0, py); y1 = std::max(y1, py);
+                x0 = std::min(x0, px);
+                x1 = std::max(x1, px);
+                y0 = std::min(y0, py);
+                y1 = std::max(y1, py);
             }
             i = end;
         }
@@ -481,7 +460,8 @@ struct Loader {
         out.tileWidth = intAttr(map, "tilewidth", 0, 1, kMaxDim, true);
         out.tileHeight = intAttr(map, "tileheight", 0, 1, kMaxDim, true);
         if (static_cast<long long>(out.width) * out.height > kMaxTiles)
-            fail("map of " + std::to_string(out.width) + "x" + std::to_string(out.height) + " tiles is too large");
+            fail("map of " + std::to_string(out.width) + "x" + std::to_string(out.height) +
+                 " tiles is too large");
         readProperties(map, out.properties);
         for (pugi::xml_node n : map.children()) {
             std::string tag = n.name();
@@ -495,7 +475,8 @@ struct Loader {
                 if (static_cast<long long>(layer.width) * layer.height > kMaxTiles)
                     fail("layer '" + layer.name + "' is too large");
                 layer.visible = n.attribute("visible").as_int(1) != 0;
-                layer.opacity = static_cast<float>(clampf(static_cast<float>(numAttr(n, "opacity", 1)), 0, 1));
+                layer.opacity =
+                    static_cast<float>(clampf(static_cast<float>(numAttr(n, "opacity", 1)), 0, 1));
                 layer.offsetX = static_cast<float>(numAttr(n, "offsetx", 0));
                 layer.offsetY = static_cast<float>(numAttr(n, "offsety", 0));
                 readProperties(n, layer.properties);
@@ -514,10 +495,13 @@ struct Loader {
                 uint32_t gid = raw & kTmxGidMask;
                 if (gid == 0) continue;
                 const TmxTileset* ts = out.tilesetFor(gid);
-                if (!ts) fail("layer '" + layer.name + "' uses tile " + std::to_string(gid) + ", which no tileset holds");
-                if (ts->tileCount > 0 && gid - static_cast<uint32_t>(ts->firstGid) >= static_cast<uint32_t>(ts->tileCount))
-                    fail("layer '" + layer.name + "' uses tile " + std::to_string(gid) + ", past the end of tileset '" +
-                         ts->name + "'");
+                if (!ts)
+                    fail("layer '" + layer.name + "' uses tile " + std::to_string(gid) +
+                         ", which no tileset holds");
+                if (ts->tileCount > 0 &&
+                    gid - static_cast<uint32_t>(ts->firstGid) >= static_cast<uint32_t>(ts->tileCount))
+                    fail("layer '" + layer.name + "' uses tile " + std::to_string(gid) +
+                         ", past the end of tileset '" + ts->name + "'");
             }
         }
     }
@@ -525,7 +509,8 @@ struct Loader {
 
 }  // namespace
 
-bool TmxParser::loadFile(const std::string& assetPath, TmxMapData& out, std::string& error, float contentScale) {
+bool TmxParser::loadFile(const std::string& assetPath, TmxMapData& out, std::string& error,
+                         float contentScale) {
     std::string err;
     std::optional<std::string> text = Files::instance().readAsset(assetPath, &err);
     if (!text) {
@@ -535,8 +520,8 @@ bool TmxParser::loadFile(const std::string& assetPath, TmxMapData& out, std::str
     return parse(*text, assetPath, out, error, contentScale);
 }
 
-bool TmxParser::parse(const std::string& xml, const std::string& assetPath, TmxMapData& out, std::string& error,
-                      float contentScale, const Reader& reader) {
+bool TmxParser::parse(const std::string& xml, const std::string& assetPath, TmxMapData& out,
+                      std::string& error, float contentScale, const Reader& reader) {
     Loader loader;
     loader.file = assetPath;
     loader.csf = contentScale > 0 ? contentScale : Director::getInstance()->getContentScaleFactor();

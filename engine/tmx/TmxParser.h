@@ -33,7 +33,6 @@ public:
 
 // Helpers shared with the tests and the fuzz target.
 namespace tmx {
-bool decodeBase64(const std::string& in, std::string& out);
 // "a/b/map.tmx" + "../t.png" -> "a/t.png"
 std::string joinPath(const std::string& baseFile, const std::string& rel);
 }  // namespace tmx

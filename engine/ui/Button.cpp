@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Button::Button() { touchEnabled_ = true; }
+Button::Button() {
+    touchEnabled_ = true;
+}
 
 Button* Button::create() {
     auto* b = new Button();
@@ -41,14 +43,22 @@ bool Button::loadInto(Sprite*& slot, const std::string& name, bool sizes) {
     return true;
 }
 
-bool Button::loadTextureNormal(const std::string& name) { return loadInto(normal_, name, true); }
-bool Button::loadTexturePressed(const std::string& name) { return loadInto(pressed_, name, false); }
-bool Button::loadTextureDisabled(const std::string& name) { return loadInto(disabled_, name, false); }
+bool Button::loadTextureNormal(const std::string& name) {
+    return loadInto(normal_, name, true);
+}
+bool Button::loadTexturePressed(const std::string& name) {
+    return loadInto(pressed_, name, false);
+}
+bool Button::loadTextureDisabled(const std::string& name) {
+    return loadInto(disabled_, name, false);
+}
 
 void Button::updateLook() {
     Sprite* shown = normal_;
-    if (!enabled_ && disabled_) shown = disabled_;
-    else if (enabled_ && highlighted_ && pressed_) shown = pressed_;
+    if (!enabled_ && disabled_)
+        shown = disabled_;
+    else if (enabled_ && highlighted_ && pressed_)
+        shown = pressed_;
     for (Sprite* s : {normal_, pressed_, disabled_})
         if (s) s->setVisible(s == shown);
 }

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-CheckBox::CheckBox() { touchEnabled_ = true; }
+CheckBox::CheckBox() {
+    touchEnabled_ = true;
+}
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross) {
     return create(background, "", cross, "", "");
@@ -40,7 +42,8 @@ bool CheckBox::initWithPictures(const std::string& background, const std::string
         if (s.name->empty() && !s.required) continue;
         Sprite* sp = s.name->empty() ? nullptr : Sprite::create(*s.name);
         if (!sp) {
-            logError("check box: cannot load the picture " + (s.name->empty() ? std::string("(no name)") : *s.name));
+            logError("check box: cannot load the picture " +
+                     (s.name->empty() ? std::string("(no name)") : *s.name));
             return false;
         }
         *s.sprite = sp;
@@ -60,8 +63,10 @@ void CheckBox::setSelected(bool on) {
 
 void CheckBox::updateLook() {
     Sprite* back = background_;
-    if (!enabled_ && backgroundDisabled_) back = backgroundDisabled_;
-    else if (enabled_ && highlighted_ && backgroundSelected_) back = backgroundSelected_;
+    if (!enabled_ && backgroundDisabled_)
+        back = backgroundDisabled_;
+    else if (enabled_ && highlighted_ && backgroundSelected_)
+        back = backgroundSelected_;
     for (Sprite* s : {background_, backgroundSelected_, backgroundDisabled_})
         if (s) s->setVisible(s == back);
     Sprite* mark = (!enabled_ && crossDisabled_) ? crossDisabled_ : cross_;

@@ -26,7 +26,9 @@ void ListView::setContentSize(const Size& s) {
     doLayout();
 }
 
-void ListView::pushBackCustomItem(Node* item) { insertCustomItem(item, items_.size()); }
+void ListView::pushBackCustomItem(Node* item) {
+    insertCustomItem(item, items_.size());
+}
 
 void ListView::insertCustomItem(Node* item, size_t index) {
     if (!item || getIndex(item) >= 0) return;
@@ -101,7 +103,8 @@ void ListView::onPressBegan(Vec2 worldPoint, Node* sender) {
     if (pressed_ < 0) {
         const Vec2 p = container_->convertToNodeSpace(worldPoint);
         for (size_t i = 0; i < items_.size(); ++i)
-            if (items_[i]->isVisible() && items_[i]->getBoundingBox().containsPoint(p)) pressed_ = static_cast<long>(i);
+            if (items_[i]->isVisible() && items_[i]->getBoundingBox().containsPoint(p))
+                pressed_ = static_cast<long>(i);
     }
     if (pressed_ < 0) return;
     selected_ = pressed_;

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
@@ -61,7 +63,9 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
-void Menu::setEnabled(bool on) { enabled_ = on; }
+void Menu::setEnabled(bool on) {
+    enabled_ = on;
+}
 
 void Menu::dropSelection() {
     if (selected_) selected_->unselected();
@@ -81,7 +85,8 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) {
 
 bool Menu::passToScrollView(int phase, Touch* touch) {
     ScrollView* sv = ScrollView::enclosing(this);
-    return sv && sv->interceptTouch(static_cast<Widget::TouchEventType>(phase), touch, selected_ ? static_cast<Node*>(selected_) : this);
+    return sv && sv->interceptTouch(static_cast<Widget::TouchEventType>(phase), touch,
+                                    selected_ ? static_cast<Node*>(selected_) : this);
 }
 
 bool Menu::touchBegan(Touch* touch) {
@@ -124,7 +129,8 @@ void Menu::touchEnded(Touch* touch) {
     if (!tracking_ || touch->getId() != touchId_) return;
     RefPtr<Menu> keep(this);
     tracking_ = false;
-    const bool dragged = passToScrollView(static_cast<int>(Widget::TouchEventType::Ended), touch) || takenOver_;
+    const bool dragged =
+        passToScrollView(static_cast<int>(Widget::TouchEventType::Ended), touch) || takenOver_;
     takenOver_ = false;
     if (!selected_) return;
     // The item (and the menu) stay alive through the callback, even if it

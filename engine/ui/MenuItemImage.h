@@ -11,9 +11,10 @@ class MenuItemImage : public MenuItemSprite {
 public:
     // Null, with one error line naming the picture, when a named picture
     // cannot be loaded. Empty names mean "no such look".
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback callback = nullptr);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  Callback callback = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, Callback callback = nullptr);
 
 private:
     MenuItemImage() = default;

@@ -75,8 +75,10 @@ void MenuItemSprite::setEnabled(bool on) {
 
 void MenuItemSprite::updateLook() {
     Node* shown = normal_;
-    if (!enabled_ && disabled_) shown = disabled_;
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
+    if (!enabled_ && disabled_)
+        shown = disabled_;
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_;
     for (Node* n : {normal_, selectedImage_, disabled_})
         if (n) n->setVisible(n == shown);
 }

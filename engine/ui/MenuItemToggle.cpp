@@ -40,11 +40,15 @@ void MenuItemToggle::showCurrent() {
         addChild(cur);
     }
     setContentSize(cur->getBoundingBox().size);
-    cur->setPosition(getContentSize().width * 0.5f + (cur->getAnchorPoint().x - 0.5f) * cur->getBoundingBox().size.width,
-                     getContentSize().height * 0.5f + (cur->getAnchorPoint().y - 0.5f) * cur->getBoundingBox().size.height);
+    cur->setPosition(
+        getContentSize().width * 0.5f + (cur->getAnchorPoint().x - 0.5f) * cur->getBoundingBox().size.width,
+        getContentSize().height * 0.5f +
+            (cur->getAnchorPoint().y - 0.5f) * cur->getBoundingBox().size.height);
     cur->setEnabled(enabled_);
-    if (selected_) cur->selected();
-    else cur->unselected();
+    if (selected_)
+        cur->selected();
+    else
+        cur->unselected();
 }
 
 void MenuItemToggle::activate() {

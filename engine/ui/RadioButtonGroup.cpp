@@ -20,8 +20,10 @@ void RadioButtonGroup::addRadioButton(RadioButton* button) {
     buttons_.pushBack(button);
     button->group_ = this;
     if (button->isSelected()) {
-        if (selected_) button->setSelected(false);
-        else selected_ = button;
+        if (selected_)
+            button->setSelected(false);
+        else
+            selected_ = button;
     }
     if (!selected_ && !allowNone_) choose(button, false);
 }
@@ -44,17 +46,26 @@ void RadioButtonGroup::removeAllRadioButtons() {
 }
 
 RadioButton* RadioButtonGroup::getRadioButtonByIndex(int index) const {
-    return index >= 0 && index < getNumberOfRadioButtons() ? buttons_.at(static_cast<size_t>(index)) : nullptr;
+    return index >= 0 && index < getNumberOfRadioButtons() ? buttons_.at(static_cast<size_t>(index))
+                                                           : nullptr;
 }
 
 int RadioButtonGroup::getSelectedButtonIndex() const {
     return selected_ ? static_cast<int>(buttons_.indexOf(selected_)) : -1;
 }
 
-void RadioButtonGroup::setSelectedButton(int index) { choose(getRadioButtonByIndex(index), true); }
-void RadioButtonGroup::setSelectedButton(RadioButton* button) { choose(button, true); }
-void RadioButtonGroup::setSelectedButtonWithoutEvent(int index) { choose(getRadioButtonByIndex(index), false); }
-void RadioButtonGroup::setSelectedButtonWithoutEvent(RadioButton* button) { choose(button, false); }
+void RadioButtonGroup::setSelectedButton(int index) {
+    choose(getRadioButtonByIndex(index), true);
+}
+void RadioButtonGroup::setSelectedButton(RadioButton* button) {
+    choose(button, true);
+}
+void RadioButtonGroup::setSelectedButtonWithoutEvent(int index) {
+    choose(getRadioButtonByIndex(index), false);
+}
+void RadioButtonGroup::setSelectedButtonWithoutEvent(RadioButton* button) {
+    choose(button, false);
+}
 
 void RadioButtonGroup::choose(RadioButton* button, bool report) {
     if (button && !buttons_.contains(button)) return;

@@ -64,8 +64,12 @@ void ScrollView::setInnerContainerSize(const Size& s) {
     setInnerContainerPosition(p);
 }
 
-Size ScrollView::getInnerContainerSize() const { return container_->getContentSize(); }
-Vec2 ScrollView::getInnerContainerPosition() const { return container_->getPosition(); }
+Size ScrollView::getInnerContainerSize() const {
+    return container_->getContentSize();
+}
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return container_->getPosition();
+}
 
 void ScrollView::setInnerContainerPosition(Vec2 p) {
     container_->setPosition(clampToRange(p));
@@ -76,16 +80,29 @@ void ScrollView::setInnerContainerPosition(Vec2 p) {
     atRight_ = q.x <= lo.x + kEdgeEps;
 }
 
-void ScrollView::addChild(Node* child) { container_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { container_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { container_->addChild(child, z, tag); }
-void ScrollView::addChild(Node* child, int z, const std::string& name) { container_->addChild(child, z, name); }
-void ScrollView::removeAllChildren() { container_->removeAllChildren(); }
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { container_->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::addChild(Node* child) {
+    container_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+    container_->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+    container_->addChild(child, z, tag);
+}
+void ScrollView::addChild(Node* child, int z, const std::string& name) {
+    container_->addChild(child, z, name);
+}
+void ScrollView::removeAllChildren() {
+    container_->removeAllChildren();
+}
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    container_->removeAllChildrenWithCleanup(cleanup);
+}
 
 Vec2 ScrollView::minPosition() const {
     const Size inner = container_->getContentSize();
-    return {std::min(0.0f, contentSize_.width - inner.width), std::min(0.0f, contentSize_.height - inner.height)};
+    return {std::min(0.0f, contentSize_.width - inner.width),
+            std::min(0.0f, contentSize_.height - inner.height)};
 }
 
 Vec2 ScrollView::clampToRange(Vec2 p) const {
@@ -95,10 +112,14 @@ Vec2 ScrollView::clampToRange(Vec2 p) const {
 
 Vec2 ScrollView::allowedAxes() const {
     switch (direction_) {
-        case Direction::Vertical: return {0, 1};
-        case Direction::Horizontal: return {1, 0};
-        case Direction::Both: return {1, 1};
-        case Direction::None: break;
+        case Direction::Vertical:
+            return {0, 1};
+        case Direction::Horizontal:
+            return {1, 0};
+        case Direction::Both:
+            return {1, 1};
+        case Direction::None:
+            break;
     }
     return {0, 0};
 }
@@ -279,9 +300,12 @@ bool ScrollView::interceptTouch(TouchEventType phase, Touch* touch, Node* sender
         case TouchEventType::Began:
             if (isTouchable(this, touch->getLocation())) pressBegan(touch, sender);
             return false;
-        case TouchEventType::Moved: return pressMoved(touch);
-        case TouchEventType::Ended: return pressEnded(touch, false);
-        case TouchEventType::Canceled: return pressEnded(touch, true);
+        case TouchEventType::Moved:
+            return pressMoved(touch);
+        case TouchEventType::Ended:
+            return pressEnded(touch, false);
+        case TouchEventType::Canceled:
+            return pressEnded(touch, true);
     }
     return false;
 }
@@ -294,9 +318,15 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     return pressing_;
 }
 
-void ScrollView::onTouchMoved(Touch* touch, Event*) { pressMoved(touch); }
-void ScrollView::onTouchEnded(Touch* touch, Event*) { pressEnded(touch, false); }
-void ScrollView::onTouchCancelled(Touch* touch, Event*) { pressEnded(touch, true); }
+void ScrollView::onTouchMoved(Touch* touch, Event*) {
+    pressMoved(touch);
+}
+void ScrollView::onTouchEnded(Touch* touch, Event*) {
+    pressEnded(touch, false);
+}
+void ScrollView::onTouchCancelled(Touch* touch, Event*) {
+    pressEnded(touch, true);
+}
 
 // --- time and drawing ----------------------------------------------------------
 

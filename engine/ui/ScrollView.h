@@ -18,12 +18,12 @@ class ScrollView : public Widget {
 public:
     enum class Direction { None, Vertical, Horizontal, Both };
     enum class EventType {
-        ScrollToTop,      // the container reached an edge
+        ScrollToTop,  // the container reached an edge
         ScrollToBottom,
         ScrollToLeft,
         ScrollToRight,
-        Scrolling,        // the container moved (drag, fling, bounce or auto-scroll)
-        BounceTop,        // released past an edge: springing back
+        Scrolling,  // the container moved (drag, fling, bounce or auto-scroll)
+        BounceTop,  // released past an edge: springing back
         BounceBottom,
         BounceLeft,
         BounceRight,
@@ -77,7 +77,9 @@ public:
     void scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0, seconds, attenuated); }
     void scrollToBottom(float seconds, bool attenuated) { scrollToPercentVertical(100, seconds, attenuated); }
     void scrollToLeft(float seconds, bool attenuated) { scrollToPercentHorizontal(0, seconds, attenuated); }
-    void scrollToRight(float seconds, bool attenuated) { scrollToPercentHorizontal(100, seconds, attenuated); }
+    void scrollToRight(float seconds, bool attenuated) {
+        scrollToPercentHorizontal(100, seconds, attenuated);
+    }
     void jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0, false); }
     void jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0, false); }
     void jumpToTop() { jumpToPercentVertical(0); }

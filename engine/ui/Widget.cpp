@@ -53,9 +53,15 @@ void Widget::setEnabled(bool on) {
     onEnabledChanged();
 }
 
-void Widget::setTouchEnabled(bool on) { touchEnabled_ = on; }
-void Widget::setSwallowTouches(bool on) { listener_->setSwallowTouches(on); }
-bool Widget::isSwallowTouches() const { return listener_->isSwallowTouches(); }
+void Widget::setTouchEnabled(bool on) {
+    touchEnabled_ = on;
+}
+void Widget::setSwallowTouches(bool on) {
+    listener_->setSwallowTouches(on);
+}
+bool Widget::isSwallowTouches() const {
+    return listener_->isSwallowTouches();
+}
 
 void Widget::setHighlighted(bool on) {
     if (highlighted_ == on) return;
@@ -74,7 +80,8 @@ bool Widget::isTouchable(const Node* node, Vec2 worldPoint) {
         if (!n->isVisible()) return false;
         if (n != node)
             if (auto* sv = dynamic_cast<const ScrollView*>(n))
-                if (sv->isClippingEnabled() && !sv->getViewRectInWorld().containsPoint(worldPoint)) return false;
+                if (sv->isClippingEnabled() && !sv->getViewRectInWorld().containsPoint(worldPoint))
+                    return false;
     }
     return true;
 }
@@ -138,8 +145,10 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     }
     const bool inside = enabled_ && hitTest(touch->getLocation());
     setHighlighted(false);
-    if (inside) releaseUpEvent();
-    else cancelUpEvent();
+    if (inside)
+        releaseUpEvent();
+    else
+        cancelUpEvent();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
@@ -152,7 +161,11 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     takenOver_ = false;
 }
 
-void Widget::releaseUpEvent() { fireTouchEvent(TouchEventType::Ended); }
-void Widget::cancelUpEvent() { fireTouchEvent(TouchEventType::Canceled); }
+void Widget::releaseUpEvent() {
+    fireTouchEvent(TouchEventType::Ended);
+}
+void Widget::cancelUpEvent() {
+    fireTouchEvent(TouchEventType::Canceled);
+}
 
 }  // namespace eng

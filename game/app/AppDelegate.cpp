@@ -1,8 +1,11 @@
 #include "game/app/AppDelegate.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -11,6 +14,7 @@
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/services/GAHelper.h"
+#include "game/services/NetworkDate.h"
 #include "game/services/ServiceKit.h"
 #include "game/stage/GameScene.h"
 
@@ -35,7 +39,8 @@ float contentScaleFor(const ResourceSize& r) {
     return std::min(r.height / kDesignHeight, r.width / kDesignWidth);
 }
 
-AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts) : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts)
+    : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
 
 void AppDelegate::setUpScreen() {
     eng::Director* d = eng::Director::getInstance();
@@ -83,6 +88,27 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+int AppDelegate::printDate(std::FILE* out) {
+    NetworkDate date;
+    bool ready = false;
+    date.request([&](const NetworkDate&) { ready = true; });
+    // The request's own timeout ends it; this bound only guards the loop.
+    const auto deadline = std::chrono::steady_clock::now() + NetworkDate::kTimeout + std::chrono::seconds(2);
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+        eng::MainThreadQueue::instance().drain();
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ready) {
+        date.cancel();
+        eng::HttpResponse none;
+        none.error = "no answer in time";
+        date.onHttpRequestCompleted(none);
+    }
+    std::fprintf(out, "date: %s source=%s\n", date.dateText().c_str(), DateSource::sourceName(date.source()));
+    std::fflush(out);
+    return 0;
+}
+
 void AppDelegate::enterBackground() {
     eng::Director* d = eng::Director::getInstance();
     if (eng::Scene* running = d->getRunningScene()) {
@@ -103,8 +129,12 @@ void AppDelegate::enterForeground() {
     eng::Audio::instance().resumeAll();
 }
 
-void AppDelegate::applicationDidEnterBackground() { enterBackground(); }
-void AppDelegate::applicationWillEnterForeground() { enterForeground(); }
+void AppDelegate::applicationDidEnterBackground() {
+    enterBackground();
+}
+void AppDelegate::applicationWillEnterForeground() {
+    enterForeground();
+}
 
 void AppDelegate::applicationWillTerminate() {
     if (!config().headless) return;

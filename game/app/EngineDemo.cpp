@@ -25,7 +25,8 @@ Texture* orbTexture() {
     auto* px = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
             float r = std::sqrt(dx * dx + dy * dy);
             float a = clampf(1.0f - r, 0, 1);
             float core = clampf(1.0f - r * 2.2f, 0, 1);
@@ -47,7 +48,8 @@ Texture* tileTexture() {
     auto* px = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float cx = std::fabs(static_cast<float>(x) + 0.5f - n / 2.0f), cy = std::fabs(static_cast<float>(y) + 0.5f - n / 2.0f);
+            float cx = std::fabs(static_cast<float>(x) + 0.5f - n / 2.0f),
+                  cy = std::fabs(static_cast<float>(y) + 0.5f - n / 2.0f);
             float qx = std::max(cx - (n / 2.0f - 12), 0.0f), qy = std::max(cy - (n / 2.0f - 12), 0.0f);
             float d = std::sqrt(qx * qx + qy * qy) - 10;  // distance outside the rounded box
             uint8_t* p = px + y * s->pitch + x * 4;
@@ -69,7 +71,9 @@ Scene* EngineDemo::createScene() {
     return scene;
 }
 
-EngineDemo* EngineDemo::create() { return createNode<EngineDemo>(); }
+EngineDemo* EngineDemo::create() {
+    return createNode<EngineDemo>();
+}
 
 float EngineDemo::rand01() {
     seed_ = seed_ * 1103515245u + 12345u;
@@ -92,7 +96,8 @@ bool EngineDemo::init() {
         s->setScale(0.6f);
         addChild(s);
         auto* bob = MoveBy::create(0.6f + 0.1f * i, Vec2(0, 24));
-        s->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(bob, 2), EaseInOut::create(bob->reverse(), 2))));
+        s->runAction(RepeatForever::create(
+            Sequence::create(EaseInOut::create(bob, 2), EaseInOut::create(bob->reverse(), 2))));
         s->runAction(RepeatForever::create(RotateBy::create(2.0f + 0.3f * i, i % 2 ? 360.0f : -360.0f)));
     }
 
@@ -101,13 +106,15 @@ bool EngineDemo::init() {
         Sprite* o = Sprite::createWithTexture(orbTexture());
         o->setPosition(vs.width * rand01(), vs.height * (0.4f + 0.55f * rand01()));
         o->setScale(0.25f + 0.5f * rand01());
-        o->setColor(Color3B(static_cast<uint8_t>(150 + 100 * rand01()), static_cast<uint8_t>(150 + 100 * rand01()), 255));
+        o->setColor(Color3B(static_cast<uint8_t>(150 + 100 * rand01()),
+                            static_cast<uint8_t>(150 + 100 * rand01()), 255));
         o->setBlendMode(BlendMode::Additive);
         addChild(o, 1);
         float d = 3 + 3 * rand01();
         o->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, Vec2(-vs.width * 0.3f, 0)),
                                                             MoveBy::create(d, Vec2(vs.width * 0.3f, 0)))));
-        o->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1.5f, 60), FadeTo::create(1.5f, 255))));
+        o->runAction(
+            RepeatForever::create(Sequence::create(FadeTo::create(1.5f, 60), FadeTo::create(1.5f, 255))));
     }
 
     auto* touch = EventListenerTouchOneByOne::create();

@@ -9,8 +9,7 @@ class Scene;
 
 namespace game {
 
-class GameScene;
-class Hud;
+class RunExits;
 
 class SceneFlow {
 public:
@@ -37,7 +36,9 @@ public:
     static void menuToMenu(int first, int second);
     static void tryHero(int hero);
     static void playFromStageMap(int stage, int map, int hero);
-    static void loadingDone(GameScene* layer, Hud* hud);
+    static void loadingDone(eng::Scene* run);
+    // Where every run goes when it ends or is left: these screens.
+    static RunExits& exits();
     static void restart(int stage, int map, int hero);
     static void backHome();
     static void nextStage(int first, int second);

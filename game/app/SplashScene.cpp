@@ -14,7 +14,9 @@ eng::Scene* SplashScene::createScene() {
     return scene;
 }
 
-SplashScene* SplashScene::create() { return eng::createNode<SplashScene>(); }
+SplashScene* SplashScene::create() {
+    return eng::createNode<SplashScene>();
+}
 
 bool SplashScene::init() {
     if (!eng::Layer::init()) return false;

@@ -6,13 +6,15 @@
 
 namespace game {
 
-eng::Scene* StandInScreen::createScene(const std::string& title, std::vector<Way> ways, std::function<void()> back) {
+eng::Scene* StandInScreen::createScene(const std::string& title, std::vector<Way> ways,
+                                       std::function<void()> back) {
     eng::Scene* scene = eng::Scene::create();
     if (auto* l = create(title, std::move(ways), std::move(back))) scene->addChild(l, 0, "standIn");
     return scene;
 }
 
-StandInScreen* StandInScreen::create(const std::string& title, std::vector<Way> ways, std::function<void()> back) {
+StandInScreen* StandInScreen::create(const std::string& title, std::vector<Way> ways,
+                                     std::function<void()> back) {
     auto* s = new StandInScreen();
     s->title_ = title;
     s->ways_ = std::move(ways);
@@ -39,7 +41,8 @@ void StandInScreen::setDetail(const std::string& text) {
     if (note_) note_->removeFromParent();
     note_ = nullptr;
     eng::Size vs = eng::Director::getInstance()->getVisibleSize();
-    auto* n = eng::TextLabel::create(text, kInterfaceFont, 11, eng::Size(vs.width * 0.9f, 0), eng::TextHAlign::Center);
+    auto* n = eng::TextLabel::create(text, kInterfaceFont, 11, eng::Size(vs.width * 0.9f, 0),
+                                     eng::TextHAlign::Center);
     if (!n) return;
     n->setAnchorPoint({0.5f, 1.0f});
     n->setTextColor({255, 200, 190, 255});
@@ -90,7 +93,8 @@ bool StandInScreen::setUp() {
     };
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode k, eng::Event*) {
-        if (k == eng::KeyCode::ENTER || k == eng::KeyCode::SPACE) take(0);
+        if (k == eng::KeyCode::ENTER || k == eng::KeyCode::SPACE)
+            take(0);
         else if (k == eng::KeyCode::BACK && back_) {
             retain();
             auto b = back_;

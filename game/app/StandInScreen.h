@@ -16,8 +16,10 @@ public:
         std::string label;
         std::function<void()> go;
     };
-    static eng::Scene* createScene(const std::string& title, std::vector<Way> ways, std::function<void()> back = {});
-    static StandInScreen* create(const std::string& title, std::vector<Way> ways, std::function<void()> back = {});
+    static eng::Scene* createScene(const std::string& title, std::vector<Way> ways,
+                                   std::function<void()> back = {});
+    static StandInScreen* create(const std::string& title, std::vector<Way> ways,
+                                 std::function<void()> back = {});
 
     const std::string& getTitle() const { return title_; }
     const std::vector<Way>& getWays() const { return ways_; }

@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 
-int played(int id) { return id == eng::Audio::kNotPlayed ? 0 : id; }
+int played(int id) {
+    return id == eng::Audio::kNotPlayed ? 0 : id;
+}
 
 // Playback ids restart with every launch, so an id stored by an earlier run
 // may name one of this run's sound effects: only the id stored in this run
@@ -16,8 +18,12 @@ int g_musicIdThisRun = 0;
 
 }  // namespace
 
-bool AudioManager::isSoundOn() { return eng::SettingsStore::instance().getBool("isSound", true); }
-bool AudioManager::isMusicOn() { return eng::SettingsStore::instance().getBool("isMusic", true); }
+bool AudioManager::isSoundOn() {
+    return eng::SettingsStore::instance().getBool("isSound", true);
+}
+bool AudioManager::isMusicOn() {
+    return eng::SettingsStore::instance().getBool("isMusic", true);
+}
 
 int AudioManager::playSound(const std::string& path) {
     if (!isSoundOn()) return 0;
@@ -47,6 +53,8 @@ void AudioManager::stopMusic() {
     if (id > 0 && id == g_musicIdThisRun) eng::Audio::instance().stop(id);
 }
 
-void AudioManager::stopSoundandMusic() { eng::Audio::instance().stopAll(); }
+void AudioManager::stopSoundandMusic() {
+    eng::Audio::instance().stopAll();
+}
 
 }  // namespace game

@@ -68,11 +68,16 @@ constexpr Field kHeroFields[] = {
 
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::String: return "a string";
-        case Kind::Localised: return "an object with the strings \"en\" and \"vi\"";
-        case Kind::Bool: return "true or false";
-        case Kind::Number: return "a number";
-        case Kind::Int: return "a 32-bit integer";
+        case Kind::String:
+            return "a string";
+        case Kind::Localised:
+            return "an object with the strings \"en\" and \"vi\"";
+        case Kind::Bool:
+            return "true or false";
+        case Kind::Number:
+            return "a number";
+        case Kind::Int:
+            return "a 32-bit integer";
     }
     return "?";
 }
@@ -90,15 +95,19 @@ const char* typeName(const Value& v) {
 
 bool hasKind(const Value& v, Kind k) {
     switch (k) {
-        case Kind::String: return v.IsString();
+        case Kind::String:
+            return v.IsString();
         case Kind::Localised: {
             if (!v.IsObject()) return false;
             auto en = v.FindMember("en"), vi = v.FindMember("vi");
             return en != v.MemberEnd() && en->value.IsString() && vi != v.MemberEnd() && vi->value.IsString();
         }
-        case Kind::Bool: return v.IsBool();
-        case Kind::Number: return v.IsNumber() && std::isfinite(v.GetDouble());
-        case Kind::Int: return v.IsInt();
+        case Kind::Bool:
+            return v.IsBool();
+        case Kind::Number:
+            return v.IsNumber() && std::isfinite(v.GetDouble());
+        case Kind::Int:
+            return v.IsInt();
     }
     return false;
 }
@@ -111,17 +120,26 @@ const Value* member(const Value* obj, const char* name) {
 }
 
 const Value* element(const Value* arr, int i) {
-    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size()) return nullptr;
+    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size())
+        return nullptr;
     return &(*arr)[static_cast<rapidjson::SizeType>(i)];
 }
 
-std::string asString(const Value* v) { return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : ""; }
-int asInt(const Value* v) { return v && v->IsInt() ? v->GetInt() : 0; }
+std::string asString(const Value* v) {
+    return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : "";
+}
+int asInt(const Value* v) {
+    return v && v->IsInt() ? v->GetInt() : 0;
+}
 float asFloat(const Value* v) {
     return v && v->IsNumber() && std::isfinite(v->GetDouble()) ? static_cast<float>(v->GetDouble()) : 0.0f;
 }
-bool asLiteralTrue(const Value* v) { return v && v->IsBool() && v->GetBool(); }
-const char* languageMember(int language) { return language == 0 ? "en" : "vi"; }
+bool asLiteralTrue(const Value* v) {
+    return v && v->IsBool() && v->GetBool();
+}
+const char* languageMember(int language) {
+    return language == 0 ? "en" : "vi";
+}
 
 }  // namespace
 
@@ -146,7 +164,8 @@ JSonHeroManager::JSonHeroManager(const std::string& file) : file_(file), doc_(st
     std::string readError;
     auto bytes = eng::Files::instance().readAsset(file_, &readError);
     if (!bytes) {
-        addError("cannot read the catalogue (" + (readError.empty() ? std::string("missing") : readError) + ")");
+        addError("cannot read the catalogue (" + (readError.empty() ? std::string("missing") : readError) +
+                 ")");
         return;
     }
     rapidjson::Document parsed;
@@ -190,7 +209,8 @@ void JSonHeroManager::validate() {
         }
         const Value* first = element(arr, 0);
         if (!first || !first->IsObject()) {
-            addError(std::string("member \"") + name + "\" must be an array whose first element is an object");
+            addError(std::string("member \"") + name +
+                     "\" must be an array whose first element is an object");
             return nullptr;
         }
         return first;
@@ -237,11 +257,13 @@ void JSonHeroManager::validate() {
     std::vector<int> tips;
     for (int n = 1; n <= kTipCount; ++n) tips.push_back(n);
     texts("tip", "tip_", tips);
-    texts("notification", "noti_", std::vector<int>(std::begin(kNotificationsUsed), std::end(kNotificationsUsed)));
+    texts("notification", "noti_",
+          std::vector<int>(std::begin(kNotificationsUsed), std::end(kNotificationsUsed)));
 }
 
 void JSonHeroManager::clearRecord() {
-    key = name = infor = intrinsic = avatarPath = characterPointPath = selectCharacterPoint = avatarLoadingPath = "";
+    key = name = infor = intrinsic = avatarPath = characterPointPath = selectCharacterPoint =
+        avatarLoadingPath = "";
     isLocked = false;
     pathButtonAttack = "";
     nameOfSkill_1 = nameOfSkill_2 = nameOfSkill_3 = "";
@@ -318,11 +340,15 @@ std::string JSonHeroManager::text(const char* list, const char* prefix, int n, i
     return asString(member(member(obj, languageMember(language)), (prefix + std::to_string(n)).c_str()));
 }
 
-std::string JSonHeroManager::getTipAtX(int n, int language) const { return text("tip", "tip_", n, language); }
+std::string JSonHeroManager::getTipAtX(int n, int language) const {
+    return text("tip", "tip_", n, language);
+}
 std::string JSonHeroManager::getNotifyAtX(int n, int language) const {
     return text("notification", "noti_", n, language);
 }
-std::string JSonHeroManager::getTipAtX(int n) const { return getTipAtX(n, RefManager::getInstance()->getLanguage()); }
+std::string JSonHeroManager::getTipAtX(int n) const {
+    return getTipAtX(n, RefManager::getInstance()->getLanguage());
+}
 std::string JSonHeroManager::getNotifyAtX(int n) const {
     return getNotifyAtX(n, RefManager::getInstance()->getLanguage());
 }

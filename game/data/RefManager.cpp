@@ -1,10 +1,9 @@
 #include "game/data/RefManager.h"
 
-#include "engine/core/Log.h"
-
 #include <cstdio>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/services/LeaderboardHelper.h"
@@ -38,7 +37,8 @@ RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
     lastPickHero = store->getInt("LastPick", 0);
     // A hero number outside the catalogue (a damaged or foreign profile)
     // reads as the first hero; the stored value is left as it is.
-    for (auto [value, key] : {std::pair<int*, const char*>{&selectedHero, "SelectedHero"}, {&lastPickHero, "LastPick"}}) {
+    for (auto [value, key] :
+         {std::pair<int*, const char*>{&selectedHero, "SelectedHero"}, {&lastPickHero, "LastPick"}}) {
         if (*value < 0 || *value >= JSonHeroManager::kHeroCount) {
             eng::logWarn("profile key \"" + std::string(key) + "\" holds hero " + std::to_string(*value) +
                          ", which does not exist; using hero 0");
@@ -242,15 +242,15 @@ bool RefManager::setDownDiamond(int n) {
 
 // --- items ------------------------------------------------------------------------------
 
-#define ITEM_OPS(Name, field, key)                   \
-    void RefManager::increase##Name() {              \
-        field += 1;                                 \
-        writeInt(key, field);                        \
-    }                                                \
-    void RefManager::decrease##Name() {              \
-        if (field < 1) return;                       \
-        field -= 1;                                 \
-        writeInt(key, field);                        \
+#define ITEM_OPS(Name, field, key)      \
+    void RefManager::increase##Name() { \
+        field += 1;                     \
+        writeInt(key, field);           \
+    }                                   \
+    void RefManager::decrease##Name() { \
+        if (field < 1) return;          \
+        field -= 1;                     \
+        writeInt(key, field);           \
     }
 
 ITEM_OPS(NumberItemHealth, numberItemHealth, "NumberOfItemHealth")

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "game/data/RefManager.h"
 #include "game/data/SkeletonManager.h"
+#include "game/enemies/EnemyStage.h"
 #include "game/heroes/BaseHero.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/stage/GameScene.h"
 
 namespace game {
 
@@ -83,8 +83,12 @@ void BaseEnemy::initBoxPhysic(b2World* world, const eng::Vec2& position) {
     body->SetGravityScale(0);
 }
 
-void BaseEnemy::prepare() { isPrepare = true; }
-void BaseEnemy::unprepare() { isPrepare = false; }
+void BaseEnemy::prepare() {
+    isPrepare = true;
+}
+void BaseEnemy::unprepare() {
+    isPrepare = false;
+}
 
 void BaseEnemy::hit() {
     health -= 1;
@@ -95,8 +99,10 @@ void BaseEnemy::makeMask() {
     if (!body) return;
     const int tag = getTag();
     changeBodyCategoryBits(CAT_ENEMY);
-    if (tag >= 120 && tag <= 140) changeBodyMaskBits(CollisionMask::ENEMY_TOUCHING);
-    else if (tag >= 100 && tag <= 119) changeBodyMaskBits(CollisionMask::ENEMY);
+    if (tag >= 120 && tag <= 140)
+        changeBodyMaskBits(CollisionMask::ENEMY_TOUCHING);
+    else if (tag >= 100 && tag <= 119)
+        changeBodyMaskBits(CollisionMask::ENEMY);
 }
 
 void BaseEnemy::updatePos() {
@@ -108,13 +114,17 @@ void BaseEnemy::updatePos() {
                 PhysicsHelper::toPoints(body->GetPosition().y - r) - off.y);
 }
 
-GameScene* BaseEnemy::getGameScene() const {
+EnemyStage* BaseEnemy::getStage() const {
     eng::Node* segment = getParent();
-    return segment ? dynamic_cast<GameScene*>(segment->getParent()) : nullptr;
+    return segment ? dynamic_cast<EnemyStage*>(segment->getParent()) : nullptr;
 }
 
-float BaseEnemy::worldX() const { return getPositionX() + (getParent() ? getParent()->getPositionX() : 0.0f); }
-float BaseEnemy::worldY() const { return getPositionY() + (getParent() ? getParent()->getPositionY() : 0.0f); }
+float BaseEnemy::worldX() const {
+    return getPositionX() + (getParent() ? getParent()->getPositionX() : 0.0f);
+}
+float BaseEnemy::worldY() const {
+    return getPositionY() + (getParent() ? getParent()->getPositionY() : 0.0f);
+}
 
 bool BaseEnemy::insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above,
                                  bool fromHero) const {
@@ -124,7 +134,7 @@ bool BaseEnemy::insideKillWindow(BaseHero* hero, float behind, float ahead, floa
     if (!(ex > hx - behind * W && ex < hx + ahead * W)) return false;
     float cy = hero->getPositionY();
     if (!fromHero) {
-        GameScene* g = dynamic_cast<GameScene*>(hero->getParent());
+        auto* g = dynamic_cast<EnemyStage*>(hero->getParent());
         cy = g && g->getCameraTarget() ? g->getCameraTarget()->getPositionY() : H / 2;
     }
     const float y = getPositionY();
@@ -143,7 +153,7 @@ void BaseEnemy::updateMe(BaseHero* hero) {
 }
 
 void BaseEnemy::die() {
-    GameScene* g = getGameScene();
+    EnemyStage* g = getStage();
     if (g) {
         if (!isEndOfScreen) g->updateMultiKills();
         g->setLastKillExp(exp);
@@ -154,16 +164,35 @@ void BaseEnemy::die() {
     if (profile->getIsLockedHero()) return;
     int quest = -1;
     switch (getTag()) {
-        case 101: quest = 7; break;
-        case 102: quest = 8; break;
-        case 103: quest = 13; break;
-        case 104: quest = 16; break;
-        case 120: quest = 11; break;
-        case 121: quest = 10; break;
-        case 131: quest = 12; break;
-        case 132: quest = 15; break;
-        case 133: quest = 17; break;
-        default: break;
+        case 101:
+            quest = 7;
+            break;
+        case 102:
+            quest = 8;
+            break;
+        case 103:
+            quest = 13;
+            break;
+        case 104:
+            quest = 16;
+            break;
+        case 120:
+            quest = 11;
+            break;
+        case 121:
+            quest = 10;
+            break;
+        case 131:
+            quest = 12;
+            break;
+        case 132:
+            quest = 15;
+            break;
+        case 133:
+            quest = 17;
+            break;
+        default:
+            break;
     }
     if (quest >= 0) profile->setUpNumberQuest(quest, 1);
 }

@@ -17,7 +17,7 @@
 
 namespace game {
 
-class GameScene;
+class EnemyStage;
 
 class BaseEnemy : public B2Skeleton, public CollisionListener::Enemy {
 public:
@@ -52,8 +52,8 @@ public:
     // Per-kind set-up on every placing, after the first animation and before the new body.
     virtual void onPlaced() {}
 
-    // The stage an enemy's segment stands on, or null.
-    GameScene* getGameScene() const;
+    // The run an enemy's segment stands in, or null.
+    EnemyStage* getStage() const;
     // x on the stage: own x plus the segment's.
     float worldX() const;
     float worldY() const;
@@ -69,7 +69,8 @@ protected:
     void destroyBody();
     // The mass kill of the hero's kill-all mode, shared by the kinds with
     // their own window.
-    bool insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above, bool fromHero) const;
+    bool insideKillWindow(BaseHero* hero, float behind, float ahead, float below, float above,
+                          bool fromHero) const;
     // Hide the node and stop its actions and timers: a finished death.
     void putAway();
     // Replaces the enemy's body with one built from `desc` (this enemy as user

@@ -28,6 +28,8 @@ void EnemyChong1::initBoxPhysic(b2World* world, const eng::Vec2& p) {
                      .gravityScale = 0});
 }
 
-bool EnemyChong1::killedByKillAll(BaseHero* hero) const { return insideKillWindow(hero, 0.26f, 0.75f, 0.35f, 0.5f, true); }
+bool EnemyChong1::killedByKillAll(BaseHero* hero) const {
+    return insideKillWindow(hero, 0.26f, 0.75f, 0.35f, 0.5f, true);
+}
 
 }  // namespace game

@@ -14,9 +14,15 @@ EnemyHoacDo* EnemyHoacDo::create(std::string file, float scale) {
     return e;
 }
 
-void EnemyHoacDo::initCirclePhysic(b2World* world, const eng::Vec2& p) { staticCircle(world, p, 0.5f * boxHeight()); }
+void EnemyHoacDo::initCirclePhysic(b2World* world, const eng::Vec2& p) {
+    staticCircle(world, p, 0.5f * boxHeight());
+}
 
-void EnemyHoacDo::playsoundAt() { AudioManager::playSound("sound/hd1at.mp3"); }
-void EnemyHoacDo::playsoundDie() { AudioManager::playSound("sound/hd1die.mp3"); }
+void EnemyHoacDo::playsoundAt() {
+    AudioManager::playSound("sound/hd1at.mp3");
+}
+void EnemyHoacDo::playsoundDie() {
+    AudioManager::playSound("sound/hd1die.mp3");
+}
 
 }  // namespace game

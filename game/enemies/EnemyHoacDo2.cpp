@@ -18,8 +18,12 @@ EnemyHoacDo2* EnemyHoacDo2::create(std::string file, float scale) {
     return e;
 }
 
-void EnemyHoacDo2::playsoundAt() { AudioManager::playSound("sound/hd2at.mp3"); }
-void EnemyHoacDo2::playsoundDie() { AudioManager::playSound("sound/hd2die.mp3"); }
+void EnemyHoacDo2::playsoundAt() {
+    AudioManager::playSound("sound/hd2at.mp3");
+}
+void EnemyHoacDo2::playsoundDie() {
+    AudioManager::playSound("sound/hd2die.mp3");
+}
 
 void EnemyHoacDo2::attack(eng::Vec2 target) {
     if (!launch("attack")) return;

@@ -24,7 +24,9 @@ EnemyHongLangBa2* EnemyHongLangBa2::create(std::string file, float scale) {
     return e;
 }
 
-EnemyHongLangBa2::~EnemyHongLangBa2() { setEnemyDarts(nullptr); }
+EnemyHongLangBa2::~EnemyHongLangBa2() {
+    setEnemyDarts(nullptr);
+}
 
 void EnemyHongLangBa2::setEnemyDarts(Darts* d) {
     if (d == enemyDarts) return;
@@ -72,14 +74,16 @@ void EnemyHongLangBa2::updateMe(BaseHero* hero) {
     if (enemyDarts) {
         enemyDarts->updateMe(hero);
         if (enemyDarts->getIsDie()) enemyDarts->putAway();
-        if (enemyDarts->getPositionX() < getPositionX() - 0.75f * visibleSize.width && enemyDarts->isVisible())
+        if (enemyDarts->getPositionX() < getPositionX() - 0.75f * visibleSize.width &&
+            enemyDarts->isVisible())
             enemyDarts->putAway();
     }
     if (hero) {
         ++controlAttack;
         const float wx = worldX(), wy = worldY();
         const float hx = hero->getPositionX(), hy = hero->getPositionY();
-        if (hx < wx && hx > wx - 0.6f * visibleSize.width && std::fabs(hy - wy) < 0.33f * visibleSize.height) {
+        if (hx < wx && hx > wx - 0.6f * visibleSize.width &&
+            std::fabs(hy - wy) < 0.33f * visibleSize.height) {
             angle = std::atan2(hy - wy, hx - wx);
             if (controlAttack > 120 && !hero->getIsDriverEagle() && body && !body->GetWorld()->IsLocked()) {
                 controlAttack = 0;

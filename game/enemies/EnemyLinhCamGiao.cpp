@@ -16,7 +16,9 @@ EnemyLinhCamGiao* EnemyLinhCamGiao::create(std::string file, float scale) {
     return e;
 }
 
-uint16_t EnemyLinhCamGiao::boxMask() const { return CollisionMask::ENEMY_STANDING; }
+uint16_t EnemyLinhCamGiao::boxMask() const {
+    return CollisionMask::ENEMY_STANDING;
+}
 
 void EnemyLinhCamGiao::initBoxPhysic(b2World* world, const eng::Vec2& p) {
     if (!world) return;
@@ -31,8 +33,8 @@ void EnemyLinhCamGiao::initBoxPhysic(b2World* world, const eng::Vec2& p) {
                      .mask = boxMask()});
     body->SetFixedRotation(true);
     // The bar's height is divided once more than its width: a thin strip.
-    addSquareFixture(eng::Size(barWidth(), boxHeight() * 0.125f / PTM_RATIO), eng::Vec2(-boxWidth() / 3, 0), CAT_ENEMY,
-                     CAT_HERO);
+    addSquareFixture(eng::Size(barWidth(), boxHeight() * 0.125f / PTM_RATIO), eng::Vec2(-boxWidth() / 3, 0),
+                     CAT_ENEMY, CAT_HERO);
 }
 
 void EnemyLinhCamGiao::addSquareFixture(eng::Size size, eng::Vec2 offset, unsigned category, unsigned mask) {
@@ -52,12 +54,18 @@ void EnemyLinhCamGiao::addSquareFixture(eng::Size size, eng::Vec2 offset, unsign
     PhysicsHelper::ensureDefaultMass(body);
 }
 
-void EnemyLinhCamGiao::playsoundAt() { AudioManager::playSound("sound/giaoat.mp3"); }
-void EnemyLinhCamGiao::playsoundDie() { AudioManager::playSound("sound/giaodie.mp3"); }
+void EnemyLinhCamGiao::playsoundAt() {
+    AudioManager::playSound("sound/giaoat.mp3");
+}
+void EnemyLinhCamGiao::playsoundDie() {
+    AudioManager::playSound("sound/giaodie.mp3");
+}
 
 void EnemyLinhCamGiao::onAnimationEnd(const std::string& name) {
-    if (name == "attack") play("idle", true);
-    else EnemyHoacDo::onAnimationEnd(name);
+    if (name == "attack")
+        play("idle", true);
+    else
+        EnemyHoacDo::onAnimationEnd(name);
 }
 
 }  // namespace game

@@ -34,12 +34,15 @@ void EnemyLinhCamGiao2::run() {
 void EnemyLinhCamGiao2::updateMe(BaseHero* hero) {
     EnemyLinhCamGiao::updateMe(hero);
     if (!hero || !body) return;
-    if (hero->getPositionX() + 2 * visibleSize.width / 3 > worldX() && body->GetType() == b2_staticBody) run();
+    if (hero->getPositionX() + 2 * visibleSize.width / 3 > worldX() && body->GetType() == b2_staticBody)
+        run();
 }
 
 void EnemyLinhCamGiao2::onAnimationEnd(const std::string& name) {
-    if (name == "attack") play("run", true);
-    else EnemyLinhCamGiao::onAnimationEnd(name);
+    if (name == "attack")
+        play("run", true);
+    else
+        EnemyLinhCamGiao::onAnimationEnd(name);
 }
 
 }  // namespace game

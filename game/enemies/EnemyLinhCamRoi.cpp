@@ -15,9 +15,15 @@ EnemyLinhCamRoi* EnemyLinhCamRoi::create(std::string file, float scale) {
     return e;
 }
 
-uint16_t EnemyLinhCamRoi::boxMask() const { return CollisionMask::ENEMY; }
+uint16_t EnemyLinhCamRoi::boxMask() const {
+    return CollisionMask::ENEMY;
+}
 
-void EnemyLinhCamRoi::playsoundAt() { AudioManager::playSound("sound/roiat.mp3"); }
-void EnemyLinhCamRoi::playsoundDie() { AudioManager::playSound("sound/roidie.mp3"); }
+void EnemyLinhCamRoi::playsoundAt() {
+    AudioManager::playSound("sound/roiat.mp3");
+}
+void EnemyLinhCamRoi::playsoundDie() {
+    AudioManager::playSound("sound/roidie.mp3");
+}
 
 }  // namespace game

@@ -15,8 +15,12 @@ EnemyLinhTenThang* EnemyLinhTenThang::create(std::string file, float scale) {
     return e;
 }
 
-void EnemyLinhTenThang::playsoundAt() { AudioManager::playSound("sound/cungat.mp3"); }
-void EnemyLinhTenThang::playsoundDie() { AudioManager::playSound("sound/cungdie.mp3"); }
+void EnemyLinhTenThang::playsoundAt() {
+    AudioManager::playSound("sound/cungat.mp3");
+}
+void EnemyLinhTenThang::playsoundDie() {
+    AudioManager::playSound("sound/cungdie.mp3");
+}
 
 bool EnemyLinhTenThang::inReach(float dx, float dy) const {
     return dx < 0 && -dx < visibleSize.width && dy < visibleSize.height / 2;

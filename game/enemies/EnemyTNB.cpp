@@ -39,16 +39,21 @@ void EnemyTNB::initBoxPhysic(b2World* world, const eng::Vec2& p) {
 
 void EnemyTNB::listener() {
     listenForFirstCompletions([this](const std::string& name) {
-        if (name == "die") putAway();
-        else onTrapAnimationEnd(name);
+        if (name == "die")
+            putAway();
+        else
+            onTrapAnimationEnd(name);
     });
 }
 
-bool EnemyTNB::killedByKillAll(BaseHero* hero) const { return insideKillWindow(hero, 0.28f, 0.77f, 0.55f, 0.6f, false); }
+bool EnemyTNB::killedByKillAll(BaseHero* hero) const {
+    return insideKillWindow(hero, 0.28f, 0.77f, 0.55f, 0.6f, false);
+}
 
 void EnemyTNB::updateMe(BaseHero* hero) {
     if (!hero) return;
-    if (!isEndOfScreen && worldX() < hero->getPositionX() - behindMark() * visibleSize.width) isEndOfScreen = true;
+    if (!isEndOfScreen && worldX() < hero->getPositionX() - behindMark() * visibleSize.width)
+        isEndOfScreen = true;
     beforeChecks(hero);
     if (killedByKillAll(hero)) die();
     if (isDie && body) die();

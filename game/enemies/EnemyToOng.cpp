@@ -31,8 +31,10 @@ void EnemyToOng::initCirclePhysic(b2World* world, const eng::Vec2& p) {
 
 void EnemyToOng::listener() {
     listenForFirstCompletions([this](const std::string& name) {
-        if (name == "attack") play("idle", true);
-        else if (name == "die") putAway();
+        if (name == "attack")
+            play("idle", true);
+        else if (name == "die")
+            putAway();
     });
 }
 

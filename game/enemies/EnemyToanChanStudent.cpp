@@ -15,7 +15,8 @@ EnemyToanChanStudent* EnemyToanChanStudent::create(std::string file, float scale
     return e;
 }
 
-bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int tag, int kindHealth, int kindExp) {
+bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int tag, int kindHealth,
+                                    int kindExp) {
     if (!initEnemy(dataFor(file, scale))) return false;
     setTag(tag);
     setAnimation(0, "idle", true);
@@ -53,8 +54,12 @@ void EnemyToanChanStudent::attack() {
     setToSetupPose();
 }
 
-void EnemyToanChanStudent::playsoundAt() { AudioManager::playSound("sound/tc1at.mp3"); }
-void EnemyToanChanStudent::playsoundDie() { AudioManager::playSound("sound/tc1die.mp3"); }
+void EnemyToanChanStudent::playsoundAt() {
+    AudioManager::playSound("sound/tc1at.mp3");
+}
+void EnemyToanChanStudent::playsoundDie() {
+    AudioManager::playSound("sound/tc1die.mp3");
+}
 
 void EnemyToanChanStudent::listener() {
     listenForFirstCompletions([this](const std::string& name) { onAnimationEnd(name); });

@@ -17,7 +17,9 @@ EnemyToanChanStudent2* EnemyToanChanStudent2::create(std::string file, float sca
     return e;
 }
 
-EnemyToanChanStudent2::~EnemyToanChanStudent2() { setSlash(nullptr); }
+EnemyToanChanStudent2::~EnemyToanChanStudent2() {
+    setSlash(nullptr);
+}
 
 bool EnemyToanChanStudent2::initThrower(const std::string& file, float scale, int tag, int kindExp) {
     if (!initKind(file, scale, tag, 1, kindExp)) return false;
@@ -47,10 +49,16 @@ void EnemyToanChanStudent2::genSlash() {
     setSlash(s);
 }
 
-void EnemyToanChanStudent2::playsoundAt() { AudioManager::playSound("sound/tc2at.mp3"); }
-void EnemyToanChanStudent2::playsoundDie() { AudioManager::playSound("sound/tc2die.mp3"); }
+void EnemyToanChanStudent2::playsoundAt() {
+    AudioManager::playSound("sound/tc2at.mp3");
+}
+void EnemyToanChanStudent2::playsoundDie() {
+    AudioManager::playSound("sound/tc2die.mp3");
+}
 
-bool EnemyToanChanStudent2::canThrow() const { return body && !body->GetWorld()->IsLocked(); }
+bool EnemyToanChanStudent2::canThrow() const {
+    return body && !body->GetWorld()->IsLocked();
+}
 
 bool EnemyToanChanStudent2::launch(const char* animation) {
     playsoundAt();
@@ -87,7 +95,8 @@ void EnemyToanChanStudent2::updateMe(BaseHero* hero) {
     if (slash) {
         slash->updateMe(hero);
         if (slash->getIsDie()) slash->putAway();
-        if (slash->getPositionX() < getPositionX() - 0.75f * visibleSize.width && slash->isVisible()) slash->putAway();
+        if (slash->getPositionX() < getPositionX() - 0.75f * visibleSize.width && slash->isVisible())
+            slash->putAway();
     }
     if (hero) decide(hero);
     if (isDie && body) die();

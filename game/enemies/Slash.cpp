@@ -23,7 +23,8 @@ Slash* Slash::create(const std::string& json, const std::string& atlas, float sc
     return s;
 }
 
-bool Slash::initProjectile(const std::string& json, const std::string& atlas, float scale, const char* animation) {
+bool Slash::initProjectile(const std::string& json, const std::string& atlas, float scale,
+                           const char* animation) {
     // Every thrower of a kind has its own projectile; they share the data
     // through the skeleton cache when both files share one stem.
     eng::SkeletonData* data = nullptr;
@@ -63,8 +64,9 @@ void Slash::updateMe(BaseHero*) {
     const b2Fixture* f = body->GetFixtureList();
     const float r = f ? f->GetShape()->m_radius : 0.0f;
     const eng::Vec2 off = getParent() ? getParent()->getPosition() : eng::Vec2();
-    setPosition(PhysicsHelper::toPoints(body->GetPosition().x) - off.x,
-                PhysicsHelper::toPoints(body->GetPosition().y - r) - off.y + 0.25f * getBoundingBox().size.height);
+    setPosition(
+        PhysicsHelper::toPoints(body->GetPosition().x) - off.x,
+        PhysicsHelper::toPoints(body->GetPosition().y - r) - off.y + 0.25f * getBoundingBox().size.height);
     if (followsFlight()) {
         const b2Vec2 v = body->GetLinearVelocity();
         setRotation(180 - std::atan2(v.y, v.x) * 180 / kPi);

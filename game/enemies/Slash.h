@@ -24,7 +24,8 @@ public:
 
 protected:
     Slash() = default;
-    bool initProjectile(const std::string& json, const std::string& atlas, float scale, const char* animation);
+    bool initProjectile(const std::string& json, const std::string& atlas, float scale,
+                        const char* animation);
     // Whether the node turns to its flight direction.
     virtual bool followsFlight() const { return true; }
     bool isDie = false;

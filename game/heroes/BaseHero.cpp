@@ -9,6 +9,7 @@
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroStage.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/Revive.h"
@@ -17,7 +18,6 @@
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/stage/GameScene.h"
 
 namespace game {
 
@@ -121,14 +121,49 @@ bool BaseHero::initHero(const std::string& json, const std::string& atlas, float
     return true;
 }
 
-GameScene* BaseHero::getGameScene() const {
-    return dynamic_cast<GameScene*>(getParent());
+HeroStage* BaseHero::getStage() const {
+    return dynamic_cast<HeroStage*>(getParent());
 }
 
 b2World* BaseHero::worldForBodies() const {
-    if (GameScene* g = getGameScene())
+    if (HeroStage* g = getStage())
         if (g->getWorld()) return g->getWorld();
     return world;
+}
+
+// --- what the contact rules do to the hero -------------------------------------------
+
+void BaseHero::landOnGround() {
+    setOnGround(true);
+    setNumberOfJump(2);
+    if (smokeLand) smokeLand->setVisible(true);
+    smokeLandingAni();
+}
+
+bool BaseHero::canBeHurt() const {
+    State* prev = fsm->getPreviousState();
+    return !getIsNoDie() && !getIsPriorInjured() && prev != Injuring::getInstance() &&
+           prev != Dead::getInstance();
+}
+
+void BaseHero::hurt(int newHealth) {
+    setIsPriorInjured(true);
+    fsm->changeState(Injuring::getInstance());
+    if (bloodScreen) bloodScreen->setVisible(true);
+    setHealth(newHealth);
+    if (HeroStage* g = getStage()) g->updateBloodBar(getHealth(), false);
+}
+
+void BaseHero::addCoins(int coins) {
+    setCoinExplored(getCoinExplored() + getCoinRatio() * coins);
+}
+
+void BaseHero::breakProjectileAt(const eng::Vec2& at) {
+    if (slashBreak) {
+        slashBreak->setPosition(at);
+        slashBreak->setVisible(true);
+    }
+    slashBreakAni();
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -386,7 +421,7 @@ void BaseHero::silence() {
     isPriorInjured = true;
     show(bloodScreen, true);
     fsm->changeState(Injuring::getInstance());
-    if (GameScene* g = getGameScene()) g->silence();
+    if (HeroStage* g = getStage()) g->silence();
 }
 
 void BaseHero::createMapItem() {
@@ -455,7 +490,7 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
         show(reviveMe, false);
         fsm->changeState(Landing::getInstance());
         initCirclePhysic(worldForBodies(), getPosition());
-        GameScene* g = getGameScene();
+        HeroStage* g = getStage();
         if (g) g->resumeHudIfVisible();
         if (g) g->enableCalling();
         noActive = false;
@@ -463,7 +498,7 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
     }
     if (name == "die") {
         pause();
-        if (GameScene* g = getGameScene()) g->dieGame();
+        if (HeroStage* g = getStage()) g->dieGame();
         return true;
     }
     return false;

@@ -13,12 +13,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/physics/B2Skeleton.h"
+#include "game/physics/CollisionListener.h"
 #include "game/physics/Property.h"
 
 namespace game {
 
 class BaseEnemy;
-class GameScene;
+class HeroStage;
 class StateMachine;
 
 // An overlay node the hero keeps one reference to, so that it stays alive
@@ -38,7 +39,7 @@ public:                                   \
         field = value;                    \
     }
 
-class BaseHero : public B2Skeleton {
+class BaseHero : public B2Skeleton, public CollisionListener::Hero {
 public:
     static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
     ~BaseHero() override;
@@ -135,10 +136,10 @@ public:
     void smokeRunAni();
     void reviveAni();
     void suctionAni();
-    void selectEnemyBySkill1(B2Skeleton* enemy);
-    void selectEnemyBySkill2(B2Skeleton* enemy);
-    void deSelectEnemyBySkill1();
-    void deSelectEnemyBySkill2();
+    void selectEnemyBySkill1(B2Skeleton* enemy) override;
+    void selectEnemyBySkill2(B2Skeleton* enemy) override;
+    void deSelectEnemyBySkill1() override;
+    void deSelectEnemyBySkill2() override;
     void killThemAll();
     void silence();
     void createMapItem();
@@ -146,8 +147,17 @@ public:
     int getItemValue(int i) const;
     void setItemValue(int i, int v);
 
-    // The gameplay layer this hero runs in, or null (tests, menus).
-    GameScene* getGameScene() const;
+    // --- what the contact rules do to the hero ---------------------------------
+    b2Body* getB2Body() const override { return B2Skeleton::getB2Body(); }
+    int getHealth() const override { return B2Skeleton::getHealth(); }
+    void landOnGround() override;
+    bool canBeHurt() const override;
+    void hurt(int newHealth) override;
+    void addCoins(int coins) override;
+    void breakProjectileAt(const eng::Vec2& at) override;
+
+    // The run this hero stands in, or null (tests, menus).
+    HeroStage* getStage() const;
     void onExit() override;
 
 protected:

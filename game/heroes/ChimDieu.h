@@ -7,11 +7,12 @@
 #include <string>
 
 #include "game/physics/B2Skeleton.h"
+#include "game/physics/CollisionListener.h"
 #include "game/physics/Property.h"
 
 namespace game {
 
-class ChimDieu : public B2Skeleton {
+class ChimDieu : public B2Skeleton, public CollisionListener::Eagle {
 public:
     // Both return an eagle the caller owns (one reference, not autoreleased),
     // or null with a logged error when the skeleton cannot be loaded.

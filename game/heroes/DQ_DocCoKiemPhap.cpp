@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/sched/Actions.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
@@ -71,6 +72,14 @@ void DQ_DocCoKiemPhap::landingEffect() {
     if (!effectLand) return;
     auto* grow = eng::ScaleBy::create(0.3f, 2);
     effectLand->runAction(eng::Sequence::create(grow, eng::Hide::create(), grow->reverse()));
+}
+
+void DQ_DocCoKiemPhap::sinkIntoGround() {
+    hitGround();
+    setIsCollide(true);
+    const eng::Size cs = getContentSize();
+    const float u = eng::Random::instance().uniform();
+    setTextureRect(eng::Rect(0, 0, cs.width, cs.height * (0.61f + 0.02f * u)));
 }
 
 void DQ_DocCoKiemPhap::hitGround() {

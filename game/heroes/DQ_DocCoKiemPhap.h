@@ -10,7 +10,9 @@
 
 namespace game {
 
-class DQ_DocCoKiemPhap : public B2Sprite, public CollisionListener::Collidable {
+class DQ_DocCoKiemPhap : public B2Sprite,
+                         public CollisionListener::Collidable,
+                         public CollisionListener::GroundBlade {
 public:
     // Null (after a log line) when the picture is missing.
     static DQ_DocCoKiemPhap* create();
@@ -30,6 +32,8 @@ public:
     void landingEffect();
     // The sword struck the under-ground: an earth burst, then a fade-out.
     void hitGround();
+    // Dust where it strikes; the blade sinks in by a random amount.
+    void sinkIntoGround() override;
 
 protected:
     DQ_DocCoKiemPhap() = default;

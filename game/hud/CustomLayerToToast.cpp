@@ -22,7 +22,8 @@ CustomLayerToToast* CustomLayerToToast::create(const std::string& text, float du
         bg->setOpacity(170);
         bg->setPosition(size.width / 2, size.height / 2);
         eng::Size b = bg->getContentSize();
-        if (b.width > 0 && b.height > 0) bg->setScale(1.2f * size.width / b.width, 1.4f * size.height / b.height);
+        if (b.width > 0 && b.height > 0)
+            bg->setScale(1.2f * size.width / b.width, 1.4f * size.height / b.height);
         t->addChild(bg, -1);
         t->background = bg;
     }

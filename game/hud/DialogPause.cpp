@@ -6,7 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "game/data/AudioManager.h"
-#include "game/stage/GameScene.h"
+#include "game/hud/HudStage.h"
 
 namespace game {
 
@@ -67,9 +67,7 @@ void DialogPause::selectedEventMusic(eng::Ref*, int event) {
     eng::SettingsStore& settings = eng::SettingsStore::instance();
     if (event == 0) {
         settings.setBool("isMusic", true);
-        GameScene* game = gameLayer();
-        std::string music = game ? GameScene::musicFor(game->getStageId()) : "";
-        if (!music.empty()) AudioManager::playMusic(music);
+        if (HudStage* game = gameLayer()) game->playStageMusic();
     } else if (event == 1) {
         settings.setBool("isMusic", false);
         AudioManager::stopMusic();

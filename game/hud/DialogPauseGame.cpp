@@ -7,21 +7,18 @@
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/app/SceneFlow.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/LifeRules.h"
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
+#include "game/hud/HudStage.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/GameScene.h"
 
 namespace game {
 
 namespace {
 constexpr int kVideoTag = 777;
-// A life spent from a full stock starts the clock of the next one.
-constexpr int kLivesThatStartTheClock = 4;
-constexpr int kSecondsPerLife = 180;
 }  // namespace
 
 DialogPauseGame::DialogPauseGame() {
@@ -49,9 +46,13 @@ void DialogPauseGame::effect() {
                               })));
 }
 
-GameScene* DialogPauseGame::gameLayer() const {
+eng::Node* DialogPauseGame::gameLayerNode() const {
     eng::Node* scene = getParent();
-    return scene ? dynamic_cast<GameScene*>(scene->getChildByName("gameLayer")) : nullptr;
+    return scene ? scene->getChildByName("gameLayer") : nullptr;
+}
+
+HudStage* DialogPauseGame::gameLayer() const {
+    return dynamic_cast<HudStage*>(gameLayerNode());
 }
 
 eng::Sprite* DialogPauseGame::picture(const std::string& name, eng::Size fallback) const {
@@ -104,22 +105,25 @@ void DialogPauseGame::disable() {
 
 void DialogPauseGame::resumeGame() {
     disable();
-    if (GameScene* g = gameLayer()) g->resumeGame();
+    if (HudStage* g = gameLayer()) g->resumeGame();
 }
 
 void DialogPauseGame::backHome() {
     disable();
     eng::RefPtr<DialogPauseGame> keep(this);
+    eng::RefPtr<eng::Node> run(gameLayerNode());
+    HudStage* game = gameLayer();
     // The whole run goes at once; nothing of this dialog is used after it.
     if (eng::Node* scene = getParent()) scene->removeAllChildrenWithCleanup(true);
-    SceneFlow::backHome();
+    if (game) game->leaveRun(0, 0, false);
 }
 
 void DialogPauseGame::overGame() {
     disable();
     stopAllActions();
     // Found before this dialog leaves its scene, and kept alive through the call.
-    eng::RefPtr<GameScene> game(gameLayer());
+    eng::RefPtr<eng::Node> run(gameLayerNode());
+    HudStage* game = gameLayer();
     eng::RefPtr<DialogPauseGame> keep(this);
     removeFromParentAndCleanup(true);
     if (game) game->overGame();
@@ -128,12 +132,12 @@ void DialogPauseGame::overGame() {
 void DialogPauseGame::nextStage() {
     disable();
     bool stageMap = !RefManager::getInstance()->getIsLockedHero();
-    SceneFlow::nextStage(stageMap ? 1 : 0, 0);
+    if (HudStage* g = gameLayer()) g->leaveRun(stageMap ? 1 : 0, 0, true);
 }
 
 void DialogPauseGame::restartGame() {
     RefManager* profile = RefManager::getInstance();
-    GameScene* game = gameLayer();
+    HudStage* game = gameLayer();
     if (profile->getIsLockedHero()) {
         // A trial of a locked hero costs no life.
         disable();
@@ -145,9 +149,8 @@ void DialogPauseGame::restartGame() {
         return;
     }
     disable();
-    profile->setDownLife(1);
-    if (profile->getNumberOfLife() == kLivesThatStartTheClock)
-        profile->setAnchorTime(static_cast<int>(eng::Clock::now() + kSecondsPerLife));
+    // The same rule as a stage start from the menu: 5 -> 4 starts the clock.
+    LifeRules::spendLife(*profile, eng::Clock::now());
     if (game) game->restartGame();
 }
 
@@ -168,7 +171,7 @@ void DialogPauseGame::replayGame(int cost, bool byVideo) {
     }
     disable();
     eng::RefPtr<DialogPauseGame> keep(this);
-    if (GameScene* g = gameLayer()) g->reviveHero();
+    if (HudStage* g = gameLayer()) g->reviveHero();
     GAHelper::getInstance()->logEvent("Button", "Revive", "By Coin", 1);
 }
 

@@ -16,7 +16,7 @@ class Sprite;
 
 namespace game {
 
-class GameScene;
+class HudStage;
 
 class DialogPauseGame : public eng::Layer {
 public:
@@ -45,7 +45,8 @@ public:
     void replayGame(int cost, bool byVideo);
 
     // The gameplay layer this dialog belongs to, or null.
-    GameScene* gameLayer() const;
+    HudStage* gameLayer() const;
+    eng::Node* gameLayerNode() const;
 
 protected:
     DialogPauseGame();

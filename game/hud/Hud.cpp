@@ -13,8 +13,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
+#include "game/hud/HudStage.h"
 #include "game/hud/MyButton.h"
-#include "game/stage/GameScene.h"
 
 namespace game {
 
@@ -131,7 +131,8 @@ void Hud::addProfile() {
     bloodBoard = picture(kBloodBoard);
     bloodBoard->setAnchorPoint({0, 0});
     fitWidth(bloodBoard, 0.25f * W);
-    bloodBoard->setPosition(portrait->getPositionX() + 0.2f * ps.width, portrait->getPositionY() - 0.1f * ps.height);
+    bloodBoard->setPosition(portrait->getPositionX() + 0.2f * ps.width,
+                            portrait->getPositionY() - 0.1f * ps.height);
     addChild(bloodBoard, 0);
 
     auto* coinFrame = picture(kMoneyBoard);
@@ -146,7 +147,8 @@ void Hud::addProfile() {
     if (lbMoney) {
         lbMoney->setAnchorPoint({0, 0});
         lbMoney->setFontSize(fontSize);
-        lbMoney->setPosition(coinFrame->getPositionX() + 1.35f * cs.width, coinFrame->getPositionY() + 0.25f * cs.height);
+        lbMoney->setPosition(coinFrame->getPositionX() + 1.35f * cs.width,
+                             coinFrame->getPositionY() + 0.25f * cs.height);
         addChild(lbMoney, 0);
     }
 
@@ -246,10 +248,12 @@ void Hud::addButton() {
     coverItemMagNet = picture(kMagnet);
     coverItemMagNet->setOpacity(50);
     fitHeight(coverItemMagNet, H / (12 * a));
-    if (eng::Sprite* face = eng::Sprite::create(kMagnet)) icon_Item_Magnet = eng::RadialProgress::create(face);
+    if (eng::Sprite* face = eng::Sprite::create(kMagnet))
+        icon_Item_Magnet = eng::RadialProgress::create(face);
     coverItemDC = picture(kDoubleCoin);
     fitHeight(coverItemDC, H / (12 * a));
-    for (auto [cover, icon] : {std::pair{coverSkill, icon_Skill}, std::pair{coverItemMagNet, icon_Item_Magnet}}) {
+    for (auto [cover, icon] :
+         {std::pair{coverSkill, icon_Skill}, std::pair{coverItemMagNet, icon_Item_Magnet}}) {
         if (!icon) continue;
         icon->setPercentage(100);
         icon->setReverseDirection(true);
@@ -263,7 +267,10 @@ void Hud::addButton() {
             for (const auto& o : g->getObjects()) {
                 eng::Vec2 p(o.getFloat("x") * uiScaleX, o.getFloat("y") * uiScaleY);
                 int order = o.getInt("order", 0);
-                eng::Sprite* target = order == 1 ? coverSkill : order == 2 ? coverItemMagNet : order == 3 ? coverItemDC : nullptr;
+                eng::Sprite* target = order == 1   ? coverSkill
+                                      : order == 2 ? coverItemMagNet
+                                      : order == 3 ? coverItemDC
+                                                   : nullptr;
                 if (target) target->setPosition(p);
             }
         }
@@ -296,8 +303,12 @@ void Hud::addAttack() {
 MyButton* Hud::makeSkillButton(int k, float cooldown, int uses) {
     const float W = visibleSize.width, H = visibleSize.height, a = layoutFactor();
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
-    std::string mainImg = k == 1 ? heroes->getPathMainImageSkill1() : k == 2 ? heroes->getPathMainImageSkill2() : heroes->getPathMainImageSkill3();
-    std::string subImg = k == 1 ? heroes->getPathSubImageSkill1() : k == 2 ? heroes->getPathSubImageSkill2() : heroes->getPathSubImageSkill3();
+    std::string mainImg = k == 1   ? heroes->getPathMainImageSkill1()
+                          : k == 2 ? heroes->getPathMainImageSkill2()
+                                   : heroes->getPathMainImageSkill3();
+    std::string subImg = k == 1   ? heroes->getPathSubImageSkill1()
+                         : k == 2 ? heroes->getPathSubImageSkill2()
+                                  : heroes->getPathSubImageSkill3();
     float attackX = btnAttack ? btnAttack->getPositionX() : W - 0.165f * H / a;
     float attackY = btnAttack ? btnAttack->getPositionY() : 0.165f * H / a;
     eng::Vec2 pos = k == 1   ? eng::Vec2(attackX - H / (4 * a), 0.135f * H / a)
@@ -305,7 +316,8 @@ MyButton* Hud::makeSkillButton(int k, float cooldown, int uses) {
                              : eng::Vec2(W - 0.135f * H / a, attackY + H / (4 * a));
     MyButton* b = MyButton::create(mainImg, subImg, pos);
     if (!b) {
-        eng::logError("cannot build skill button " + std::to_string(k) + " from " + mainImg + " and " + subImg);
+        eng::logError("cannot build skill button " + std::to_string(k) + " from " + mainImg + " and " +
+                      subImg);
         return nullptr;
     }
     b->setTimeCoolDown(cooldown);
@@ -318,8 +330,10 @@ MyButton* Hud::makeSkillButton(int k, float cooldown, int uses) {
 void Hud::addSkills() {
     if (btnSkill_1) return;
     RefManager* profile = RefManager::getInstance();
-    float c[3] = {profile->getCoolDownSkill_1(), profile->getCoolDownSkill_2(), profile->getCoolDownSkill_3()};
-    int u[3] = {profile->getNumberUseSkill_1(), profile->getNumberUseSkill_2(), profile->getNumberUseSkill_3()};
+    float c[3] = {profile->getCoolDownSkill_1(), profile->getCoolDownSkill_2(),
+                  profile->getCoolDownSkill_3()};
+    int u[3] = {profile->getNumberUseSkill_1(), profile->getNumberUseSkill_2(),
+                profile->getNumberUseSkill_3()};
     bool locked = profile->getIsLockedHero();
     if (!locked && profile->getNumberItemCoolDown() >= 1) {
         profile->decreaseNumberItemCoolDown();
@@ -338,7 +352,8 @@ void Hud::addSkills() {
 void Hud::addBird() {
     if (btnCalling) return;
     const float H = visibleSize.height, a = layoutFactor();
-    btnCalling = eng::MenuItemImage::create(kCallBird, kCallBirdOff, kCallBirdOff, [this](eng::Ref*) { doCalling(); });
+    btnCalling =
+        eng::MenuItemImage::create(kCallBird, kCallBirdOff, kCallBirdOff, [this](eng::Ref*) { doCalling(); });
     if (!btnCalling) return;
     fitHeight(btnCalling, H / (7 * a));
     btnCalling->setPosition(layoutPoint("btn_special"));
@@ -385,7 +400,9 @@ void Hud::introBird() {
     if (btnCalling && !btnCalling->getParent()) menu->addChild(btnCalling);
 }
 
-void Hud::disableBlur() { blurLayer->setVisible(false); }
+void Hud::disableBlur() {
+    blurLayer->setVisible(false);
+}
 
 void Hud::hideButton() {
     for (MyButton* b : {btnAttack, btnSkill_1, btnSkill_2, btnSkill_3})
@@ -467,7 +484,9 @@ void Hud::silence() {
 void Hud::runnerSkillDuration(int skill, float seconds) {
     if (skill < 1 || skill > 3) return;
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
-    std::string img = skill == 1 ? heroes->getPathMainImageSkill1() : skill == 2 ? heroes->getPathMainImageSkill2() : heroes->getPathMainImageSkill3();
+    std::string img = skill == 1   ? heroes->getPathMainImageSkill1()
+                      : skill == 2 ? heroes->getPathMainImageSkill2()
+                                   : heroes->getPathMainImageSkill3();
     coverSkill->setTexture(img);
     if (icon_Skill) {
         if (eng::Sprite* face = eng::Sprite::create(img)) icon_Skill->setSprite(face);
@@ -479,7 +498,8 @@ void Hud::runnerSkillDuration(int skill, float seconds) {
     coverSkill->schedule(
         [this](float) {
             skillTimeLeft -= 0.1f;
-            if (icon_Skill && skillTimeTotal > 0) icon_Skill->setPercentage(skillTimeLeft / skillTimeTotal * 100);
+            if (icon_Skill && skillTimeTotal > 0)
+                icon_Skill->setPercentage(skillTimeLeft / skillTimeTotal * 100);
             if (skillTimeLeft <= 0) {
                 coverSkill->setVisible(false);
                 coverSkill->unschedule(kDurationKey);
@@ -490,8 +510,10 @@ void Hud::runnerSkillDuration(int skill, float seconds) {
 
 void Hud::runnerItemMagnet(int frames) {
     magnetTimeTotal = static_cast<float>(frames) / 60.0f;
-    if (isMagnetRunning) coverItemMagNet->unschedule(kMagnetKey);
-    else coverItemMagNet->setVisible(true);
+    if (isMagnetRunning)
+        coverItemMagNet->unschedule(kMagnetKey);
+    else
+        coverItemMagNet->setVisible(true);
     isMagnetRunning = true;
     magnetTimeLeft = magnetTimeTotal;
     coverItemMagNet->schedule(
@@ -508,15 +530,19 @@ void Hud::runnerItemMagnet(int frames) {
         0.1f, kMagnetKey);
 }
 
-void Hud::runnerItemDC(int) { coverItemDC->setVisible(true); }
+void Hud::runnerItemDC(int) {
+    coverItemDC->setVisible(true);
+}
 
 void Hud::updateMultiKills(int count) {
     if (!multiKills) return;
-    static const char* const skins[] = {"doublekill", "triplekill", "quadrakill", "pentakill", "ultrakill", "rampage"};
+    static const char* const skins[] = {"doublekill", "triplekill", "quadrakill",
+                                        "pentakill",  "ultrakill",  "rampage"};
     if (count >= 2) {
         int i = count >= 7 ? 5 : count - 2;
         multiKills->setSkin(skins[i]);
-        if (count >= 7 && !RefManager::getInstance()->getIsLockedHero()) RefManager::getInstance()->setUpNumberQuest(6, 1);
+        if (count >= 7 && !RefManager::getInstance()->getIsLockedHero())
+            RefManager::getInstance()->setUpNumberQuest(6, 1);
     }
     multiKills->setSlotsToSetupPose();
     multiKills->setAnimation(0, "textkill", false);
@@ -524,10 +550,11 @@ void Hud::updateMultiKills(int count) {
 
 void Hud::moveCallBirdToCenterScreen(const eng::Vec2& target) {
     if (!btnCalling) return;
-    btnCalling->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, target), eng::CallFunc::create([this] {
-                                                    btnCallingHintDone = true;
-                                                    btnCalling->runAction(eng::ScaleBy::create(0.3f, 2));
-                                                })));
+    btnCalling->runAction(
+        eng::Sequence::create(eng::MoveTo::create(0.3f, target), eng::CallFunc::create([this] {
+                                  btnCallingHintDone = true;
+                                  btnCalling->runAction(eng::ScaleBy::create(0.3f, 2));
+                              })));
     cooldownCallBird();
 }
 

@@ -22,7 +22,7 @@ class TiledMap;
 
 namespace game {
 
-class GameScene;
+class HudStage;
 class MyButton;
 
 class Hud : public eng::Layer {
@@ -85,8 +85,8 @@ public:
     // Where the layout map puts an object ("" object = the group's own name).
     eng::Vec2 layoutPoint(const std::string& group) const;
 
-    void setGameLayer(GameScene* g) { gameLayer = g; }
-    GameScene* getGameLayer() const { return gameLayer; }
+    void setGameLayer(HudStage* g) { gameLayer = g; }
+    HudStage* getGameLayer() const { return gameLayer; }
 
     void tryHud();
     void addEvents();
@@ -143,7 +143,7 @@ protected:
     eng::Sprite* coverSkill = nullptr;
     eng::Sprite* coverItemMagNet = nullptr;
     eng::Sprite* coverItemDC = nullptr;
-    GameScene* gameLayer = nullptr;
+    HudStage* gameLayer = nullptr;
     eng::TiledMap* uiConfig = nullptr;
     std::vector<eng::Sprite*> callBirdDots;
     eng::Node* blurLayer = nullptr;

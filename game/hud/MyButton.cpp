@@ -19,7 +19,8 @@ std::string whole(float v) {
 
 }  // namespace
 
-MyButton* MyButton::create(const std::string& mainImage, const std::string& baseImage, const eng::Vec2& position) {
+MyButton* MyButton::create(const std::string& mainImage, const std::string& baseImage,
+                           const eng::Vec2& position) {
     auto* b = new MyButton();
     if (!b->init() || !b->setTexture(baseImage) || !b->setUp(mainImage, position)) {
         delete b;
@@ -75,7 +76,10 @@ void MyButton::addEvents() {
     if (listener) return;
     listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTouchBegan(getParent() ? getParent()->convertToNodeSpace(t->getLocation()) : t->getLocation()); };
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+        return onTouchBegan(getParent() ? getParent()->convertToNodeSpace(t->getLocation())
+                                        : t->getLocation());
+    };
     eng::Director::getInstance()->getInputRouter()->addListener(listener, this);
 }
 

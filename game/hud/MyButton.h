@@ -21,7 +21,8 @@ public:
     static constexpr const char* kTimerKey = "Key_timer";
     static constexpr const char* kIntervalKey = "checkInterval";
 
-    static MyButton* create(const std::string& mainImage, const std::string& baseImage, const eng::Vec2& position);
+    static MyButton* create(const std::string& mainImage, const std::string& baseImage,
+                            const eng::Vec2& position);
     ~MyButton() override;
 
     virtual eng::BitmapText* getNumberCoolDown() const { return numberCoolDown; }

@@ -8,7 +8,6 @@
 
 namespace game {
 
-
 B2Skeleton* B2Skeleton::create(eng::SkeletonData* data) {
     auto* s = new B2Skeleton();
     if (!s->initActor(data)) {

@@ -8,7 +8,6 @@
 
 namespace game {
 
-
 B2Sprite::B2Sprite() : visibleSize(eng::Director::getInstance()->getVisibleSize()) {}
 
 void B2Sprite::initBoxPhysic(b2World* world, const eng::Vec2& position) {

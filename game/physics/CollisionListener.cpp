@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-#include "game/heroes/BaseHero.h"
-#include "game/heroes/ChimDieu.h"
-#include "game/heroes/DQ_DocCoKiemPhap.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/Injuring.h"
-#include "game/heroes/StateMachine.h"
+#include "game/physics/B2Skeleton.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/stage/GameScene.h"
 
 namespace game {
 
@@ -78,24 +71,12 @@ void tellCollided(eng::Node* skill) {
         if (auto* c = as<CollisionListener::Collidable>(skill)) c->setIsCollide(true);
 }
 
-bool canBeHurt(BaseHero* hero) {
-    State* prev = hero->getFSM()->getPreviousState();
-    return !hero->getIsNoDie() && !hero->getIsPriorInjured() && prev != Injuring::getInstance() &&
-           prev != Dead::getInstance();
-}
-
-void hurt(BaseHero* hero, int newHealth) {
-    hero->setIsPriorInjured(true);
-    hero->getFSM()->changeState(Injuring::getInstance());
-    if (eng::Sprite* red = hero->getBloodScreen()) red->setVisible(true);
-    hero->setHealth(newHealth);
-    if (GameScene* g = hero->getGameScene()) g->updateBloodBar(hero->getHealth(), false);
-}
+using Hero = CollisionListener::Hero;
 
 }  // namespace
 
-BaseHero* CollisionListener::heroOf(eng::Node* gameLayer) {
-    return gameLayer ? dynamic_cast<BaseHero*>(gameLayer->getChildByTag(NodeTag::HERO)) : nullptr;
+CollisionListener::Hero* CollisionListener::heroOf(eng::Node* gameLayer) {
+    return gameLayer ? dynamic_cast<Hero*>(gameLayer->getChildByTag(NodeTag::HERO)) : nullptr;
 }
 
 void CollisionListener::BeginContact(b2Contact* contact) {
@@ -105,31 +86,26 @@ void CollisionListener::BeginContact(b2Contact* contact) {
 
     // 1. The descending eagle touches the ground: it may let the hero off.
     if (match(a, b, CAT_EAGLE, CAT_GROUND, x, y)) {
-        ChimDieu* eagle = as<ChimDieu>(x->actor);
-        if (!eagle) eagle = as<ChimDieu>(y->actor);
+        auto* eagle = as<CollisionListener::Eagle>(x->actor);
+        if (!eagle) eagle = as<CollisionListener::Eagle>(y->actor);
         if (eagle) eagle->setIsAbleToDropHero(true);
     }
 
     // 2. The hero lands: only a touch under its centre, close below it.
     if (match(a, b, CAT_HERO, CAT_GROUND, x, y)) {
-        BaseHero* hero = as<BaseHero>(x->actor);
-        if (!hero) hero = as<BaseHero>(y->actor);
+        Hero* hero = as<Hero>(x->actor);
+        if (!hero) hero = as<Hero>(y->actor);
         if (hero && hero->getB2Body()) {
             const b2Vec2 p = firstPoint(contact);
             const b2Vec2 c = hero->getB2Body()->GetPosition();
             const float r = PhysicsHelper::toMetres(hero->getTrueRadiusOfHero());
-            if (p.y <= c.y && std::fabs(p.x - c.x) <= 0.5f * r) {
-                hero->setOnGround(true);
-                hero->setNumberOfJump(2);
-                if (eng::SkeletonNode* dust = hero->getSmokeLand()) dust->setVisible(true);
-                hero->smokeLandingAni();
-            }
+            if (p.y <= c.y && std::fabs(p.x - c.x) <= 0.5f * r) hero->landOnGround();
         }
     }
 
     // 3. The hero runs into an enemy it has not passed yet.
     if (match(a, b, CAT_HERO, CAT_ENEMY, x, y)) {
-        BaseHero* hero = as<BaseHero>(x->actor);
+        Hero* hero = as<Hero>(x->actor);
         auto* enemy = as<CollisionListener::Enemy>(y->actor);
         const int tag = y->tag();
         const bool touching = tag < 101 || tag > 119;
@@ -137,8 +113,8 @@ void CollisionListener::BeginContact(b2Contact* contact) {
             const float ex = y->body->GetPosition().x + firstShapeRadius(y->body) / 3;
             if (hero->getB2Body()->GetPosition().x < ex) {
                 enemy->attack();
-                if (!enemy->getIsDie() && canBeHurt(hero))
-                    hurt(hero, std::max(0, hero->getHealth() - enemy->getDamage()));
+                if (!enemy->getIsDie() && hero->canBeHurt())
+                    hero->hurt(std::max(0, hero->getHealth() - enemy->getDamage()));
             }
         }
     }
@@ -149,7 +125,7 @@ void CollisionListener::BeginContact(b2Contact* contact) {
         auto* enemy = as<B2Skeleton>(y->actor);
         if (enemy && !isTrap(enemy->getTag()) && as<CollisionListener::Enemy>(enemy)) {
             eng::Node* segment = enemy->getParent();
-            if (BaseHero* hero = heroOf(segment ? segment->getParent() : nullptr)) {
+            if (Hero* hero = heroOf(segment ? segment->getParent() : nullptr)) {
                 if (first)
                     hero->selectEnemyBySkill1(enemy);
                 else
@@ -184,7 +160,7 @@ void CollisionListener::BeginContact(b2Contact* contact) {
 
     // 7. Touching a stunned boss makes it attack.
     if (match(a, b, CAT_HERO, CAT_BOSS, x, y)) {
-        BaseHero* hero = as<BaseHero>(x->actor);
+        Hero* hero = as<Hero>(x->actor);
         auto* boss = as<CollisionListener::Boss>(y->actor);
         if (hero && boss && y->tag() == NodeTag::BOSS && !hero->getIsInSpecialMode() &&
             boss->getCurrentStateId() == Boss::kStupidingStateId)
@@ -193,11 +169,11 @@ void CollisionListener::BeginContact(b2Contact* contact) {
 
     // 8. The hero takes a bullion or a broken bag, once.
     if (match(a, b, CAT_HERO, CAT_TREASURE, x, y)) {
-        BaseHero* hero = x->tag() == NodeTag::HERO ? as<BaseHero>(x->actor) : nullptr;
+        Hero* hero = x->tag() == NodeTag::HERO ? as<Hero>(x->actor) : nullptr;
         auto* treasure = as<CollisionListener::Treasure>(y->actor);
         if (hero && treasure && treasure->picked()) {
             const int coins = y->tag() == NodeTag::COIN_BULLION ? 5 : 10;
-            hero->setCoinExplored(hero->getCoinExplored() + hero->getCoinRatio() * coins);
+            hero->addCoins(coins);
         }
     }
 
@@ -205,8 +181,7 @@ void CollisionListener::BeginContact(b2Contact* contact) {
     if (match(a, b, CAT_SKILL, CAT_COIN_BAG, x, y)) {
         auto* bag = as<CollisionListener::Treasure>(y->actor);
         if (bag && bag->breakOpen()) {
-            if (BaseHero* hero = heroOf(y->actor->getParent()))
-                hero->setCoinExplored(hero->getCoinExplored() + hero->getCoinRatio() * 10);
+            if (Hero* hero = heroOf(y->actor->getParent())) hero->addCoins(10);
         }
     }
 
@@ -220,8 +195,8 @@ void CollisionListener::BeginContact(b2Contact* contact) {
 
     // 11. A projectile hits the hero: always exactly one heart.
     if (match(a, b, CAT_HERO, CAT_ENEMY_WEAPON, x, y)) {
-        BaseHero* hero = as<BaseHero>(x->actor);
-        if (hero && hero->getTag() == NodeTag::HERO && canBeHurt(hero)) hurt(hero, hero->getHealth() - 1);
+        Hero* hero = x->tag() == NodeTag::HERO ? as<Hero>(x->actor) : nullptr;
+        if (hero && hero->canBeHurt()) hero->hurt(hero->getHealth() - 1);
     }
 
     // 12. A skill meets a projectile: the projectile goes with a spark.
@@ -241,13 +216,7 @@ void CollisionListener::BeginContact(b2Contact* contact) {
                 at = at + parent->getPosition();
             }
             asShot->setIsDie(true);
-            if (BaseHero* hero = heroOf(layer)) {
-                if (eng::SkeletonNode* spark = hero->getSlashBreak()) {
-                    spark->setPosition(at);
-                    spark->setVisible(true);
-                }
-                hero->slashBreakAni();
-            }
+            if (Hero* hero = heroOf(layer)) hero->breakProjectileAt(at);
         }
     }
 
@@ -256,16 +225,9 @@ void CollisionListener::BeginContact(b2Contact* contact) {
         Side* skill = x->actor ? x : y;
         eng::Node* node = skill->actor;
         if (node) {
-            if (auto* g = as<GameScene>(node->getParent())) g->shakeTheScreen();
+            if (auto* g = as<CollisionListener::Stage>(node->getParent())) g->shakeTheScreen();
             if (node->getTag() == NodeTag::DQ_DOC_CO_KIEM_PHAP) {
-                if (auto* sword = as<DQ_DocCoKiemPhap>(node)) {
-                    sword->hitGround();
-                    sword->setIsCollide(true);
-                    const eng::Size cs = sword->getContentSize();
-                    const float u = eng::Random::instance().uniform();
-                    // The blade sinks in by a random amount.
-                    sword->setTextureRect(eng::Rect(0, 0, cs.width, cs.height * (0.61f + 0.02f * u)));
-                }
+                if (auto* sword = as<CollisionListener::GroundBlade>(node)) sword->sinkIntoGround();
             } else if (node->getTag() == NodeTag::QT_CUU_AM_CHAN_KINH) {
                 if (auto* c = as<CollisionListener::Collidable>(node)) c->setIsCollide(true);
                 if (auto* e = as<CollisionListener::Explosive>(node)) e->explosion();
@@ -282,7 +244,7 @@ void CollisionListener::EndContact(b2Contact* contact) {
     eng::Node* enemy = y->actor;
     if (!enemy) return;
     eng::Node* segment = enemy->getParent();
-    BaseHero* hero = heroOf(segment ? segment->getParent() : nullptr);
+    Hero* hero = heroOf(segment ? segment->getParent() : nullptr);
     if (!hero) return;
     if (x->cat & CAT_RADAR_1) {
         if (!isTrap(enemy->getTag())) hero->deSelectEnemyBySkill1();
@@ -296,8 +258,8 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     Side b = sideOf(contact->GetFixtureB());
     Side *x = nullptr, *y = nullptr;
     if (!match(a, b, CAT_HERO, CAT_GROUND, x, y)) return;
-    BaseHero* hero = as<BaseHero>(x->actor);
-    if (!hero) hero = as<BaseHero>(y->actor);
+    Hero* hero = as<Hero>(x->actor);
+    if (!hero) hero = as<Hero>(y->actor);
     if (!hero || !hero->getB2Body()) return;
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);

@@ -11,14 +11,57 @@
 
 namespace eng {
 class Node;
-}
+struct Vec2;
+}  // namespace eng
 
 namespace game {
 
-class BaseHero;
+class B2Skeleton;
 
 class CollisionListener : public b2ContactListener {
 public:
+    // The hero, as the rules see it.
+    class Hero {
+    public:
+        virtual ~Hero() = default;
+        virtual b2Body* getB2Body() const = 0;
+        virtual float getTrueRadiusOfHero() const = 0;
+        virtual int getHealth() const = 0;
+        virtual bool getIsInSpecialMode() const = 0;
+        // Ground under its feet: both jumps back, landing dust.
+        virtual void landOnGround() = 0;
+        // Whether a blow would hurt it now (not shielded, not already hurting or dead).
+        virtual bool canBeHurt() const = 0;
+        // A blow leaves it `newHealth`: the hurt state, the red screen, the hearts.
+        virtual void hurt(int newHealth) = 0;
+        // Coins taken, before the coin ratio.
+        virtual void addCoins(int coins) = 0;
+        // A projectile broke at `at` (layer coordinates): the spark shows there.
+        virtual void breakProjectileAt(const eng::Vec2& at) = 0;
+        // CoLong's radars: an enemy came into or left radar 1 or 2.
+        virtual void selectEnemyBySkill1(B2Skeleton* enemy) = 0;
+        virtual void selectEnemyBySkill2(B2Skeleton* enemy) = 0;
+        virtual void deSelectEnemyBySkill1() = 0;
+        virtual void deSelectEnemyBySkill2() = 0;
+    };
+    // The eagle: its descent touching ground lets the hero off.
+    class Eagle {
+    public:
+        virtual ~Eagle() = default;
+        virtual void setIsAbleToDropHero(bool value) = 0;
+    };
+    // The run: a skill striking the under-ground shakes its screen.
+    class Stage {
+    public:
+        virtual ~Stage() = default;
+        virtual void shakeTheScreen() = 0;
+    };
+    // A sword skill that sinks into the under-ground it strikes.
+    class GroundBlade {
+    public:
+        virtual ~GroundBlade() = default;
+        virtual void sinkIntoGround() = 0;
+    };
     // A regular enemy or a trap, as the rules see it.
     class Enemy {
     public:
@@ -74,7 +117,7 @@ public:
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
     // The hero of a game layer (its child tagged as the hero), or null.
-    static BaseHero* heroOf(eng::Node* gameLayer);
+    static Hero* heroOf(eng::Node* gameLayer);
 };
 
 }  // namespace game

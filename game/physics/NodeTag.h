@@ -24,7 +24,9 @@ constexpr int ENEMY_LAST = 137;
 constexpr int BOSS = 150;
 constexpr int BLUR = 501;  // the dimming overlay of the gameplay scene
 
-constexpr bool isRegularEnemy(int tag) { return tag >= ENEMY_FIRST && tag <= ENEMY_LAST; }
+constexpr bool isRegularEnemy(int tag) {
+    return tag >= ENEMY_FIRST && tag <= ENEMY_LAST;
+}
 }  // namespace NodeTag
 
 }  // namespace game

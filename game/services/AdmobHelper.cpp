@@ -18,28 +18,40 @@ void AdmobHelper::forget(const AdmobListener* listener) {
     if (!g_admob || listener == &g_admob->router_) return;
     if (g_admob->listener_ == listener) g_admob->listener_ = nullptr;
     auto& out = g_admob->outstanding_;
-    out.erase(std::remove_if(out.begin(), out.end(), [&](const Request& r) { return r.asker == listener; }), out.end());
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const Request& r) { return r.asker == listener; }),
+              out.end());
 }
 
-void AdmobHelper::init() { ServiceKit::current()->adsInit(); }
-void AdmobHelper::cache(const std::string& name) { ServiceKit::current()->adsCache(name); }
-bool AdmobHelper::isAvailable(const std::string& name) { return ServiceKit::current()->adsIsAvailable(name); }
+void AdmobHelper::init() {
+    ServiceKit::current()->adsInit();
+}
+void AdmobHelper::cache(const std::string& name) {
+    ServiceKit::current()->adsCache(name);
+}
+bool AdmobHelper::isAvailable(const std::string& name) {
+    return ServiceKit::current()->adsIsAvailable(name);
+}
 
 void AdmobHelper::show(const std::string& name) {
     if (name == kRewarded && listener_) {
         // One outstanding video per listener and ad: asking again replaces it.
         AdmobListener* asker = listener_;
-        outstanding_.erase(std::remove_if(outstanding_.begin(), outstanding_.end(),
-                                          [&](const Request& r) { return r.asker == asker && r.name == name; }),
-                           outstanding_.end());
+        outstanding_.erase(
+            std::remove_if(outstanding_.begin(), outstanding_.end(),
+                           [&](const Request& r) { return r.asker == asker && r.name == name; }),
+            outstanding_.end());
         outstanding_.push_back({name, asker});
     }
     ServiceKit::current()->adsShow(name);
 }
 
-void AdmobHelper::hide(const std::string& name) { ServiceKit::current()->adsHide(name); }
+void AdmobHelper::hide(const std::string& name) {
+    ServiceKit::current()->adsHide(name);
+}
 
-void AdmobHelper::setListener(AdmobListener* listener) { listener_ = listener; }
+void AdmobHelper::setListener(AdmobListener* listener) {
+    listener_ = listener;
+}
 
 void AdmobHelper::removeListener() {
     AdmobListener* gone = listener_;
@@ -58,7 +70,8 @@ void AdmobHelper::Router::adViewDidReceiveAd(const std::string& name) {
     if (auto* l = getInstance()->listener_) l->adViewDidReceiveAd(name);
 }
 
-void AdmobHelper::Router::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& message) {
+void AdmobHelper::Router::adViewDidFailToReceiveAdWithError(const std::string& name,
+                                                            const std::string& message) {
     if (auto* l = getInstance()->listener_) l->adViewDidFailToReceiveAdWithError(name, message);
 }
 

@@ -4,6 +4,8 @@
 
 namespace game {
 
-AdmobListener::~AdmobListener() { AdmobHelper::forget(this); }
+AdmobListener::~AdmobListener() {
+    AdmobHelper::forget(this);
+}
 
 }  // namespace game

@@ -67,7 +67,9 @@ bool DesktopOverlay::initOverlay(const eng::Color4B& panel, const std::string& t
     return true;
 }
 
-float DesktopOverlay::getProgress() const { return static_cast<float>(ticksDone_) / static_cast<float>(ticksTotal_); }
+float DesktopOverlay::getProgress() const {
+    return static_cast<float>(ticksDone_) / static_cast<float>(ticksTotal_);
+}
 
 void DesktopOverlay::update(float) {
     if (finished_) return;

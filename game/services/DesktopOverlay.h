@@ -22,8 +22,8 @@ public:
     static constexpr const char* kFont = "fonts/arial.ttf";
 
     // `title` is written on the panel; a video also counts its seconds down.
-    static DesktopOverlay* create(const eng::Color4B& panel, const std::string& title, float seconds, bool tapToClose,
-                                  bool countdown, std::function<void()> done);
+    static DesktopOverlay* create(const eng::Color4B& panel, const std::string& title, float seconds,
+                                  bool tapToClose, bool countdown, std::function<void()> done);
     bool initOverlay(const eng::Color4B& panel, const std::string& title, float seconds, bool tapToClose,
                      bool countdown, std::function<void()> done);
     void update(float dt) override;

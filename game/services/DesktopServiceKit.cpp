@@ -33,7 +33,9 @@ void putString(Writer& w, const char* key, const std::string& v) {
 }
 
 // Ad notices reach the game between frames, never inside the call that caused them.
-void later(std::function<void()> fn) { eng::MainThreadQueue::instance().post(std::move(fn)); }
+void later(std::function<void()> fn) {
+    eng::MainThreadQueue::instance().post(std::move(fn));
+}
 
 }  // namespace
 
@@ -124,8 +126,8 @@ std::vector<int> DesktopServiceKit::localScores(const std::string& board) {
 void DesktopServiceKit::leaderboardShow(const std::string& board) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    auto* overlay =
-        DesktopOverlay::create(eng::Color4B(30, 60, 110, 255), "Leaderboard: " + board, kBoardSeconds, true, false, nullptr);
+    auto* overlay = DesktopOverlay::create(eng::Color4B(30, 60, 110, 255), "Leaderboard: " + board,
+                                           kBoardSeconds, true, false, nullptr);
     if (!overlay) return;
     // One bar per kept score, longest for the best.
     std::vector<int> list = localScores(board);
@@ -135,7 +137,8 @@ void DesktopServiceKit::leaderboardShow(const std::string& board) {
     const int best = list.empty() ? 1 : std::max(1, list.front());
     for (size_t i = 0; i < list.size(); ++i) {
         float frac = std::clamp(static_cast<float>(list[i]) / static_cast<float>(best), 0.02f, 1.0f);
-        auto* bar = eng::ColorLayer::create(eng::Color4B(120, 200, 255, 255), ps.width * 0.9f * frac, rowH * 0.7f);
+        auto* bar =
+            eng::ColorLayer::create(eng::Color4B(120, 200, 255, 255), ps.width * 0.9f * frac, rowH * 0.7f);
         bar->setPosition(ps.width * 0.05f, ps.height - rowH * static_cast<float>(i + 2));
         panel->addChild(bar);
         if (auto* t = eng::TextLabel::create(std::to_string(i + 1) + ".  " + std::to_string(list[i]),
@@ -201,7 +204,8 @@ void DesktopServiceKit::analyticsDispatchHits() {}
 // --- ads -----------------------------------------------------------------------------------
 
 void DesktopServiceKit::adsInit() {
-    for (const char* n : {AdmobHelper::kBanner, AdmobHelper::kInterstitial, AdmobHelper::kRewarded}) cached_.insert(n);
+    for (const char* n : {AdmobHelper::kBanner, AdmobHelper::kInterstitial, AdmobHelper::kRewarded})
+        cached_.insert(n);
 }
 
 void DesktopServiceKit::adsCache(const std::string& name) {
@@ -209,7 +213,9 @@ void DesktopServiceKit::adsCache(const std::string& name) {
     later([name] { adEvents().adViewDidReceiveAd(name); });
 }
 
-bool DesktopServiceKit::adsIsAvailable(const std::string& name) { return cached_.count(name) != 0; }
+bool DesktopServiceKit::adsIsAvailable(const std::string& name) {
+    return cached_.count(name) != 0;
+}
 
 void DesktopServiceKit::adsShow(const std::string& name) {
     eng::Director* d = eng::Director::getInstance();
@@ -218,8 +224,10 @@ void DesktopServiceKit::adsShow(const std::string& name) {
         if (!scene) return;
         if (!banner_) {
             const eng::Size vs = d->getVisibleSize();
-            auto* b = eng::ColorLayer::create(eng::Color4B(250, 250, 250, 220), vs.width * 0.45f, vs.height * 0.08f);
-            auto* stripe = eng::ColorLayer::create(eng::Color4B(66, 133, 244, 255), vs.width * 0.45f, vs.height * 0.015f);
+            auto* b = eng::ColorLayer::create(eng::Color4B(250, 250, 250, 220), vs.width * 0.45f,
+                                              vs.height * 0.08f);
+            auto* stripe = eng::ColorLayer::create(eng::Color4B(66, 133, 244, 255), vs.width * 0.45f,
+                                                   vs.height * 0.015f);
             b->addChild(stripe);
             if (auto* t = eng::TextLabel::create("Ad: top_banner", DesktopOverlay::kFont, vs.height * 0.035f,
                                                  eng::Size(vs.width * 0.45f, vs.height * 0.08f),
@@ -254,15 +262,15 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool r
     if (adOverlay_ && !adOverlay_->isRunning()) adOverlay_.reset();
     if (adOverlay_) return;  // one ad at a time
     DesktopServiceKit* self = this;
-    auto* overlay = DesktopOverlay::create(
-        rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255),
-        rewarded ? "Rewarded video" : "Advertisement (tap to close)", seconds, !rewarded, rewarded,
-        [self, name, rewarded] {
-            self->adOverlay_.reset();
-            if (rewarded) adEvents().reward(name, "coin", 1);
-            adEvents().adViewWillDismissScreen(name);
-            adEvents().adViewDidDismissScreen(name);
-        });
+    auto* overlay =
+        DesktopOverlay::create(rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255),
+                               rewarded ? "Rewarded video" : "Advertisement (tap to close)", seconds,
+                               !rewarded, rewarded, [self, name, rewarded] {
+                                   self->adOverlay_.reset();
+                                   if (rewarded) adEvents().reward(name, "coin", 1);
+                                   adEvents().adViewWillDismissScreen(name);
+                                   adEvents().adViewDidDismissScreen(name);
+                               });
     if (!overlay) return;
     overlay->setName("ad:" + name);
     adOverlay_.reset(overlay);

@@ -11,8 +11,12 @@ FacebookHelper* FacebookHelper::getInstance() {
     return instance;
 }
 
-void FacebookHelper::init() { ServiceKit::current()->facebookInit(); }
-void FacebookHelper::requestPostPermission() { ServiceKit::current()->facebookRequestPostPermission(); }
+void FacebookHelper::init() {
+    ServiceKit::current()->facebookInit();
+}
+void FacebookHelper::requestPostPermission() {
+    ServiceKit::current()->facebookRequestPostPermission();
+}
 
 void FacebookHelper::dialogPhoto(const std::string& title) {
     std::error_code ec;
@@ -21,6 +25,8 @@ void FacebookHelper::dialogPhoto(const std::string& title) {
     ServiceKit::current()->facebookSharePhoto(capturePath_, title);
 }
 
-void FacebookHelper::afterCaptureScreen(bool ok, const std::string& path) { capturePath_ = ok ? path : std::string(); }
+void FacebookHelper::afterCaptureScreen(bool ok, const std::string& path) {
+    capturePath_ = ok ? path : std::string();
+}
 
 }  // namespace game

@@ -10,7 +10,8 @@ public:
 
     void init();
     void logScreen(const std::string& text);
-    void logEvent(const std::string& category, const std::string& action, const std::string& label, int value);
+    void logEvent(const std::string& category, const std::string& action, const std::string& label,
+                  int value);
     // Sends what is pending (the game goes to the background).
     void dispatchHits();
 

@@ -9,11 +9,17 @@ LeaderboardHelper* LeaderboardHelper::getInstance() {
     return instance;
 }
 
-void LeaderboardHelper::init() { ServiceKit::current()->leaderboardInit(); }
-void LeaderboardHelper::signin() { ServiceKit::current()->leaderboardSignin(); }
+void LeaderboardHelper::init() {
+    ServiceKit::current()->leaderboardInit();
+}
+void LeaderboardHelper::signin() {
+    ServiceKit::current()->leaderboardSignin();
+}
 void LeaderboardHelper::submitScore(const std::string& board, int score) {
     ServiceKit::current()->leaderboardSubmitScore(board, score);
 }
-void LeaderboardHelper::showLeaderboard(const std::string& board) { ServiceKit::current()->leaderboardShow(board); }
+void LeaderboardHelper::showLeaderboard(const std::string& board) {
+    ServiceKit::current()->leaderboardShow(board);
+}
 
 }  // namespace game

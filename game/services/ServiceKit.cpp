@@ -19,7 +19,9 @@ ServiceKit* ServiceKit::current() {
     return kit.get();
 }
 
-void ServiceKit::install(std::unique_ptr<ServiceKit> kit) { kitSlot() = std::move(kit); }
+void ServiceKit::install(std::unique_ptr<ServiceKit> kit) {
+    kitSlot() = std::move(kit);
+}
 
 void ServiceKit::initPlugins() {
     FacebookHelper::getInstance()->init();
@@ -29,6 +31,8 @@ void ServiceKit::initPlugins() {
     current()->ratingInit();
 }
 
-AdmobListener& ServiceKit::adEvents() { return AdmobHelper::getInstance()->kitEvents(); }
+AdmobListener& ServiceKit::adEvents() {
+    return AdmobHelper::getInstance()->kitEvents();
+}
 
 }  // namespace game

@@ -33,8 +33,8 @@ public:
 
     virtual void analyticsInit() = 0;
     virtual void analyticsLogScreen(const std::string& screen) = 0;
-    virtual void analyticsLogEvent(const std::string& category, const std::string& action, const std::string& label,
-                                   int value) = 0;
+    virtual void analyticsLogEvent(const std::string& category, const std::string& action,
+                                   const std::string& label, int value) = 0;
     virtual void analyticsDispatchHits() = 0;
 
     virtual void adsInit() = 0;

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefVector.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefVector.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "game/enemies/EnemyStage.h"
+#include "game/heroes/HeroStage.h"
+#include "game/hud/HudStage.h"
+#include "game/physics/CollisionListener.h"
 #include "game/physics/Property.h"
 #include "game/services/AdmobListener.h"
 #include "game/stage/Item.h"
@@ -30,8 +34,8 @@ namespace game {
 
 class BaseHero;
 class ChimDieu;
-class CollisionListener;
 class Hud;
+class RunExits;
 class InfiniteParallaxNode;
 class MyLayer;
 class StandInRunner;
@@ -42,7 +46,15 @@ class TutorialLayer;
 extern eng::ColorLayer* blur;
 inline constexpr int kBlurTag = 501;
 
-class GameScene : public eng::Layer, public AdmobListener {
+// The stage serves the layers below it through their role interfaces: the
+// hero (HeroStage), the enemies (EnemyStage), the HUD and its dialogs
+// (HudStage) and the contact rules (CollisionListener::Stage).
+class GameScene : public eng::Layer,
+                  public AdmobListener,
+                  public HeroStage,
+                  public EnemyStage,
+                  public HudStage,
+                  public CollisionListener::Stage {
 public:
     static GameScene* create(int stageId, int mapId, int heroId);
     // The scene of a run: the layer, its HUD above it and the dimming overlay.
@@ -51,6 +63,8 @@ public:
 
     virtual Hud* getHud() const { return hud; }
     virtual void setHud(Hud* h) { hud = h; }
+    // Where the run goes when it ends or is left (the flow); none: it stays.
+    void setExits(RunExits* e) { exits = e; }
 
     GAME_PROPERTY(int, stageId, StageId)
     GAME_PROPERTY(int, mapId, MapId)
@@ -76,10 +90,10 @@ public:
     GAME_PROPERTY(float, progress, Progress)
 
 public:
-    b2World* getWorld() const { return world.get(); }
-    eng::Node* getCameraTarget() const { return cameraTarget; }
+    b2World* getWorld() const override { return world.get(); }
+    eng::Node* getCameraTarget() const override { return cameraTarget; }
     const eng::Rect& getJumpZone() const { return jumpZone; }
-    BaseHero* getHero() const { return hero; }
+    BaseHero* getHero() const override { return hero; }
     ChimDieu* getEagle() const { return eagle; }
     eng::TiledMap* getMap() const { return map; }
     eng::TiledMap* getBossMap(int i) const { return (i == 0 || i == 1) ? bossMaps[i] : nullptr; }
@@ -98,7 +112,7 @@ public:
 
     void preload(const std::string& path);
     void uncacheSound();
-    void shakeTheScreen();
+    void shakeTheScreen() override;
 
     // Map, arenas, ground and spawn records.
     void loadBackground();
@@ -120,15 +134,15 @@ public:
     void updateCharacterPoint();
 
     // The run's pause, with its dialog over the game.
-    void pauseGame();
-    void resumeGame();
+    void pauseGame() override;
+    void resumeGame() override;
     bool isGamePaused() const { return gamePaused; }
 
     // Controls and the eagle.
     void jump();
     void listener();
     void checkActiveButton();
-    void callingBird();
+    void callingBird() override;
     int getBirdCalls() const { return birdCalls; }
     void createEagle(const eng::Vec2& position);
     void heroGetOffEagle();
@@ -137,7 +151,7 @@ public:
     void winGame();
     bool isWon() const { return won; }
     // The run is lost: the game-over dialog shows.
-    void overGame();
+    void overGame() override;
     bool isOver() const { return over; }
 
     // Lets every run built from now on play itself (jumps over pits).
@@ -149,27 +163,18 @@ public:
 
     // The stage music for a stage, or "" for a stage that has none.
     static std::string musicFor(int stageId);
-    // The hero's skeleton files, height and sounds by index (any other index is 0).
-    struct HeroFiles {
-        const char* className;
-        const char* json;
-        const char* atlas;
-        float height;
-        const char* sounds[5];
-    };
-    static const HeroFiles& heroFiles(int heroId);
 
     // What the hero and the contact rules call on the layer.
     // The hero's death animation has ended.
-    void dieGame();
+    void dieGame() override;
     // The hero's health changed (gained: healed rather than hurt).
-    void updateBloodBar(int health, bool gained);
+    void updateBloodBar(int health, bool gained) override;
     // The eagle call may be offered again.
-    void enableCalling();
+    void enableCalling() override;
     // A boss silenced the hero: its skills stop.
-    void silence();
+    void silence() override;
     // A revive has finished: the HUD's buttons come back if it is shown.
-    void resumeHudIfVisible();
+    void resumeHudIfVisible() override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---
@@ -233,15 +238,18 @@ public:
     // Shows this scene's dimming overlay.
     void blurScreen();
     // The revive bought in the revive dialog (or paid by a watched video).
-    void reviveHero();
+    void reviveHero() override;
     // Builds the same map with the same hero again.
-    void restartGame();
+    void restartGame() override;
+    // Leaves the run for the main menu through the flow.
+    void leaveRun(int first, int second, bool fade) override;
+    void playStageMusic() override;
     // The run's score feeds the hero's quest.
     void updateQuest();
     // A won map unlocks the next one, when it was the newest.
     void reachNewMap();
     // An enemy was killed: the streak grows and pays the previous kill's exp.
-    void updateMultiKills();
+    void updateMultiKills() override;
     // The dialog over the game (pause, revive, game over, stage clear), or null.
     eng::Node* getPauseDialog() const { return pauseDialog; }
     // Ads notices; a reward counts only while a revive is on offer.
@@ -291,6 +299,7 @@ protected:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
 
     Hud* hud = nullptr;
+    RunExits* exits = nullptr;
     // Declared before the world, so the world goes first.
     std::unique_ptr<CollisionListener> contacts;
     std::unique_ptr<b2World> world;

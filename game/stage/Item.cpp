@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/data/AudioManager.h"
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/stage/GameScene.h"
@@ -97,7 +98,9 @@ void Item::updateMe(BaseHero* hero) {
                     break;
                 case Item_type::magnet:
                     // CoLong's magnet lasts longer; the run's hero decides.
-                    if (stage) stage->runnerItem(Item_type::magnet, stage->getHeroId() == 1 ? 483 : 420);
+                    if (stage)
+                        stage->runnerItem(Item_type::magnet,
+                                          HeroKinds::of(stage->getHeroId()).pickedMagnetFrames);
                     break;
                 case Item_type::doublecoin:
                     if (stage) stage->runnerItem(Item_type::doublecoin, 420);

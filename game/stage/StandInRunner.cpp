@@ -22,7 +22,7 @@ StandInRunner* StandInRunner::create(eng::Size visible, const std::string& skele
 
 bool StandInRunner::setUp(eng::Size visible, const std::string& skeleton, float height) {
     radius_ = visible.height / 20;
-    speed_ = visible.width / 3;        // a third of the screen per second
+    speed_ = visible.width / 3;          // a third of the screen per second
     jumpSpeed_ = visible.height * 1.6f;  // about 0.4 H high under the stage's gravity
     if (!skeleton.empty() && height > 0) {
         // Heroes are a fifth of the screen tall.
@@ -86,9 +86,12 @@ void StandInRunner::updateMe(float) {
     }
     eng::Vec2 p = PhysicsHelper::toPoints(body_->GetPosition());
     setPosition(p.x, p.y - radius_);  // the node stands on its feet
-    if (jumps_ == 0 && std::fabs(v.y) < 0.05f) show("run", true);
-    else if (jumps_ == 1) show("jump", false);
-    else if (jumps_ >= 2) show("jumpx2", false);
+    if (jumps_ == 0 && std::fabs(v.y) < 0.05f)
+        show("run", true);
+    else if (jumps_ == 1)
+        show("jump", false);
+    else if (jumps_ >= 2)
+        show("jumpx2", false);
 }
 
 void StandInRunner::jump() {

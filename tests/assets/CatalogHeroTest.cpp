@@ -19,11 +19,16 @@ struct Member {
 
 // The record members, in the order the reader takes them.
 std::vector<Member> heroMembers() {
-    std::vector<Member> m = {{"key", Kind::String},          {"name", Kind::Localised},
-                             {"inforHero", Kind::Localised}, {"intrinsicHero", Kind::Localised},
-                             {"avatarPath", Kind::String},   {"characterPointPath", Kind::String},
-                             {"selectCharacterPoint", Kind::String}, {"avatarLoadingPath", Kind::String},
-                             {"isLocked", Kind::Bool},       {"pathButtonAttack", Kind::String}};
+    std::vector<Member> m = {{"key", Kind::String},
+                             {"name", Kind::Localised},
+                             {"inforHero", Kind::Localised},
+                             {"intrinsicHero", Kind::Localised},
+                             {"avatarPath", Kind::String},
+                             {"characterPointPath", Kind::String},
+                             {"selectCharacterPoint", Kind::String},
+                             {"avatarLoadingPath", Kind::String},
+                             {"isLocked", Kind::Bool},
+                             {"pathButtonAttack", Kind::String}};
     for (int k = 1; k <= 3; ++k) {
         const std::string s = std::to_string(k);
         m.push_back({"skill" + s + "Name", Kind::Localised});
@@ -43,13 +48,17 @@ std::vector<Member> heroMembers() {
 
 bool hasKind(const rapidjson::Value& v, Kind k) {
     switch (k) {
-        case Kind::String: return v.IsString() && v.GetStringLength() > 0;
+        case Kind::String:
+            return v.IsString() && v.GetStringLength() > 0;
         case Kind::Localised:
             return v.IsObject() && v.HasMember("en") && v.HasMember("vi") && v["en"].IsString() &&
                    v["vi"].IsString() && v["en"].GetStringLength() > 0 && v["vi"].GetStringLength() > 0;
-        case Kind::Number: return v.IsNumber();
-        case Kind::Int: return v.IsInt();
-        case Kind::Bool: return v.IsBool();
+        case Kind::Number:
+            return v.IsNumber();
+        case Kind::Int:
+            return v.IsInt();
+        case Kind::Bool:
+            return v.IsBool();
     }
     return false;
 }
@@ -89,7 +98,9 @@ struct HeroCase {
     int requiredPreviousLevel;  // level the previous hero needs before this one unlocks
 };
 
-void PrintTo(const HeroCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const HeroCase& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class HeroRecord : public HeroCatalog, public ::testing::WithParamInterface<HeroCase> {};
 
@@ -203,7 +214,9 @@ struct NumberedCase {
     int count;
 };
 
-void PrintTo(const NumberedCase& c, std::ostream* os) { *os << c.member; }
+void PrintTo(const NumberedCase& c, std::ostream* os) {
+    *os << c.member;
+}
 
 class NumberedTexts : public HeroCatalog, public ::testing::WithParamInterface<NumberedCase> {};
 
@@ -226,16 +239,20 @@ TEST_P(NumberedTexts, EveryNumberHasATextInBothLanguages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hero, NumberedTexts,
-                         ::testing::Values(NumberedCase{"tip", "tip_", 15}, NumberedCase{"notification", "noti_", 12}),
+                         ::testing::Values(NumberedCase{"tip", "tip_", 15},
+                                           NumberedCase{"notification", "noti_", 12}),
                          [](const ::testing::TestParamInfo<NumberedCase>& i) { return i.param.member; });
 
 // The unlock tips name the hero to level and the level it needs.
 TEST_F(HeroCatalog, UnlockTipsNameThePreviousHeroAndLevel) {
     ASSERT_TRUE(doc_.IsObject() && doc_.HasMember("tip") && doc_["tip"].IsArray() && !doc_["tip"].Empty());
-    ASSERT_TRUE(doc_["tip"][0].IsObject() && doc_["tip"][0].HasMember("en") && doc_["tip"][0].HasMember("vi"));
+    ASSERT_TRUE(doc_["tip"][0].IsObject() && doc_["tip"][0].HasMember("en") &&
+                doc_["tip"][0].HasMember("vi"));
     const auto& en = doc_["tip"][0]["en"];
     const auto& vi = doc_["tip"][0]["vi"];
-    const char* names[][2] = {{"Duong Qua", "Dương Quá"}, {"Co Long", "Cô Long"}, {"Hoang Dung", "Hoàng Dung"},
+    const char* names[][2] = {{"Duong Qua", "Dương Quá"},
+                              {"Co Long", "Cô Long"},
+                              {"Hoang Dung", "Hoàng Dung"},
                               {"Hoang Duoc Su", "Hoàng Dược Sư"}};
     const char* levels[] = {"10", "10", "15", "15"};
     for (int h = 1; h <= 4; ++h) {

@@ -28,16 +28,16 @@ std::vector<Named> namedFiles() {
             for (auto& m : hs[i].GetObject()) {
                 const std::string name = m.name.GetString();
                 const bool isPath = name.find("Path") != std::string::npos || name.rfind("path", 0) == 0 ||
-                                    name.rfind("icon", 0) == 0 ||
-                                    name == "selectCharacterPoint";
+                                    name.rfind("icon", 0) == 0 || name == "selectCharacterPoint";
                 if (isPath && m.value.IsString())
                     out.push_back({"Hero.json hero[" + std::to_string(i) + "]." + name, m.value.GetString()});
             }
         }
     }
     if (catalogtest::loadJson("json/Menu.json", menu, nullptr) && menu.IsObject()) {
-        const std::pair<const char*, const char*> lists[] = {
-            {"items", "iconFilePath"}, {"gold_packs", "iconGoldPackPath"}, {"energy_packs", "iconEnergyPackPath"}};
+        const std::pair<const char*, const char*> lists[] = {{"items", "iconFilePath"},
+                                                             {"gold_packs", "iconGoldPackPath"},
+                                                             {"energy_packs", "iconEnergyPackPath"}};
         for (auto& [list, member] : lists) {
             if (!menu.HasMember(list) || !menu[list].IsArray()) continue;
             for (rapidjson::SizeType i = 0; i < menu[list].Size(); ++i) {
@@ -76,7 +76,8 @@ TEST(CatalogImages, EveryNamedFileIsInTheBuiltAssets) {
         GTEST_SKIP() << "the interface and hero pictures are not generated in " << PEAKRIDER_TEST_ASSETS
                      << " yet; none of the " << named.size() << " catalogue files exists:" << list;
     }
-    for (auto& m : missing) ADD_FAILURE() << m.where << " names " << m.path << ", which is not in the built assets";
+    for (auto& m : missing)
+        ADD_FAILURE() << m.where << " names " << m.path << ", which is not in the built assets";
 }
 
 // A gold pack's picture is a map: it must load, draw a layer and carry its sparkles.

@@ -15,15 +15,17 @@
 namespace {
 
 bool isLocalised(const rapidjson::Value& v) {
-    return v.IsObject() && v.HasMember("en") && v.HasMember("vi") && v["en"].IsString() && v["vi"].IsString() &&
-           v["en"].GetStringLength() > 0 && v["vi"].GetStringLength() > 0;
+    return v.IsObject() && v.HasMember("en") && v.HasMember("vi") && v["en"].IsString() &&
+           v["vi"].IsString() && v["en"].GetStringLength() > 0 && v["vi"].GetStringLength() > 0;
 }
 
 bool isText(const rapidjson::Value& obj, const char* name) {
     return obj.HasMember(name) && obj[name].IsString() && obj[name].GetStringLength() > 0;
 }
 
-bool isInt(const rapidjson::Value& obj, const char* name) { return obj.HasMember(name) && obj[name].IsInt(); }
+bool isInt(const rapidjson::Value& obj, const char* name) {
+    return obj.HasMember(name) && obj[name].IsInt();
+}
 
 class MenuCatalog : public ::testing::Test {
 protected:
@@ -61,7 +63,9 @@ struct PackCase {
     std::string extension;
 };
 
-void PrintTo(const PackCase& c, std::ostream* os) { *os << c.member; }
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << c.member;
+}
 
 class Packs : public MenuCatalog, public ::testing::WithParamInterface<PackCase> {};
 
@@ -93,13 +97,15 @@ TEST_P(Packs, AtLeastThreeWithBiggerPacksNeverWorseValue) {
 
 INSTANTIATE_TEST_SUITE_P(Shop, Packs,
                          ::testing::Values(PackCase{"gold_packs", "iconGoldPackPath", "goldNumber", ".tmx"},
-                                           PackCase{"energy_packs", "iconEnergyPackPath", "energyNumber", ".png"}),
+                                           PackCase{"energy_packs", "iconEnergyPackPath", "energyNumber",
+                                                    ".png"}),
                          [](const ::testing::TestParamInfo<PackCase>& i) { return i.param.member; });
 
 TEST_F(MenuCatalog, MenuTextsCoverIndicesZeroToEleven) {
     const auto& texts = doc_["menu_text"];
     ASSERT_GE(texts.Size(), 12u);
-    for (rapidjson::SizeType i = 0; i < texts.Size(); ++i) EXPECT_TRUE(isLocalised(texts[i])) << "menu_text " << i;
+    for (rapidjson::SizeType i = 0; i < texts.Size(); ++i)
+        EXPECT_TRUE(isLocalised(texts[i])) << "menu_text " << i;
     // Text 0 becomes a printf format with "%d" appended.
     for (const char* lang : {"en", "vi"}) {
         const std::string t = texts[0][lang].GetString();
@@ -130,7 +136,8 @@ TEST_F(QuestCatalog, HasTheEighteenQuestsWithEveryMember) {
         ASSERT_TRUE(q.IsObject());
         EXPECT_TRUE(q.HasMember("questName") && isLocalised(q["questName"]));
         EXPECT_TRUE(q.HasMember("questDescription") && isLocalised(q["questDescription"]));
-        for (const char* m : {"completeRequest", "goldReward", "diamondReward", "stepRequest", "limitRequest"})
+        for (const char* m :
+             {"completeRequest", "goldReward", "diamondReward", "stepRequest", "limitRequest"})
             EXPECT_TRUE(isInt(q, m)) << m;
     }
 }
@@ -140,7 +147,8 @@ TEST_F(QuestCatalog, TargetsAndRewardsGrowWithoutOverflow) {
     for (rapidjson::SizeType i = 0; i < qs.Size(); ++i) {
         const auto& q = qs[i];
         SCOPED_TRACE("quest " + std::to_string(i));
-        for (const char* m : {"completeRequest", "goldReward", "diamondReward", "stepRequest", "limitRequest"})
+        for (const char* m :
+             {"completeRequest", "goldReward", "diamondReward", "stepRequest", "limitRequest"})
             ASSERT_TRUE(isInt(q, m)) << m;
         const int target = q["completeRequest"].GetInt(), reward = q["goldReward"].GetInt();
         const int step = q["stepRequest"].GetInt(), limit = q["limitRequest"].GetInt();

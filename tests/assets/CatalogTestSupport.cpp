@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace catalogtest {
@@ -35,8 +35,8 @@ void addNumbered(std::vector<Text>& out, const std::string& where, const rapidjs
         if (!lang.value.IsObject()) continue;
         for (auto& m : lang.value.GetObject())
             if (m.value.IsString())
-                out.push_back({where + "." + lang.name.GetString() + "." + m.name.GetString(), m.value.GetString(),
-                               fontsOf(m.name.GetString())});
+                out.push_back({where + "." + lang.name.GetString() + "." + m.name.GetString(),
+                               m.value.GetString(), fontsOf(m.name.GetString())});
     }
 }
 
@@ -75,11 +75,20 @@ bool decodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
         const auto c = static_cast<unsigned char>(s[i]);
         int n = 0;
         uint32_t cp = 0;
-        if (c < 0x80) { cp = c; n = 0; }
-        else if ((c & 0xe0) == 0xc0) { cp = c & 0x1f; n = 1; }
-        else if ((c & 0xf0) == 0xe0) { cp = c & 0x0f; n = 2; }
-        else if ((c & 0xf8) == 0xf0) { cp = c & 0x07; n = 3; }
-        else return false;
+        if (c < 0x80) {
+            cp = c;
+            n = 0;
+        } else if ((c & 0xe0) == 0xc0) {
+            cp = c & 0x1f;
+            n = 1;
+        } else if ((c & 0xf0) == 0xe0) {
+            cp = c & 0x0f;
+            n = 2;
+        } else if ((c & 0xf8) == 0xf0) {
+            cp = c & 0x07;
+            n = 3;
+        } else
+            return false;
         if (n > 0 && i + static_cast<size_t>(n) >= s.size()) return false;
         for (int k = 1; k <= n; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
@@ -130,7 +139,8 @@ std::vector<Text> allTexts() {
             for (rapidjson::SizeType i = 0; i < items->Size(); ++i) {
                 const std::string w = "Menu.json items[" + std::to_string(i) + "].";
                 if (auto* v = member((*items)[i], "nameItem")) addLocalised(out, w + "nameItem", *v, heading);
-                if (auto* v = member((*items)[i], "description")) addLocalised(out, w + "description", *v, body);
+                if (auto* v = member((*items)[i], "description"))
+                    addLocalised(out, w + "description", *v, body);
             }
         // Menu texts label several boards; any of the three faces may draw them.
         if (auto* texts = member(menu, "menu_text"); texts && texts->IsArray())

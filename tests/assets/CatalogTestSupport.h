@@ -14,8 +14,12 @@
 namespace catalogtest {
 
 // The catalogues are checked as committed, so a stale build cannot hide a fault.
-inline std::string sourceAsset(const std::string& rel) { return std::string(PEAKRIDER_SOURCE_DIR) + "/assets/" + rel; }
-inline std::string builtAsset(const std::string& rel) { return std::string(PEAKRIDER_TEST_ASSETS) + "/" + rel; }
+inline std::string sourceAsset(const std::string& rel) {
+    return std::string(PEAKRIDER_SOURCE_DIR) + "/assets/" + rel;
+}
+inline std::string builtAsset(const std::string& rel) {
+    return std::string(PEAKRIDER_TEST_ASSETS) + "/" + rel;
+}
 
 // Parses assets/<rel>; on failure the document holds null and *error says why.
 bool loadJson(const std::string& rel, rapidjson::Document& doc, std::string* error);

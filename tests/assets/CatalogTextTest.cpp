@@ -32,7 +32,8 @@ TEST(CatalogTexts, AreValidPrecomposedUtf8WithoutStraySpaces) {
         ASSERT_FALSE(cps.empty()) << t.where << " is empty";
         for (uint32_t cp : cps) {
             // Combining marks would render apart from their letter in most fonts.
-            EXPECT_FALSE(cp >= 0x300 && cp <= 0x36f) << t.where << " has the combining mark " << catalogtest::hex(cp);
+            EXPECT_FALSE(cp >= 0x300 && cp <= 0x36f)
+                << t.where << " has the combining mark " << catalogtest::hex(cp);
             EXPECT_FALSE(cp < 0x20 || (cp >= 0x7f && cp < 0xa0)) << t.where << " has a control character";
         }
         // Only menu text 0 is a prefix that ends in a space before the number.
@@ -67,8 +68,8 @@ TEST(CatalogTexts, EveryCharacterHasAGlyphInItsFonts) {
             const auto missing = glyphs.missing(file, cps);
             std::string list;
             for (uint32_t cp : missing) list += " " + catalogtest::hex(cp);
-            EXPECT_TRUE(missing.empty()) << t.where << " drawn with " << font << " (" << file << ") lacks" << list
-                                         << " " << glyphs.error();
+            EXPECT_TRUE(missing.empty()) << t.where << " drawn with " << font << " (" << file << ") lacks"
+                                         << list << " " << glyphs.error();
         }
     }
 }

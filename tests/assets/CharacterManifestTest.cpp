@@ -6,13 +6,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "engine/core/Ref.h"
-#include "engine/platform/Files.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
-#include "engine/skeleton/SkeletonData.h"
-#include "engine/skeleton/SkeletonNode.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,11 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/platform/Files.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonNode.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path assetRoot() { return fs::path(PEAKRIDER_TEST_ASSETS); }
+fs::path assetRoot() {
+    return fs::path(PEAKRIDER_TEST_ASSETS);
+}
 
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -77,7 +79,10 @@ bool parseAtlas(const std::string& text, Atlas& out, std::string& err) {
         return s;
     };
     while (std::getline(in, line)) {
-        if (trim(line).empty()) { expectPage = true; continue; }
+        if (trim(line).empty()) {
+            expectPage = true;
+            continue;
+        }
         const bool indented = line[0] == ' ' || line[0] == '\t';
         const std::string t = trim(line);
         const auto colon = t.find(':');
@@ -92,7 +97,10 @@ bool parseAtlas(const std::string& text, Atlas& out, std::string& err) {
             out.regions[region].page = int(out.pages.size()) - 1;
             continue;
         }
-        if (colon == std::string::npos) { err = "bad line: " + t; return false; }
+        if (colon == std::string::npos) {
+            err = "bad line: " + t;
+            return false;
+        }
         const std::string key = t.substr(0, colon), val = t.substr(colon + 1);
         int a = 0, b = 0;
         const bool pair = std::sscanf(val.c_str(), " %d , %d", &a, &b) == 2;
@@ -117,8 +125,8 @@ bool parseAtlas(const std::string& text, Atlas& out, std::string& err) {
 struct Xf {
     double a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
     Xf operator*(const Xf& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.x + c * o.y + x,
-                b * o.x + d * o.y + y};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.x + c * o.y + x, b * o.x + d * o.y + y};
     }
     static Xf local(double x, double y, double rot, double sx, double sy) {
         const double r = rot * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
@@ -162,8 +170,10 @@ double sampleKeys(const rapidjson::Value& keys, double t, const char* field, dou
             double u = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
             auto c = arr[i].FindMember("curve");
             if (c != arr[i].MemberEnd()) {
-                if (c->value.IsString() && std::string(c->value.GetString()) == "stepped") u = 0;
-                else if (c->value.IsArray() && c->value.Size() == 4) u = bezierY(c->value, u);
+                if (c->value.IsString() && std::string(c->value.GetString()) == "stepped")
+                    u = 0;
+                else if (c->value.IsArray() && c->value.Size() == 4)
+                    u = bezierY(c->value, u);
             }
             const double v0 = num(arr[i], field, def), v1 = num(arr[i + 1], field, def);
             return v0 + (v1 - v0) * u;
@@ -177,9 +187,15 @@ public:
     bool load(const fs::path& json, std::string& err) {
         const std::string text = slurp(json);
         doc_.Parse(text.c_str(), text.size());
-        if (doc_.HasParseError() || !doc_.IsObject()) { err = "does not parse"; return false; }
+        if (doc_.HasParseError() || !doc_.IsObject()) {
+            err = "does not parse";
+            return false;
+        }
         for (const char* k : {"bones", "slots", "skins", "animations"})
-            if (!doc_.HasMember(k)) { err = std::string("no ") + k; return false; }
+            if (!doc_.HasMember(k)) {
+                err = std::string("no ") + k;
+                return false;
+            }
         for (auto& b : doc_["bones"].GetArray()) {
             bones_.push_back(&b);
             boneIndex_[b["name"].GetString()] = int(bones_.size()) - 1;
@@ -212,8 +228,8 @@ public:
         std::vector<Xf> w(bones_.size());
         for (size_t i = 0; i < bones_.size(); ++i) {
             const auto& b = *bones_[i];
-            double x = num(b, "x", 0), y = num(b, "y", 0), r = num(b, "rotation", 0), sx = num(b, "scaleX", 1),
-                   sy = num(b, "scaleY", 1);
+            double x = num(b, "x", 0), y = num(b, "y", 0), r = num(b, "rotation", 0),
+                   sx = num(b, "scaleX", 1), sy = num(b, "scaleY", 1);
             if (anim && anim->HasMember("bones")) {
                 auto tl = (*anim)["bones"].FindMember(b["name"].GetString());
                 if (tl != (*anim)["bones"].MemberEnd()) {
@@ -239,7 +255,9 @@ public:
         const auto w = world(anim, t);
         Box box;
         for (auto& slot : doc_["slots"].GetArray()) {
-            std::string att = slot.HasMember("attachment") && slot["attachment"].IsString() ? slot["attachment"].GetString() : "";
+            std::string att = slot.HasMember("attachment") && slot["attachment"].IsString()
+                                  ? slot["attachment"].GetString()
+                                  : "";
             if (anim && anim->HasMember("slots")) {
                 auto st = (*anim)["slots"].FindMember(slot["name"].GetString());
                 if (st != (*anim)["slots"].MemberEnd() && st->value.HasMember("attachment"))
@@ -251,12 +269,13 @@ public:
             if (!a) a = attachment("default", slot["name"].GetString(), att);
             if (!a) continue;
             const Xf m = w[size_t(boneIndex_.at(slot["bone"].GetString()))] *
-                         Xf::local(num(*a, "x", 0), num(*a, "y", 0), num(*a, "rotation", 0), num(*a, "scaleX", 1),
-                                   num(*a, "scaleY", 1));
+                         Xf::local(num(*a, "x", 0), num(*a, "y", 0), num(*a, "rotation", 0),
+                                   num(*a, "scaleX", 1), num(*a, "scaleY", 1));
             const double hw = num(*a, "width", 0) / 2, hh = num(*a, "height", 0) / 2;
             for (int cx = -1; cx <= 1; cx += 2)
                 for (int cy = -1; cy <= 1; cy += 2) {
-                    const double px = m.a * cx * hw + m.c * cy * hh + m.x, py = m.b * cx * hw + m.d * cy * hh + m.y;
+                    const double px = m.a * cx * hw + m.c * cy * hh + m.x,
+                                 py = m.b * cx * hw + m.d * cy * hh + m.y;
                     box.minX = std::min(box.minX, px);
                     box.maxX = std::max(box.maxX, px);
                     box.minY = std::min(box.minY, py);
@@ -269,7 +288,8 @@ public:
     double boneWorldX(const std::string& bone, const rapidjson::Value* anim, double t) const {
         return world(anim, t)[size_t(boneIndex_.at(bone))].x;
     }
-    const rapidjson::Value* attachment(const std::string& skin, const std::string& slot, const std::string& name) const {
+    const rapidjson::Value* attachment(const std::string& skin, const std::string& slot,
+                                       const std::string& name) const {
         auto sk = doc_["skins"].FindMember(skin.c_str());
         if (sk == doc_["skins"].MemberEnd()) return nullptr;
         auto sl = sk->value.FindMember(slot.c_str());
@@ -293,12 +313,12 @@ struct SkeletonCase {
     std::vector<std::string> animations;
     std::vector<std::string> bones = {};
     std::vector<std::string> skins = {};
-    double height = 0;         // setup box height in units (0: unchecked), 3 % tolerance
+    double height = 0;  // setup box height in units (0: unchecked), 3 % tolerance
     Origin origin = Origin::Any;
-    int facing = 0;            // +1 right, -1 left: the first listed bone lies on that side
+    int facing = 0;  // +1 right, -1 left: the first listed bone lies on that side
 };
 
-const std::vector<std::string> kHero = {"idle", "run", "landing", "jump", "jumpx2", "injured",
+const std::vector<std::string> kHero = {"idle", "run",    "landing", "jump",    "jumpx2", "injured",
                                         "die",  "revive", "attack1", "attack2", "attack3"};
 std::vector<std::string> hero(std::initializer_list<const char*> extra) {
     auto v = kHero;
@@ -315,7 +335,13 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/DuongQua/DuongQua", hero({"attack4"}), {"bone52"}, {}, 350, Origin::Feet, +1},
         {"Animation/CoLong/CoLong", hero({"skill3"}), {}, {}, 340, Origin::Feet},
         {"Animation/HoangDung/HoangDung", hero({"skill3"}), {"bone6"}, {}, 340, Origin::Feet, +1},
-        {"Animation/HoangDuocSu/HoangDuocSu", hero({"skill1", "skill3"}), {"bone58"}, {}, 300, Origin::Feet, +1},
+        {"Animation/HoangDuocSu/HoangDuocSu",
+         hero({"skill1", "skill3"}),
+         {"bone58"},
+         {},
+         300,
+         Origin::Feet,
+         +1},
         {"Animation/QuachTinh/QuachTinh", hero({"skill1", "skill3"}), {}, {}, 300, Origin::Feet},
         {"Animation/DuongQua/slash1", {"slash1"}},
         {"Animation/DuongQua/slash2", {"slash2"}},
@@ -331,7 +357,11 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/HoangDuocSu/Skill_2_effect1", {"animation"}},
         {"Animation/HoangDuocSu/Skill_2_effect2", {"animation"}, {}, {}, 128, Origin::Feet},
         {"Animation/QuachTinh/Dragon", {"animation"}, {"bone", "bone37"}},
-        {"Animation/ChimDieu/ChimDieu", {"fly"}, {}, {"Free", "DuongQua", "CoLong", "HoangDung", "HoangDuocSu", "QuachTinh"}, 0,
+        {"Animation/ChimDieu/ChimDieu",
+         {"fly"},
+         {},
+         {"Free", "DuongQua", "CoLong", "HoangDung", "HoangDuocSu", "QuachTinh"},
+         0,
          Origin::Feet},
         // regular enemies: origin at the feet, facing left
         {"Animation/Enemy_MocNhan/MocNhan", {"idle", "broken"}, {}, {}, 490, Origin::Feet},
@@ -341,8 +371,13 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/Enemy_HongLangBa2/HLB2-amkhi", {"attack"}, {}, {}, 0, Origin::Centre},
         {"Animation/Enemy_HoacDo2/HoacDo2", kFour, {"bone22"}, {}, 406, Origin::Feet, -1},
         {"Animation/Enemy_HoacDo2/HD2-amkhi", {"animation"}, {}, {}, 0, Origin::Centre},
-        {"Animation/Enemy_LinhBanTen/LinhBanCung", {"idle", "waiting", "attack1", "attack2", "attack", "die"}, {"bone17"}, {}, 406,
-         Origin::Feet, -1},
+        {"Animation/Enemy_LinhBanTen/LinhBanCung",
+         {"idle", "waiting", "attack1", "attack2", "attack", "die"},
+         {"bone17"},
+         {},
+         406,
+         Origin::Feet,
+         -1},
         {"Animation/Enemy_LinhBanTen/LBC-ten1", {"animation"}, {}, {}, 0, Origin::Centre},
         {"Animation/Enemy_TNB/TNB", {"idle", "die"}, {}, {}, 300, Origin::Feet},
         {"Animation/Enemy_ToOng/toong", {"idle", "die", "attack"}, {}, {}, 401, Origin::Feet},
@@ -352,15 +387,35 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Animation/Enemy_DeTuToanChan1/ToanChan1", kFive, {}, {}, 401, Origin::Feet},
         {"Animation/Enemy_HongLangBa/HLBa1", kFive, {}, {}, 401, Origin::Feet},
         {"Animation/Enemy_HoacDo1/HoacDo1", kFive, {}, {}, 406, Origin::Feet},
-        {"Animation/Enemy_DatNhiBa/DatNhiBa1", {"idle", "attack", "injured-red", "die"}, {}, {}, 406, Origin::Feet},
-        {"Animation/Enemy_DatNhiBa/DatNhiBa2", {"idle", "attack", "injured-red", "die"}, {}, {}, 406, Origin::Feet},
-        {"Animation/Enemy_LinhCamGiao/LinhCamGiao", {"idle", "attack", "die", "run"}, {}, {}, 406, Origin::Feet},
+        {"Animation/Enemy_DatNhiBa/DatNhiBa1",
+         {"idle", "attack", "injured-red", "die"},
+         {},
+         {},
+         406,
+         Origin::Feet},
+        {"Animation/Enemy_DatNhiBa/DatNhiBa2",
+         {"idle", "attack", "injured-red", "die"},
+         {},
+         {},
+         406,
+         Origin::Feet},
+        {"Animation/Enemy_LinhCamGiao/LinhCamGiao",
+         {"idle", "attack", "die", "run"},
+         {},
+         {},
+         406,
+         Origin::Feet},
         {"Animation/Enemy_LinhCamRoi/DoanKhacTay", {"idle", "attack", "die"}, {}, {}, 406, Origin::Feet},
         // bosses: 560 units tall, feet origin, facing left
         {"Animation/Enemy_Boss1/Boss1", kBoss, {"bone65"}, {}, 560, Origin::Feet, -1},
         {"Animation/Enemy_Boss2/Boss2", kBoss, {"bone5"}, {}, 560, Origin::Feet, -1},
-        {"Animation/Enemy_Boss3/Boss3", {"idle", "attack", "attack2", "injured-red", "attack3", "attack4", "defend"},
-         {"vukhi2"}, {}, 560, Origin::Feet, -1},
+        {"Animation/Enemy_Boss3/Boss3",
+         {"idle", "attack", "attack2", "injured-red", "attack3", "attack4", "defend"},
+         {"vukhi2"},
+         {},
+         560,
+         Origin::Feet,
+         -1},
         {"Animation/Enemy_Boss1/skill-boss", {"skill-boss"}, {}, {}, 183, Origin::Centre},
         {"Animation/Enemy_Boss2/skill-boss-2", {"skill-boss"}, {}, {}, 96, Origin::Centre},
         {"Animation/Enemy_Boss3/skill-boss-3", {"skill-boss"}, {}, {}, 96, Origin::Centre},
@@ -374,7 +429,10 @@ const std::vector<SkeletonCase>& skeletonCases() {
         {"Effect/effect_magnet", {"effect_magnet"}},
         {"Effect/skill3", {"skill3"}, {"bone10", "bone", "bone11"}},
         {"Effect/exxp", {"exxp"}},
-        {"Effect/textkill", {"textkill"}, {}, {"default", "doublekill", "triplekill", "quadrakill", "pentakill", "ultrakill", "rampage"}},
+        {"Effect/textkill",
+         {"textkill"},
+         {},
+         {"default", "doublekill", "triplekill", "quadrakill", "pentakill", "ultrakill", "rampage"}},
         {"Effect/star_backbroad", {"star_backbroad"}},
         {"Gold_bag", {"Gold_bag"}, {}, {}, 123, Origin::Feet},
         {"gold", {"Gold"}, {}, {}, 118, Origin::Feet},
@@ -390,7 +448,9 @@ const std::vector<SkeletonCase>& skeletonCases() {
     return cases;
 }
 
-void PrintTo(const SkeletonCase& c, std::ostream* os) { *os << c.stem; }
+void PrintTo(const SkeletonCase& c, std::ostream* os) {
+    *os << c.stem;
+}
 
 class CharacterSkeleton : public ::testing::TestWithParam<SkeletonCase> {};
 
@@ -419,18 +479,22 @@ TEST_P(CharacterSkeleton, HasEveryNameAndSize) {
     for (auto& skin : sk.doc()["skins"].GetObject())
         for (auto& slot : skin.value.GetObject())
             for (auto& att : slot.value.GetObject()) {
-                const std::string path = att.value.HasMember("path") ? att.value["path"].GetString() : att.name.GetString();
+                const std::string path =
+                    att.value.HasMember("path") ? att.value["path"].GetString() : att.name.GetString();
                 auto it = atlas.regions.find(path);
                 ASSERT_NE(it, atlas.regions.end()) << c.stem << ": no region " << path;
                 const Region& r = it->second;
                 const PngSize& page = atlas.pages[size_t(r.page)].second;
-                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= page.w && r.y + r.h <= page.h)
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= page.w &&
+                            r.y + r.h <= page.h)
                     << c.stem << ": region " << path << " outside its page";
             }
 
     const Box box = sk.box("default", nullptr, 0);
     ASSERT_FALSE(box.empty()) << c.stem << ": nothing visible in the setup pose";
-    if (c.height > 0) { EXPECT_NEAR(box.h(), c.height, 0.03 * c.height) << c.stem << ": setup box height"; }
+    if (c.height > 0) {
+        EXPECT_NEAR(box.h(), c.height, 0.03 * c.height) << c.stem << ": setup box height";
+    }
     if (c.origin == Origin::Feet) {
         EXPECT_NEAR(box.minY, 0, 0.02 * box.h()) << c.stem << ": feet not at y = 0";
         EXPECT_LT(std::abs(box.minX + box.maxX) / 2, 0.2 * box.w()) << c.stem << ": not centred on x = 0";
@@ -438,10 +502,14 @@ TEST_P(CharacterSkeleton, HasEveryNameAndSize) {
         EXPECT_NEAR((box.minY + box.maxY) / 2, 0, 0.05 * box.h()) << c.stem;
         EXPECT_NEAR((box.minX + box.maxX) / 2, 0, 0.05 * box.w()) << c.stem;
     }
-    if (c.facing != 0) { EXPECT_GT(c.facing * sk.boneX(c.bones.at(0)), 0) << c.stem << ": faces the wrong way"; }
+    if (c.facing != 0) {
+        EXPECT_GT(c.facing * sk.boneX(c.bones.at(0)), 0) << c.stem << ": faces the wrong way";
+    }
     // Every animation has a length (the game waits for its completion).
     for (auto& a : c.animations)
-        if (const auto* anim = sk.animation(a)) { EXPECT_GT(sk.duration(*anim), 0) << c.stem << ": " << a; }
+        if (const auto* anim = sk.animation(a)) {
+            EXPECT_GT(sk.duration(*anim), 0) << c.stem << ": " << a;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, CharacterSkeleton, ::testing::ValuesIn(skeletonCases()),
@@ -466,7 +534,8 @@ protected:
 TEST_P(CharacterSkeletonInEngine, LoadsAndMeasures) {
     const SkeletonCase& c = GetParam();
     std::string error;
-    eng::SkeletonData* data = eng::SkeletonData::createFromFiles(c.stem + ".json", c.stem + ".atlas", 1, &error);
+    eng::SkeletonData* data =
+        eng::SkeletonData::createFromFiles(c.stem + ".json", c.stem + ".atlas", 1, &error);
     ASSERT_NE(data, nullptr) << c.stem << ": " << error;
     for (auto& a : c.animations) {
         const auto* anim = data->findAnimation(a);
@@ -481,7 +550,9 @@ TEST_P(CharacterSkeletonInEngine, LoadsAndMeasures) {
     node->update(0);
     const eng::Rect box = node->getBoundingBox();
     ASSERT_GT(box.size.height, 0) << c.stem;
-    if (c.height > 0) { EXPECT_NEAR(box.size.height, c.height, 0.03 * c.height) << c.stem; }
+    if (c.height > 0) {
+        EXPECT_NEAR(box.size.height, c.height, 0.03 * c.height) << c.stem;
+    }
     if (c.origin == Origin::Feet) {
         EXPECT_NEAR(box.getMinY(), 0, 0.02 * box.size.height) << c.stem;
         EXPECT_LT(std::abs(box.getMidX()), 0.2 * box.size.width) << c.stem;
@@ -503,7 +574,9 @@ struct DurationCase {
     double min, max;
 };
 
-void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.stem << " " << c.animation; }
+void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << c.stem << " " << c.animation;
+}
 
 class CharacterTiming : public ::testing::TestWithParam<DurationCase> {};
 
@@ -560,7 +633,8 @@ TEST(CharacterRules, SpringTrapsStartUnsprung) {
         ASSERT_TRUE(sk.load(assetRoot() / (std::string(stem) + ".json"), err)) << err;
         const auto* appear = sk.animation("appear");
         ASSERT_TRUE(appear);
-        const double first = sk.box("default", appear, 0).h(), last = sk.box("default", appear, sk.duration(*appear)).h();
+        const double first = sk.box("default", appear, 0).h(),
+                     last = sk.box("default", appear, sk.duration(*appear)).h();
         EXPECT_LT(first, 0.7 * last) << stem << ": the first frame of appear must show the trap closed";
     }
 }
@@ -669,7 +743,9 @@ std::map<std::string, std::pair<int, int>> plistFrames(const std::string& xml, s
     return out;
 }
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.plist; }
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.plist;
+}
 
 class CharacterSheet : public ::testing::TestWithParam<SheetCase> {};
 
@@ -686,10 +762,18 @@ TEST_P(CharacterSheet, HasEveryFrame) {
         auto it = frames.find(name);
         ASSERT_NE(it, frames.end()) << c.plist << ": frame " << name;
         const auto [w, h] = it->second;
-        if (c.shape == Shape::Square) { EXPECT_EQ(w, h) << name; }
-        if (c.shape == Shape::Wide) { EXPECT_GT(w, h) << name; }
-        if (c.shape == Shape::Tall) { EXPECT_GT(h, w) << name; }
-        if (c.sameSize && first) { EXPECT_EQ(it->second, *first) << name; }
+        if (c.shape == Shape::Square) {
+            EXPECT_EQ(w, h) << name;
+        }
+        if (c.shape == Shape::Wide) {
+            EXPECT_GT(w, h) << name;
+        }
+        if (c.shape == Shape::Tall) {
+            EXPECT_GT(h, w) << name;
+        }
+        if (c.sameSize && first) {
+            EXPECT_EQ(it->second, *first) << name;
+        }
         if (!first) first = it->second;
     }
 }
@@ -700,7 +784,8 @@ TEST_P(CharacterSheet, LoadsInTheFrameCache) {
     const std::string saved = eng::Files::instance().assetRoot();
     eng::Files::instance().setAssetRoot(assetRoot().string());
     std::string error;
-    EXPECT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile(c.plist, &error)) << c.plist << ": " << error;
+    EXPECT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile(c.plist, &error))
+        << c.plist << ": " << error;
     for (auto& name : c.frames) {
         const eng::SpriteFrame* f = eng::SpriteFrameCache::instance().getSpriteFrameByName(name);
         ASSERT_NE(f, nullptr) << c.plist << ": " << name;
@@ -720,7 +805,9 @@ struct PictureCase {
     Shape shape;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class CharacterPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -728,8 +815,12 @@ TEST_P(CharacterPicture, ExistsWithItsShape) {
     const auto& c = GetParam();
     const auto s = pngSize(assetRoot() / c.path);
     ASSERT_TRUE(s) << c.path;
-    if (c.shape == Shape::Square) { EXPECT_EQ(s->w, s->h) << c.path; }
-    if (c.shape == Shape::Tall) { EXPECT_GT(s->h, s->w) << c.path; }
+    if (c.shape == Shape::Square) {
+        EXPECT_EQ(s->w, s->h) << c.path;
+    }
+    if (c.shape == Shape::Tall) {
+        EXPECT_GT(s->h, s->w) << c.path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, CharacterPicture,

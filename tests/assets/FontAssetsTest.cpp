@@ -79,7 +79,8 @@ Fnt parseFnt(const std::string& rel) {
             out.pages = num("pages");
         }
         if (tag == "page") out.page = f["file"];
-        if (tag == "char") out.chars[num("id")] = {num("x"), num("y"), num("width"), num("height"), num("xadvance")};
+        if (tag == "char")
+            out.chars[num("id")] = {num("x"), num("y"), num("width"), num("height"), num("xadvance")};
     }
     return out;
 }
@@ -90,10 +91,14 @@ struct FontCase {
 };
 
 std::vector<FontCase> fonts() {
-    return {{"fonts/font_coin-export.fnt", "coin"},          {"fonts/font_diamond-export.fnt", "diamond"},
-            {"fonts/font_life-export.fnt", "life"},          {"fontsKRX/font_coin-export.fnt", "coin"},
-            {"fontsKRX/font_diamond-export.fnt", "diamond"}, {"fontsKRX/font_life-export.fnt", "life"},
-            {"fontsKRX/font_normal-export.fnt", "normal"},   {"fontsKRX/font_normal_white-export.fnt", "normal_white"}};
+    return {{"fonts/font_coin-export.fnt", "coin"},
+            {"fonts/font_diamond-export.fnt", "diamond"},
+            {"fonts/font_life-export.fnt", "life"},
+            {"fontsKRX/font_coin-export.fnt", "coin"},
+            {"fontsKRX/font_diamond-export.fnt", "diamond"},
+            {"fontsKRX/font_life-export.fnt", "life"},
+            {"fontsKRX/font_normal-export.fnt", "normal"},
+            {"fontsKRX/font_normal_white-export.fnt", "normal_white"}};
 }
 
 class BitmapFont : public testing::TestWithParam<FontCase> {};
@@ -126,7 +131,9 @@ TEST_P(BitmapFont, CoversPrintableAsciiInsideItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, BitmapFont, testing::ValuesIn(fonts()),
-                         [](const testing::TestParamInfo<FontCase>& i) { return world_test::caseName(i.param.path); });
+                         [](const testing::TestParamInfo<FontCase>& i) {
+                             return world_test::caseName(i.param.path);
+                         });
 
 // Mean colour of the digits' opaque pixels.
 std::array<double, 3> inkColour(const std::string& rel) {
@@ -171,7 +178,9 @@ TEST(FontFaces, CoinDiamondLifeAndNormalLookDifferent) {
 uint32_t be16(const std::string& b, size_t o) {
     return o + 2 <= b.size() ? (static_cast<uint8_t>(b[o]) << 8) | static_cast<uint8_t>(b[o + 1]) : 0;
 }
-uint32_t be32(const std::string& b, size_t o) { return (be16(b, o) << 16) | be16(b, o + 2); }
+uint32_t be32(const std::string& b, size_t o) {
+    return (be16(b, o) << 16) | be16(b, o + 2);
+}
 
 // Code points mapped to a glyph (format 4 or 12 Unicode subtables).
 std::set<uint32_t> coverage(const std::string& font, std::string& error) {
@@ -194,13 +203,15 @@ std::set<uint32_t> coverage(const std::string& font, std::string& error) {
         uint32_t format = be16(font, off);
         if (format == 4) {
             uint32_t segX2 = be16(font, off + 6);
-            size_t ends = off + 14, starts = ends + segX2 + 2, deltas = starts + segX2, ranges = deltas + segX2;
+            size_t ends = off + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
+                   ranges = deltas + segX2;
             for (uint32_t s = 0; s < segX2 / 2; ++s) {
                 uint32_t end = be16(font, ends + 2 * s), start = be16(font, starts + 2 * s);
                 uint32_t delta = be16(font, deltas + 2 * s), range = be16(font, ranges + 2 * s);
                 for (uint32_t c = start; c <= end && c != 0xffff; ++c) {
                     uint32_t glyph;
-                    if (!range) glyph = (c + delta) & 0xffff;
+                    if (!range)
+                        glyph = (c + delta) & 0xffff;
                     else {
                         uint32_t g = be16(font, ranges + 2 * s + range + 2 * (c - start));
                         glyph = g ? (g + delta) & 0xffff : 0;
@@ -227,7 +238,8 @@ std::vector<uint32_t> utf8ToCodePoints(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
         out.push_back(cp);
         i += n;
     }
@@ -267,8 +279,11 @@ TEST_P(TrueTypeFont, CoversEnglishVietnameseAndTheCatalogues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, TrueTypeFont,
-                         testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf"),
-                         [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
+                         testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf",
+                                         "fontsKRX/UTM_DK_Drop_Dead.ttf"),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                             return world_test::caseName(i.param);
+                         });
 
 // ---- through the engine ----------------------------------------------------
 
@@ -291,7 +306,9 @@ TEST_P(EngineBitmapFont, LoadsAndLaysOutTheGamesTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, EngineBitmapFont, testing::ValuesIn(fonts()),
-                         [](const testing::TestParamInfo<FontCase>& i) { return world_test::caseName(i.param.path); });
+                         [](const testing::TestParamInfo<FontCase>& i) {
+                             return world_test::caseName(i.param.path);
+                         });
 
 class EngineTrueType : public testing::TestWithParam<std::string> {};
 
@@ -306,7 +323,10 @@ TEST_P(EngineTrueType, RendersEnglishAndVietnamese) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, EngineTrueType,
-                         testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf"),
-                         [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
+                         testing::Values("fonts/arial.ttf", "fontsKRX/UTM_BRUSHSCI.ttf",
+                                         "fontsKRX/UTM_DK_Drop_Dead.ttf"),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                             return world_test::caseName(i.param);
+                         });
 
 }  // namespace

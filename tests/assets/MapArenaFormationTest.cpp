@@ -44,7 +44,8 @@ TEST_P(Arena, IsTwoWidestScreensWideAndTilesSeamlessly) {
     for (auto& l : map_.layers) {
         for (int r = 0; r < map_.height; ++r) {
             const uint32_t first = l.gids[static_cast<size_t>(r * map_.width)] & eng::kTmxGidMask;
-            const uint32_t last = l.gids[static_cast<size_t>(r * map_.width + map_.width - 1)] & eng::kTmxGidMask;
+            const uint32_t last =
+                l.gids[static_cast<size_t>(r * map_.width + map_.width - 1)] & eng::kTmxGidMask;
             EXPECT_EQ(first == 0, last == 0) << l.name << " row " << r;
             if (l.name == "ground") {
                 const uint32_t second = l.gids[static_cast<size_t>(r * map_.width + 1)] & eng::kTmxGidMask;
@@ -56,7 +57,9 @@ TEST_P(Arena, IsTwoWidestScreensWideAndTilesSeamlessly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Arena, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Stage" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Stage" + std::to_string(i.param);
+                         });
 
 class Formation : public ::testing::TestWithParam<maptest::Formation> {};
 
@@ -80,7 +83,8 @@ TEST_P(Formation, HoldsSpacedCoinsInItsNamedGroup) {
         EXPECT_GE(a.getFloat("y"), 0.375 * tile);
         for (size_t j = i + 1; j < g->objects.size(); ++j) {
             const auto& b = g->objects[j];
-            EXPECT_GE(std::hypot(a.getFloat("x") - b.getFloat("x"), a.getFloat("y") - b.getFloat("y")), 0.9 * tile)
+            EXPECT_GE(std::hypot(a.getFloat("x") - b.getFloat("x"), a.getFloat("y") - b.getFloat("y")),
+                      0.9 * tile)
                 << "coins " << i << " and " << j << " touch";
         }
         // The hero reaches it with a double jump.
@@ -108,7 +112,8 @@ TEST(MapTilesets, PicturesExistInTheBuiltAssets) {
     if (missing.size() == 4) {
         std::string list;
         for (auto& m : missing) list += " " + m;
-        GTEST_SKIP() << "the stage tilesets are not generated in " << PEAKRIDER_TEST_ASSETS << " yet:" << list;
+        GTEST_SKIP() << "the stage tilesets are not generated in " << PEAKRIDER_TEST_ASSETS
+                     << " yet:" << list;
     }
     for (auto& m : missing) ADD_FAILURE() << m << " is not in the built assets";
 }

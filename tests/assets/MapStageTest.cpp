@@ -27,12 +27,15 @@ struct MapCase {
     std::string label() const { return "Stage" + std::to_string(stage) + "Map" + std::to_string(map); }
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.path(); }
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << c.path();
+}
 
 const std::vector<MapCase>& allMaps() {
-    static const std::vector<MapCase> m = {{1, 0, false}, {1, 1, false}, {1, 2, false}, {1, 3, true},  {2, 1, false},
-                                           {2, 2, false}, {2, 3, true},  {3, 1, false}, {3, 2, true},  {4, 1, false},
-                                           {4, 2, false}, {4, 3, false}, {4, 4, true}};
+    static const std::vector<MapCase> m = {{1, 0, false}, {1, 1, false}, {1, 2, false}, {1, 3, true},
+                                           {2, 1, false}, {2, 2, false}, {2, 3, true},  {3, 1, false},
+                                           {3, 2, true},  {4, 1, false}, {4, 2, false}, {4, 3, false},
+                                           {4, 4, true}};
     return m;
 }
 
@@ -70,13 +73,17 @@ bool drawnSurface(const TmxMapData& map, const Strip& s) {
     if (!layer) return false;
     const int top = map.height - static_cast<int>(std::lround(s.y / map.tileHeight));
     if (top < 0 || top >= map.height) return false;
-    for (int c = static_cast<int>(s.x0 / map.tileWidth); c < static_cast<int>(std::ceil(s.x1 / map.tileWidth)); ++c)
-        if (c < 0 || c >= map.width || (layer->gids[static_cast<size_t>(top * map.width + c)] & eng::kTmxGidMask) == 0)
+    for (int c = static_cast<int>(s.x0 / map.tileWidth);
+         c < static_cast<int>(std::ceil(s.x1 / map.tileWidth)); ++c)
+        if (c < 0 || c >= map.width ||
+            (layer->gids[static_cast<size_t>(top * map.width + c)] & eng::kTmxGidMask) == 0)
             return false;
     return true;
 }
 
-double mapWidthPx(const TmxMapData& m) { return static_cast<double>(m.width) * m.tileWidth; }
+double mapWidthPx(const TmxMapData& m) {
+    return static_cast<double>(m.width) * m.tileWidth;
+}
 
 class StageMap : public ::testing::TestWithParam<MapCase> {
 protected:
@@ -102,12 +109,14 @@ TEST_P(StageMap, IsOrthogonalWithTenRowsAndDrawnTiles) {
             if (id == 0) continue;
             anyTile = true;
             EXPECT_GE(static_cast<int>(id), ts.firstGid);
-            EXPECT_LT(static_cast<int>(id), ts.firstGid + ts.tileCount) << l.name << " uses a tile the set lacks";
+            EXPECT_LT(static_cast<int>(id), ts.firstGid + ts.tileCount)
+                << l.name << " uses a tile the set lacks";
         }
     }
     EXPECT_TRUE(anyTile);
     // What the hero walks on is drawn.
-    for (auto& g : sortedGround(map_)) EXPECT_TRUE(drawnSurface(map_, g)) << "ground at x " << g.x0 << " is invisible";
+    for (auto& g : sortedGround(map_))
+        EXPECT_TRUE(drawnSurface(map_, g)) << "ground at x " << g.x0 << " is invisible";
 }
 
 TEST_P(StageMap, IsLongerThanTheWidestScreenByFourScreens) {
@@ -117,11 +126,12 @@ TEST_P(StageMap, IsLongerThanTheWidestScreenByFourScreens) {
 }
 
 TEST_P(StageMap, ReadsOnlyGroupsTheGameKnows) {
-    std::set<std::string> known = {"ground", "under_ground", "coin_bag", "coin_bullion", "item", "boss",
-                                   "coming_boss", "moon", "changebg", "tut"};
+    std::set<std::string> known = {"ground", "under_ground", "coin_bag", "coin_bullion", "item",
+                                   "boss",   "coming_boss",  "moon",     "changebg",     "tut"};
     for (auto& e : maptest::enemyGroups()) known.insert(e);
     for (auto& f : maptest::formations()) known.insert(f.anchorGroup);
-    for (auto& g : map_.objectGroups) EXPECT_EQ(known.count(g.name), 1u) << "unknown group '" << g.name << "'";
+    for (auto& g : map_.objectGroups)
+        EXPECT_EQ(known.count(g.name), 1u) << "unknown group '" << g.name << "'";
 }
 
 TEST_P(StageMap, GroundStartsAtZeroAndEndsOnAScreenOfFlatGround) {
@@ -182,7 +192,8 @@ TEST_P(StageMap, PlatformsCanBeReachedFromTheGround) {
             const double doubleApex = v * v / g;  // two jump apexes, in points
             const double rise = (p.y - base->y) * maptest::mapScale(map_, s);
             EXPECT_GT(rise, 0) << "platform at x " << p.x0;
-            EXPECT_LE(rise, 0.75 * doubleApex) << "platform at x " << p.x0 << " is out of reach on " << s.name;
+            EXPECT_LE(rise, 0.75 * doubleApex)
+                << "platform at x " << p.x0 << " is out of reach on " << s.name;
         }
     }
 }
@@ -209,8 +220,10 @@ TEST_P(StageMap, EnemiesStandOnGroundAndFitTheirPoolsOnEveryScreen) {
         for (auto& s : maptest::screens()) {
             const double window = maptest::kWidth / maptest::mapScale(map_, s);
             for (size_t i = 0; i < xs.size(); ++i) {
-                const auto n = std::upper_bound(xs.begin(), xs.end(), xs[i] + window - 1e-6) - (xs.begin() + static_cast<long>(i));
-                EXPECT_LE(n, 5) << n << " of " << kind << " within one " << s.name << " screen from x " << xs[i];
+                const auto n = std::upper_bound(xs.begin(), xs.end(), xs[i] + window - 1e-6) -
+                               (xs.begin() + static_cast<long>(i));
+                EXPECT_LE(n, 5) << n << " of " << kind << " within one " << s.name << " screen from x "
+                                << xs[i];
             }
         }
     }

@@ -10,7 +10,9 @@
 namespace maptest {
 
 namespace {
-std::string sourceAsset(const std::string& rel) { return std::string(PEAKRIDER_SOURCE_DIR) + "/assets/" + rel; }
+std::string sourceAsset(const std::string& rel) {
+    return std::string(PEAKRIDER_SOURCE_DIR) + "/assets/" + rel;
+}
 }  // namespace
 
 bool loadMap(const std::string& rel, eng::TmxMapData& out, std::string& error) {
@@ -40,13 +42,15 @@ std::vector<Strip> strips(const eng::TmxMapData& map, const std::string& group) 
 }
 
 const std::vector<Screen>& screens() {
-    static const std::vector<Screen> s = {{"21:9", kWidth * 9 / 21},   {"19.5:9", kWidth * 9 / 19.5},
-                                          {"16:9", kWidth * 9 / 16},   {"16:10", kWidth * 10 / 16},
-                                          {"3:2", kWidth * 2 / 3},     {"4:3", kWidth * 3 / 4}};
+    static const std::vector<Screen> s = {{"21:9", kWidth * 9 / 21}, {"19.5:9", kWidth * 9 / 19.5},
+                                          {"16:9", kWidth * 9 / 16}, {"16:10", kWidth * 10 / 16},
+                                          {"3:2", kWidth * 2 / 3},   {"4:3", kWidth * 3 / 4}};
     return s;
 }
 
-double mapScale(const eng::TmxMapData& map, const Screen& s) { return s.height / (10.0 * map.tileHeight); }
+double mapScale(const eng::TmxMapData& map, const Screen& s) {
+    return s.height / (10.0 * map.tileHeight);
+}
 
 double doubleJumpReach(double screenHeight, double dh) {
     const double run = kWidth / 2.3;             // points per second
@@ -60,20 +64,24 @@ double doubleJumpReach(double screenHeight, double dh) {
 }
 
 const std::vector<Formation>& formations() {
-    static const std::vector<Formation> f = {
-        {"coin_tim", "Map/tim.tmx", "tim"},          {"coin_straight", "Map/straight.tmx", "straight"},
-        {"coin_parabol", "Map/parapol.tmx", "parapol"}, {"coin_square", "Map/square.tmx", "square"},
-        {"coin_zigzag", "Map/zigzag.tmx", "zigzag"}, {"coin_zigzag2", "Map/zigzag2.tmx", "zigzag2"},
-        {"coin_circle", "Map/circle.tmx", "circle"}};
+    static const std::vector<Formation> f = {{"coin_tim", "Map/tim.tmx", "tim"},
+                                             {"coin_straight", "Map/straight.tmx", "straight"},
+                                             {"coin_parabol", "Map/parapol.tmx", "parapol"},
+                                             {"coin_square", "Map/square.tmx", "square"},
+                                             {"coin_zigzag", "Map/zigzag.tmx", "zigzag"},
+                                             {"coin_zigzag2", "Map/zigzag2.tmx", "zigzag2"},
+                                             {"coin_circle", "Map/circle.tmx", "circle"}};
     return f;
 }
 
 const std::vector<std::string>& enemyGroups() {
-    static const std::vector<std::string> g = {
-        "wooder",       "toanchan_student", "toanchan_student2", "bee",        "lms_student lv1",
-        "lms_student lv2", "tnb",           "hoacdo_1",          "hoacdo_2",   "datnhiba_1",
-        "datnhiba_2",   "chonggo",          "chonggo2",          "chonggo3",   "linhcamgiao1",
-        "linhcamgiao2", "linhtenthang",     "linhtenxien",       "linhcamroi"};
+    static const std::vector<std::string> g = {"wooder",       "toanchan_student", "toanchan_student2",
+                                               "bee",          "lms_student lv1",  "lms_student lv2",
+                                               "tnb",          "hoacdo_1",         "hoacdo_2",
+                                               "datnhiba_1",   "datnhiba_2",       "chonggo",
+                                               "chonggo2",     "chonggo3",         "linhcamgiao1",
+                                               "linhcamgiao2", "linhtenthang",     "linhtenxien",
+                                               "linhcamroi"};
     return g;
 }
 

@@ -42,7 +42,9 @@ struct Formation {
     const char* group;
 };
 const std::vector<Formation>& formations();
-inline void PrintTo(const Formation& f, std::ostream* os) { *os << f.file; }
+inline void PrintTo(const Formation& f, std::ostream* os) {
+    *os << f.file;
+}
 
 const std::vector<std::string>& enemyGroups();
 

@@ -28,11 +28,15 @@ std::vector<RunCase> runs() {
                               {"Effect/firework_star.plist", 0.1f, 6, 40, false},
                               {"UI/UI_intro/feather1.plist", 0, 240, 3, false},
                               {"UI/UI_intro/feather2.plist", 0, 240, 3, false}};
-    const char* previews[][2] = {{"PreviewDuongQua", "DQ"}, {"PreviewCoCo", "CL"}, {"PreviewHoangDung", "HD"},
-                                 {"PreviewHoangDuocSu", "HDS"}, {"PreviewQuachTinh", "QT"}};
+    const char* previews[][2] = {{"PreviewDuongQua", "DQ"},
+                                 {"PreviewCoCo", "CL"},
+                                 {"PreviewHoangDung", "HD"},
+                                 {"PreviewHoangDuocSu", "HDS"},
+                                 {"PreviewQuachTinh", "QT"}};
     for (auto& p : previews)
         for (int k = 1; k <= 2; ++k)
-            v.push_back({std::string("UI/UI_main_menu/") + p[0] + "/" + p[1] + "_effect" + std::to_string(k) + ".plist",
+            v.push_back({std::string("UI/UI_main_menu/") + p[0] + "/" + p[1] + "_effect" + std::to_string(k) +
+                             ".plist",
                          0, 180, 20, false});
     return v;
 }
@@ -67,6 +71,8 @@ TEST_P(ParticleRun, BehavesAsTheGameNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Particle, ParticleRun, testing::ValuesIn(runs()),
-                         [](const testing::TestParamInfo<RunCase>& i) { return world_test::caseName(i.param.path); });
+                         [](const testing::TestParamInfo<RunCase>& i) {
+                             return world_test::caseName(i.param.path);
+                         });
 
 }  // namespace

@@ -2,16 +2,15 @@
 // engine's TMX loader: the object groups and names the game looks up, and
 // pictures that match the maps drawn over them.
 #include <gtest/gtest.h>
-
-#include <pugixml.hpp>
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <pugixml.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,8 +100,9 @@ TEST_P(GoldPack, IsAPictureWithSparkles) {
     expectPictureMap(m);
     expectTwinkles(m);
 }
-INSTANTIATE_TEST_SUITE_P(Ui, GoldPack, testing::Range(1, 5),
-                         [](const testing::TestParamInfo<int>& i) { return "pack" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Ui, GoldPack, testing::Range(1, 5), [](const testing::TestParamInfo<int>& i) {
+    return "pack" + std::to_string(i.param);
+});
 
 TEST_F(UiMap, StageMapHasTwelveButtonsOnItsPath) {
     auto m = load("UI/Select_Stage/config_map.tmx");
@@ -163,18 +163,19 @@ TEST_P(UiFormation, CoinsSitApartAboveTheAnchor) {
         for (size_t j = i + 1; j < g->objects.size(); ++j) {
             const auto& b = g->objects[j];
             minGap = std::min(minGap, static_cast<double>(std::hypot(a.getFloat("x") - b.getFloat("x"),
-                                                                              a.getFloat("y") - b.getFloat("y"))));
+                                                                     a.getFloat("y") - b.getFloat("y"))));
         }
     }
     EXPECT_GE(minGap, 0.9 * m.tileHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, UiFormation,
-                         testing::Values(FormationCase{"tim.tmx", "tim"}, FormationCase{"straight.tmx", "straight"},
-                                         FormationCase{"parapol.tmx", "parapol"}, FormationCase{"square.tmx", "square"},
-                                         FormationCase{"zigzag.tmx", "zigzag"}, FormationCase{"zigzag2.tmx", "zigzag2"},
-                                         FormationCase{"circle.tmx", "circle"}),
-                         [](const testing::TestParamInfo<FormationCase>& i) { return i.param.group; });
+INSTANTIATE_TEST_SUITE_P(
+    Ui, UiFormation,
+    testing::Values(FormationCase{"tim.tmx", "tim"}, FormationCase{"straight.tmx", "straight"},
+                    FormationCase{"parapol.tmx", "parapol"}, FormationCase{"square.tmx", "square"},
+                    FormationCase{"zigzag.tmx", "zigzag"}, FormationCase{"zigzag2.tmx", "zigzag2"},
+                    FormationCase{"circle.tmx", "circle"}),
+    [](const testing::TestParamInfo<FormationCase>& i) { return i.param.group; });
 
 // ---- sprite sheets ---------------------------------------------------------
 
@@ -210,7 +211,8 @@ TEST_P(SpriteSheet, NamesEveryFrameInsideItsTexture) {
         for (pugi::xml_node fk = d.child("key"); fk; fk = fk.next_sibling("key")) {
             if (std::string(fk.text().get()) != "frame") continue;
             int x, y, w, h;
-            ASSERT_EQ(std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
+            ASSERT_EQ(std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4)
+                << name;
             EXPECT_LE(x + w, tex.w()) << name;
             EXPECT_LE(y + h, tex.h()) << name;
             if (GetParam().squareFrames) {
@@ -224,8 +226,8 @@ TEST_P(SpriteSheet, NamesEveryFrameInsideItsTexture) {
 INSTANTIATE_TEST_SUITE_P(
     Ui, SpriteSheet,
     testing::Values(SheetCase{"item/coin.plist",
-                              {"coin_01.png", "coin_02.png", "coin_03.png", "coin_04.png", "coin_05.png", "coin_06.png",
-                               "coin_07.png", "coin_08.png"},
+                              {"coin_01.png", "coin_02.png", "coin_03.png", "coin_04.png", "coin_05.png",
+                               "coin_06.png", "coin_07.png", "coin_08.png"},
                               true},
                     SheetCase{"Map/bg.plist", {"cloud.png", "light.png", "moon.png"}, false}),
     [](const testing::TestParamInfo<SheetCase>& i) { return world_test::caseName(i.param.plist); });
@@ -273,6 +275,8 @@ TEST_P(CataloguePictures, EveryNamedPictureLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, CataloguePictures, testing::Values("json/Hero.json", "json/Menu.json"),
-                         [](const testing::TestParamInfo<std::string>& i) { return world_test::caseName(i.param); });
+                         [](const testing::TestParamInfo<std::string>& i) {
+                             return world_test::caseName(i.param);
+                         });
 
 }  // namespace

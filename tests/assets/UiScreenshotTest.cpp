@@ -39,7 +39,8 @@ protected:
         vs_ = eng::Director::getInstance()->getVisibleSize();
     }
     // A sprite of `file` scaled by `scale`, anchored at `anchor`, at `pos`.
-    eng::Sprite* put(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float sx, float sy, int z = 0) {
+    eng::Sprite* put(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float sx, float sy,
+                     int z = 0) {
         eng::Sprite* s = eng::Sprite::create(file);
         EXPECT_NE(s, nullptr) << file;
         if (!s) return nullptr;
@@ -49,12 +50,14 @@ protected:
         parent->addChild(s, z);
         return s;
     }
-    eng::Sprite* putWidth(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float width, int z = 0) {
+    eng::Sprite* putWidth(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float width,
+                          int z = 0) {
         eng::Sprite* s = put(parent, file, pos, anchor, 1, 1, z);
         if (s) s->setScale(width / s->getContentSize().width);
         return s;
     }
-    eng::Sprite* putHeight(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float height, int z = 0) {
+    eng::Sprite* putHeight(eng::Node* parent, const std::string& file, Vec2 pos, Vec2 anchor, float height,
+                           int z = 0) {
         eng::Sprite* s = put(parent, file, pos, anchor, 1, 1, z);
         if (s) s->setScale(height / s->getContentSize().height);
         return s;
@@ -86,9 +89,11 @@ TEST_F(Screenshot, TitleScreen) {
     eng::Sprite* bg = put(scene_, "UI/UI_intro/background.jpg", {W / 2, H / 2}, {0.5f, 0.5f}, 1, 1);
     ASSERT_NE(bg, nullptr);
     bg->setScale(std::max(W / bg->getContentSize().width, H / bg->getContentSize().height));
-    eng::Sprite* heroes = put(scene_, "UI/UI_intro/character_startmenu.png", {W / 2, H / 2}, {1, 0.5f}, 1, 1, 1);
+    eng::Sprite* heroes =
+        put(scene_, "UI/UI_intro/character_startmenu.png", {W / 2, H / 2}, {1, 0.5f}, 1, 1, 1);
     ASSERT_NE(heroes, nullptr);
-    heroes->setScale(std::min(0.45f * W / heroes->getContentSize().width, 0.9f * H / heroes->getContentSize().height));
+    heroes->setScale(
+        std::min(0.45f * W / heroes->getContentSize().width, 0.9f * H / heroes->getContentSize().height));
 
     eng::TmxMapData logo;
     std::string error;
@@ -100,7 +105,8 @@ TEST_F(Screenshot, TitleScreen) {
     const auto* twinkles = logo.findObjectGroup("Twinkle");
     ASSERT_NE(twinkles, nullptr);
     for (auto& o : twinkles->objects) {
-        eng::Sprite* t = put(name, "UI/twinkle.png", {o.getFloat("x"), o.getFloat("y")}, {0.5f, 0.5f}, 1, 1, 1);
+        eng::Sprite* t =
+            put(name, "UI/twinkle.png", {o.getFloat("x"), o.getFloat("y")}, {0.5f, 0.5f}, 1, 1, 1);
         ASSERT_NE(t, nullptr);
         t->setScale(0.4f * ls.height / t->getContentSize().height);
     }
@@ -178,8 +184,8 @@ TEST_F(Screenshot, StageWithTilesAndHud) {
     };
     float a = 1;  // aspect factor on 16:9
     Vec2 av = spot("avatar");
-    eng::Sprite* portrait = putHeight(scene_, "UI/UI_info_ingame/avatar_DuongQua.png", av, {0.5f, 0.5f},
-                                      H / (4.7f * a), 10);
+    eng::Sprite* portrait =
+        putHeight(scene_, "UI/UI_info_ingame/avatar_DuongQua.png", av, {0.5f, 0.5f}, H / (4.7f * a), 10);
     ASSERT_NE(portrait, nullptr);
     float pw = portrait->getContentSize().width * portrait->getScaleX();
     Vec2 bloodAt(av.x + 0.2f * pw, av.y - 0.1f * pw);
@@ -188,27 +194,30 @@ TEST_F(Screenshot, StageWithTilesAndHud) {
     eng::Size bb = blood->getContentSize();
     const int segments = 4;
     for (int i = 0; i < segments - 1; ++i) {  // one heart segment lost
-        eng::Sprite* seg = put(blood, "UI/UI_info_ingame/blood.png",
-                               {bb.width / 11 + i * bb.width * 0.7018f / segments, 0.295f * bb.height}, {0, 0}, 1, 1);
+        eng::Sprite* seg =
+            put(blood, "UI/UI_info_ingame/blood.png",
+                {bb.width / 11 + i * bb.width * 0.7018f / segments, 0.295f * bb.height}, {0, 0}, 1, 1);
         ASSERT_NE(seg, nullptr);
         seg->setScale(bb.width * 0.7018f / segments / seg->getContentSize().width,
                       0.33f * bb.height / seg->getContentSize().height);
     }
-    eng::Sprite* coins =
-        putHeight(scene_, "UI/UI_info_ingame/money_board.png", {spot("money_board").x, bloodAt.y}, {0, 0}, H / 10, 10);
+    eng::Sprite* coins = putHeight(scene_, "UI/UI_info_ingame/money_board.png",
+                                   {spot("money_board").x, bloodAt.y}, {0, 0}, H / 10, 10);
     ASSERT_NE(coins, nullptr);
     float cw = coins->getContentSize().width * coins->getScaleX(), ch = H / 10;
-    eng::Sprite* score =
-        putHeight(scene_, "UI/UI_info_ingame/score_board.png", {spot("score_board").x, bloodAt.y}, {0, 0}, H / 9, 10);
+    eng::Sprite* score = putHeight(scene_, "UI/UI_info_ingame/score_board.png",
+                                   {spot("score_board").x, bloodAt.y}, {0, 0}, H / 9, 10);
     ASSERT_NE(score, nullptr);
     float fs = ch * 0.6f / (a - 0.15f);
-    label(scene_, "fonts/font_coin-export.fnt", "12500", {spot("money_board").x + 1.35f * cw, bloodAt.y + 0.25f * ch},
-          {0, 0}, fs, 10);
+    label(scene_, "fonts/font_coin-export.fnt", "12500",
+          {spot("money_board").x + 1.35f * cw, bloodAt.y + 0.25f * ch}, {0, 0}, fs, 10);
     label(scene_, "fonts/font_diamond-export.fnt", "482000",
-          {spot("score_board").x + 1.15f * score->getContentSize().width * score->getScaleX(), bloodAt.y + 0.25f * ch},
+          {spot("score_board").x + 1.15f * score->getContentSize().width * score->getScaleX(),
+           bloodAt.y + 0.25f * ch},
           {0, 0}, fs, 10);
     putHeight(scene_, "UI/btn_pause.png", {W - 0.05f * W, av.y}, {0.5f, 0.5f}, H / 9, 10);
-    putWidth(scene_, "UI/UI_info_ingame/distance.png", {0.4f * W, spot("distance_bar").y}, {0, 0.5f}, 0.5f * W, 10);
+    putWidth(scene_, "UI/UI_info_ingame/distance.png", {0.4f * W, spot("distance_bar").y}, {0, 0.5f},
+             0.5f * W, 10);
     putWidth(scene_, "UI/UI_info_ingame/point_DuongQua.png", {0.5f * W, spot("distance_bar").y}, {0.5f, 0.5f},
              H / 8, 11);
     Vec2 atk(0.88f * W, 0.2f * H);
@@ -217,7 +226,8 @@ TEST_F(Screenshot, StageWithTilesAndHud) {
     for (int k = 0; k < 3; ++k) {
         float ang = 3.1416f * (1 - 0.25f * k);
         putHeight(scene_, "UI/Btn_skill/DuongQua_skill" + std::to_string(k + 1) + ".png",
-                  {atk.x + 0.15f * W * std::cos(ang), atk.y + 0.15f * W * std::sin(ang)}, {0.5f, 0.5f}, H / 7, 10);
+                  {atk.x + 0.15f * W * std::cos(ang), atk.y + 0.15f * W * std::sin(ang)}, {0.5f, 0.5f}, H / 7,
+                  10);
     }
     putHeight(scene_, "UI/Btn_skill/btn_callbird.png", spot("btn_special"), {0.5f, 0.5f}, H / 7, 10);
     shoot("stage1_hud.png");
@@ -228,18 +238,21 @@ TEST_F(Screenshot, PauseDialog) {
     eng::Sprite* bg = put(scene_, "Map/map3/bg1_1.png", {0, H / 2}, {0, 0.5f}, 1, 1);
     ASSERT_NE(bg, nullptr);
     bg->setScale(W / bg->getContentSize().width);
-    eng::Sprite* paper = putWidth(scene_, "UI/UI_Endgame/paper_pause.png", {W / 2, H / 2}, {0.5f, 0.5f}, W / 2, 5);
+    eng::Sprite* paper =
+        putWidth(scene_, "UI/UI_Endgame/paper_pause.png", {W / 2, H / 2}, {0.5f, 0.5f}, W / 2, 5);
     ASSERT_NE(paper, nullptr);
     eng::Size ps = paper->getContentSize();
     for (float x : {0.25f, 0.63f}) {
-        put(paper, "UI/UI_main_menu/SettingBoard/btn_off.png", {x * ps.width, 0.7f * ps.height}, {0.5f, 0.5f}, 1, 1);
-        put(paper, "UI/UI_main_menu/SettingBoard/btn_on.png", {x * ps.width, 0.7f * ps.height}, {0.5f, 0.5f}, 1, 1, 1);
+        put(paper, "UI/UI_main_menu/SettingBoard/btn_off.png", {x * ps.width, 0.7f * ps.height}, {0.5f, 0.5f},
+            1, 1);
+        put(paper, "UI/UI_main_menu/SettingBoard/btn_on.png", {x * ps.width, 0.7f * ps.height}, {0.5f, 0.5f},
+            1, 1, 1);
     }
     put(paper, "UI/UI_Endgame/btn_home.png", {ps.width / 3, ps.height / 3}, {0.5f, 0.5f}, 1, 1);
     put(paper, "UI/UI_Endgame/btn_resume.png", {2 * ps.width / 3, ps.height / 3}, {0.5f, 0.5f}, 1, 1);
     shoot("dialog_pause.png");
-    eng::Color4B resume = at({W / 2 - W / 4 + 2 * (W / 2) / 3, H / 2 - W / 4 * ps.height / ps.width + (W / 2) *
-                                                                    ps.height / ps.width / 3});
+    eng::Color4B resume = at({W / 2 - W / 4 + 2 * (W / 2) / 3,
+                              H / 2 - W / 4 * ps.height / ps.width + (W / 2) * ps.height / ps.width / 3});
     EXPECT_GT(resume.g, resume.r) << "the green resume button sits at (2pw/3, ph/3)";
 }
 
@@ -248,7 +261,8 @@ TEST_F(Screenshot, StageClearDialog) {
     eng::Sprite* bg = put(scene_, "Map/map4/bg1_1.png", {0, H / 2}, {0, 0.5f}, 1, 1);
     ASSERT_NE(bg, nullptr);
     bg->setScale(W / bg->getContentSize().width);
-    eng::Sprite* paper = putWidth(scene_, "UI/UI_Endgame/paper.png", {W / 2, 0.4f * H}, {0.5f, 0.5f}, W / 1.8f, 5);
+    eng::Sprite* paper =
+        putWidth(scene_, "UI/UI_Endgame/paper.png", {W / 2, 0.4f * H}, {0.5f, 0.5f}, W / 1.8f, 5);
     ASSERT_NE(paper, nullptr);
     float s = paper->getScaleX();
     eng::Sprite* banner = put(scene_, "UI/UI_Endgame/background_ending.png", {W / 2, 2 * H / 3 - 0.1f * H},
@@ -261,9 +275,11 @@ TEST_F(Screenshot, StageClearDialog) {
     ASSERT_NE(back, nullptr);
     float fig = 0.55f * back->getContentSize().height;
     label(paper, "fonts/font_coin-export.fnt", "1250", {0.5f * ps.width, 0.67f * ps.height}, {0, 0.5f}, fig);
-    label(paper, "fonts/font_diamond-export.fnt", "48200", {0.5f * ps.width, 0.52f * ps.height}, {0, 0.5f}, fig);
+    label(paper, "fonts/font_diamond-export.fnt", "48200", {0.5f * ps.width, 0.52f * ps.height}, {0, 0.5f},
+          fig);
     label(paper, "fonts/font_coin-export.fnt", "+125", {0.55f * ps.width, 0.33f * ps.height}, {0, 0.5f}, fig);
-    label(paper, "fonts/font_diamond-export.fnt", "+4820", {0.55f * ps.width, 0.22f * ps.height}, {0, 0.5f}, fig);
+    label(paper, "fonts/font_diamond-export.fnt", "+4820", {0.55f * ps.width, 0.22f * ps.height}, {0, 0.5f},
+          fig);
     put(paper, "UI/UI_Endgame/btn_facebook.png", {0.5f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
     put(paper, "UI/UI_Endgame/btn_next.png", {0.7f * ps.width, 0}, {0.5f, 0.5f}, 1, 1);
     shoot("dialog_stage_clear.png");
@@ -275,38 +291,45 @@ TEST_F(Screenshot, MainMenuWithBarsAndShop) {
     ASSERT_NE(bg, nullptr);
     bg->setScale(std::max(W / bg->getContentSize().width, H / bg->getContentSize().height));
     float barH = 0.1f * H;
-    putHeight(scene_, "UI/UI_main_menu/TopMenu/btn_back.png", {0.05f * W, H - barH / 2}, {0.5f, 0.5f}, barH * 0.9f, 5);
-    eng::Sprite* lives = putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_life.png", {0.12f * W, H - barH / 2},
-                                   {0, 0.5f}, barH * 0.8f, 5);
+    putHeight(scene_, "UI/UI_main_menu/TopMenu/btn_back.png", {0.05f * W, H - barH / 2}, {0.5f, 0.5f},
+              barH * 0.9f, 5);
+    eng::Sprite* lives = putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_life.png",
+                                   {0.12f * W, H - barH / 2}, {0, 0.5f}, barH * 0.8f, 5);
     ASSERT_NE(lives, nullptr);
     for (int i = 0; i < 5; ++i)
-        put(lives, "UI/UI_main_menu/TopMenu/icon_life.png", {40.0f / 1.8f + i * 56 / 1.8f, lives->getContentSize().height / 2},
-            {0.5f, 0.5f}, 0.7f, 0.7f);
-    putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_money.png", {0.5f * W, H - barH / 2}, {0, 0.5f}, barH * 0.8f, 5);
-    putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_diamond.png", {0.75f * W, H - barH / 2}, {0, 0.5f}, barH * 0.8f,
-              5);
-    eng::Sprite* shop = put(scene_, "UI/UI_main_menu/ShopBoard/board_shop.png", {W / 2, 0.47f * H}, {0.5f, 0.5f}, 1, 1, 6);
+        put(lives, "UI/UI_main_menu/TopMenu/icon_life.png",
+            {40.0f / 1.8f + i * 56 / 1.8f, lives->getContentSize().height / 2}, {0.5f, 0.5f}, 0.7f, 0.7f);
+    putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_money.png", {0.5f * W, H - barH / 2}, {0, 0.5f},
+              barH * 0.8f, 5);
+    putHeight(scene_, "UI/UI_main_menu/TopMenu/frame_diamond.png", {0.75f * W, H - barH / 2}, {0, 0.5f},
+              barH * 0.8f, 5);
+    eng::Sprite* shop =
+        put(scene_, "UI/UI_main_menu/ShopBoard/board_shop.png", {W / 2, 0.47f * H}, {0.5f, 0.5f}, 1, 1, 6);
     ASSERT_NE(shop, nullptr);
-    shop->setScale(0.9f * W / shop->getContentSize().width * 0.8f, 0.8f * H / shop->getContentSize().height * 0.8f);
+    shop->setScale(0.9f * W / shop->getContentSize().width * 0.8f,
+                   0.8f * H / shop->getContentSize().height * 0.8f);
     eng::Size ss = shop->getContentSize();
-    put(shop, "UI/UI_main_menu/ShopBoard/tab_gold_on.png", {0.3f * ss.width, 0.82f * ss.height}, {0.5f, 0.5f}, 1, 1);
-    put(shop, "UI/UI_main_menu/ShopBoard/tab_energy_off.png", {0.7f * ss.width, 0.82f * ss.height}, {0.5f, 0.5f}, 1, 1);
+    put(shop, "UI/UI_main_menu/ShopBoard/tab_gold_on.png", {0.3f * ss.width, 0.82f * ss.height}, {0.5f, 0.5f},
+        1, 1);
+    put(shop, "UI/UI_main_menu/ShopBoard/tab_energy_off.png", {0.7f * ss.width, 0.82f * ss.height},
+        {0.5f, 0.5f}, 1, 1);
     for (int i = 0; i < 4; ++i) {
         float x = (0.16f + i * 0.225f) * ss.width;
         eng::TmxMapData pack;
         std::string error;
-        ASSERT_TRUE(eng::TmxParser::loadFile("UI/UI_main_menu/ShopBoard/gold_pack_" + std::to_string(i + 1) + ".tmx",
-                                             pack, error))
+        ASSERT_TRUE(eng::TmxParser::loadFile(
+            "UI/UI_main_menu/ShopBoard/gold_pack_" + std::to_string(i + 1) + ".tmx", pack, error))
             << error;
         put(shop, pack.tilesets.at(0).image, {x, 0.45f * ss.height}, {0.5f, 0.5f}, 1, 1);
         put(shop, "UI/UI_main_menu/ShopBoard/btn_price.png", {x, 0.18f * ss.height}, {0.5f, 0.5f}, 1, 1);
     }
-    const char* bottom[] = {"btn_quest", "btn_heroes", "btn_shop", "btn_leaderboard", "btn_free_coin", "btn_setting",
-                            "btn_more_games"};
+    const char* bottom[] = {"btn_quest",     "btn_heroes",  "btn_shop",      "btn_leaderboard",
+                            "btn_free_coin", "btn_setting", "btn_more_games"};
     for (int i = 0; i < 7; ++i)
         putHeight(scene_, std::string("UI/UI_main_menu/BottomMenu/") + bottom[i] + ".png",
                   {0.06f * W + i * 0.095f * W, 0.09f * H}, {0.5f, 0.5f}, 0.15f * H, 7);
-    putHeight(scene_, "UI/UI_main_menu/BottomMenu/btn_start.png", {0.88f * W, 0.1f * H}, {0.5f, 0.5f}, 0.18f * H, 7);
+    putHeight(scene_, "UI/UI_main_menu/BottomMenu/btn_start.png", {0.88f * W, 0.1f * H}, {0.5f, 0.5f},
+              0.18f * H, 7);
     shoot("menu_shop.png");
 }
 
@@ -323,15 +346,17 @@ TEST_F(Screenshot, StageMapAndLoading) {
     for (auto& o : m.findObjectGroup("map")->objects) {
         Vec2 p(o.getFloat("x") * px, o.getFloat("y") * px);
         if (p.x > W) continue;
-        eng::Sprite* b = putWidth(scene_, o.getInt("id") <= 2 ? "UI/Select_Stage/level_on.png" : "UI/Select_Stage/level_off.png",
-                                  p, {0.5f, 0.5f}, H / 9, 2);
+        eng::Sprite* b = putWidth(
+            scene_, o.getInt("id") <= 2 ? "UI/Select_Stage/level_on.png" : "UI/Select_Stage/level_off.png", p,
+            {0.5f, 0.5f}, H / 9, 2);
         ASSERT_NE(b, nullptr);
         if (o.getInt("id") == 2) putWidth(scene_, "UI/Select_Stage/effect_lv.png", p, {0.5f, 0.5f}, W / 5, 1);
         if (o.has("boss_order"))
-            put(scene_, "UI/Select_Stage/boss_TTK_off.png", {p.x + H / 18, p.y - H / 18}, {0, 0}, b->getScaleX() * 1.5f,
-                b->getScaleX() * 1.5f, 3);
+            put(scene_, "UI/Select_Stage/boss_TTK_off.png", {p.x + H / 18, p.y - H / 18}, {0, 0},
+                b->getScaleX() * 1.5f, b->getScaleX() * 1.5f, 3);
         if (o.getInt("id") == 2)
-            putHeight(scene_, "UI/Select_Stage/ava_CoLong.png", {p.x, p.y + H / 18}, {0.5f, 0}, 0.125f * H, 4);
+            putHeight(scene_, "UI/Select_Stage/ava_CoLong.png", {p.x, p.y + H / 18}, {0.5f, 0}, 0.125f * H,
+                      4);
     }
     shoot("stage_map.png");
 
@@ -343,12 +368,15 @@ TEST_F(Screenshot, StageMapAndLoading) {
         d->setScale(side ? -dsx : dsx, dsy);
     }
     putWidth(scene_, "UI/Loading/text_loading.png", {0.25f * W, 0.6f * H}, {0.5f, 0.5f}, 0.3f * W, 11);
-    eng::Sprite* board = putWidth(scene_, "UI/Loading/board_time.png", {0.04f * W, 0.14f * H}, {0, 0.5f}, 0.55f * W, 11);
+    eng::Sprite* board =
+        putWidth(scene_, "UI/Loading/board_time.png", {0.04f * W, 0.14f * H}, {0, 0.5f}, 0.55f * W, 11);
     ASSERT_NE(board, nullptr);
     eng::Size bsz = board->getContentSize();
-    eng::Sprite* fill = put(board, "UI/Loading/time.png", {0.02f * bsz.width, bsz.height / 2}, {0, 0.5f}, 1, 1);
+    eng::Sprite* fill =
+        put(board, "UI/Loading/time.png", {0.02f * bsz.width, bsz.height / 2}, {0, 0.5f}, 1, 1);
     ASSERT_NE(fill, nullptr);
-    fill->setScale(0.96f * bsz.width / fill->getContentSize().width * 0.6f, 0.6f * bsz.height / fill->getContentSize().height);
+    fill->setScale(0.96f * bsz.width / fill->getContentSize().width * 0.6f,
+                   0.6f * bsz.height / fill->getContentSize().height);
     putHeight(scene_, "UI/Loading/hero_HoangDung.png", {W, 0}, {1, 0}, 0.98f * H, 12);
     shoot("loading.png");
 }

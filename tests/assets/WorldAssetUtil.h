@@ -13,7 +13,9 @@
 
 namespace world_test {
 
-inline std::string assetPath(const std::string& rel) { return std::string(PEAKRIDER_TEST_ASSETS) + "/" + rel; }
+inline std::string assetPath(const std::string& rel) {
+    return std::string(PEAKRIDER_TEST_ASSETS) + "/" + rel;
+}
 
 // A decoded picture in RGBA byte order.
 class Picture {

@@ -14,14 +14,14 @@ namespace {
 using world_test::Picture;
 
 enum class Shape {
-    Any,         // decodes, at least 8 x 8
-    Square,      // discs, icons, coin frames
-    Screen,      // 16:9 full-screen picture
-    Tall,        // far / middle layer: at least 1.2 x as tall as wide
-    Strip,       // near layer: full width, much wider than tall
-    Thin,        // bars and lines: at least 4 x wider than tall
-    Tileset,     // 8 x 5 tiles of 72 px (ten rows fill 720 px)
-    Portrait,    // taller than wide
+    Any,       // decodes, at least 8 x 8
+    Square,    // discs, icons, coin frames
+    Screen,    // 16:9 full-screen picture
+    Tall,      // far / middle layer: at least 1.2 x as tall as wide
+    Strip,     // near layer: full width, much wider than tall
+    Thin,      // bars and lines: at least 4 x wider than tall
+    Tileset,   // 8 x 5 tiles of 72 px (ten rows fill 720 px)
+    Portrait,  // taller than wide
 };
 
 struct PictureCase {
@@ -187,14 +187,16 @@ std::vector<PictureCase> allPictures() {
         {"UI/UI_main_menu/QuestBoard/btn_claim_1.png", Shape::Any},
         {"UI/UI_main_menu/QuestBoard/btn_claim_2.png", Shape::Any},
     };
-    for (int i = 1; i <= 5; ++i) v.push_back({"UI/UI_intro/intro_story/scene_" + std::to_string(i) + ".png", Shape::Screen});
-    for (int i = 1; i <= 7; ++i) v.push_back({"UI/UI_main_menu/DailyReward/day_" + std::to_string(i) + ".png", Shape::Portrait});
+    for (int i = 1; i <= 5; ++i)
+        v.push_back({"UI/UI_intro/intro_story/scene_" + std::to_string(i) + ".png", Shape::Screen});
+    for (int i = 1; i <= 7; ++i)
+        v.push_back({"UI/UI_main_menu/DailyReward/day_" + std::to_string(i) + ".png", Shape::Portrait});
     for (int i = 1; i <= 4; ++i) {
         v.push_back({"UI/UI_main_menu/ShopBoard/gold_pack_" + std::to_string(i) + ".png", Shape::Square});
         v.push_back({"UI/UI_main_menu/ShopBoard/energy_pack_" + std::to_string(i) + ".png", Shape::Square});
     }
-    for (const char* b : {"btn_quest", "btn_heroes", "btn_shop", "btn_leaderboard", "btn_free_coin", "btn_setting",
-                          "btn_more_games"})
+    for (const char* b : {"btn_quest", "btn_heroes", "btn_shop", "btn_leaderboard", "btn_free_coin",
+                          "btn_setting", "btn_more_games"})
         v.push_back({std::string("UI/UI_main_menu/BottomMenu/") + b + ".png", Shape::Square});
     v.push_back({"UI/UI_main_menu/BottomMenu/btn_start.png", Shape::Any});
     // Hero pictures, one naming scheme for the hero catalogue.
@@ -213,7 +215,8 @@ std::vector<PictureCase> allPictures() {
             v.push_back({"UI/UI_main_menu/HeroMenu/icon_" + key + st + ".png", Shape::Square});
     }
     // particle textures
-    for (const char* t : {"Effect/particle_earth.png", "Effect/particle_paper.png", "Effect/particle_star.png"})
+    for (const char* t :
+         {"Effect/particle_earth.png", "Effect/particle_paper.png", "Effect/particle_star.png"})
         v.push_back({t, Shape::Square});
     return v;
 }
@@ -228,25 +231,38 @@ TEST_P(PictureFile, DecodesWithTheShapeItsUseNeeds) {
     ASSERT_GE(p.h(), 8);
     double ratio = static_cast<double>(p.w()) / p.h();
     switch (c.shape) {
-    case Shape::Any: break;
-    case Shape::Square: EXPECT_EQ(p.w(), p.h()); break;
-    case Shape::Screen: EXPECT_NEAR(ratio, 16.0 / 9.0, 0.01); break;
-    case Shape::Tall: EXPECT_GE(p.h(), 1.2 * p.w()); break;
-    case Shape::Strip:
-        EXPECT_EQ(p.w(), 1280);
-        EXPECT_GE(ratio, 2.5);
-        break;
-    case Shape::Thin: EXPECT_GE(ratio, 4.0); break;
-    case Shape::Tileset:
-        EXPECT_EQ(p.w(), 8 * 72);
-        EXPECT_EQ(p.h(), 5 * 72);
-        break;
-    case Shape::Portrait: EXPECT_GT(p.h(), p.w()); break;
+        case Shape::Any:
+            break;
+        case Shape::Square:
+            EXPECT_EQ(p.w(), p.h());
+            break;
+        case Shape::Screen:
+            EXPECT_NEAR(ratio, 16.0 / 9.0, 0.01);
+            break;
+        case Shape::Tall:
+            EXPECT_GE(p.h(), 1.2 * p.w());
+            break;
+        case Shape::Strip:
+            EXPECT_EQ(p.w(), 1280);
+            EXPECT_GE(ratio, 2.5);
+            break;
+        case Shape::Thin:
+            EXPECT_GE(ratio, 4.0);
+            break;
+        case Shape::Tileset:
+            EXPECT_EQ(p.w(), 8 * 72);
+            EXPECT_EQ(p.h(), 5 * 72);
+            break;
+        case Shape::Portrait:
+            EXPECT_GT(p.h(), p.w());
+            break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(World, PictureFile, testing::ValuesIn(allPictures()),
-                         [](const testing::TestParamInfo<PictureCase>& i) { return world_test::caseName(i.param.path); });
+                         [](const testing::TestParamInfo<PictureCase>& i) {
+                             return world_test::caseName(i.param.path);
+                         });
 
 // ---- parallax layers -----------------------------------------------------
 
@@ -257,13 +273,15 @@ struct LayerCase {
 
 std::vector<LayerCase> layers() {
     std::vector<LayerCase> v;
-    for (const char* f : {"Map/map1/bg1.png", "Map/map2/bg1_1.png", "Map/map2/bg2_1.png", "Map/map2/bg3_1.png",
-                          "Map/map3/bg1_1.png", "Map/map3/bg2_1.png", "Map/map4/bg1_1.png", "Map/map4/bg2_1.png",
-                          "Map/map4/bg3_1.png", "Map/map4/bg4_1.png"})
+    for (const char* f :
+         {"Map/map1/bg1.png", "Map/map2/bg1_1.png", "Map/map2/bg2_1.png", "Map/map2/bg3_1.png",
+          "Map/map3/bg1_1.png", "Map/map3/bg2_1.png", "Map/map4/bg1_1.png", "Map/map4/bg2_1.png",
+          "Map/map4/bg3_1.png", "Map/map4/bg4_1.png"})
         v.push_back({f, true});
-    for (const char* f : {"Map/map1/bg2.png", "Map/map2/bg1_2.png", "Map/map2/bg2_2.png", "Map/map2/bg3_2.png",
-                          "Map/map3/bg1_2.png", "Map/map4/bg1_2.png", "Map/map1/bg3.png", "Map/map3/bg3.png",
-                          "Map/map4/bg3.png", "Map/map4/bg3_3.png", "Map/map4/bg4_3.png"})
+    for (const char* f :
+         {"Map/map1/bg2.png", "Map/map2/bg1_2.png", "Map/map2/bg2_2.png", "Map/map2/bg3_2.png",
+          "Map/map3/bg1_2.png", "Map/map4/bg1_2.png", "Map/map1/bg3.png", "Map/map3/bg3.png",
+          "Map/map4/bg3.png", "Map/map4/bg3_3.png", "Map/map4/bg4_3.png"})
         v.push_back({f, false});
     return v;
 }
@@ -299,7 +317,9 @@ TEST_P(ParallaxLayer, IsOpaqueOrLetsTheLayerBehindShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World, ParallaxLayer, testing::ValuesIn(layers()),
-                         [](const testing::TestParamInfo<LayerCase>& i) { return world_test::caseName(i.param.path); });
+                         [](const testing::TestParamInfo<LayerCase>& i) {
+                             return world_test::caseName(i.param.path);
+                         });
 
 // ---- tilesets --------------------------------------------------------------
 
@@ -315,21 +335,23 @@ TEST_P(Tileset, GroundTilesJoinTheirNeighbours) {
         double d = 0;
         for (int y = 0; y < T; ++y)
             for (int k = 0; k < 4; ++k)
-                d += std::abs(p.at((a % 8) * T + T - 1, (a / 8) * T + y)[k] - p.at((b % 8) * T, (b / 8) * T + y)[k]);
+                d += std::abs(p.at((a % 8) * T + T - 1, (a / 8) * T + y)[k] -
+                              p.at((b % 8) * T, (b / 8) * T + y)[k]);
         return d / (T * 4);
     };
     auto rowDiff = [&](int a, int b) {  // bottom row of tile a vs top row of tile b
         double d = 0;
         for (int x = 0; x < T; ++x)
             for (int k = 0; k < 4; ++k)
-                d += std::abs(p.at((a % 8) * T + x, (a / 8) * T + T - 1)[k] - p.at((b % 8) * T + x, (b / 8) * T)[k]);
+                d += std::abs(p.at((a % 8) * T + x, (a / 8) * T + T - 1)[k] -
+                              p.at((b % 8) * T + x, (b / 8) * T)[k]);
         return d / (T * 4);
     };
-    const int sideBySide[][2] = {{0, 1}, {1, 2}, {2, 1}, {2, 3}, {8, 9}, {9, 10}, {10, 11}, {8, 12},
-                                 {12, 13}, {13, 12}, {13, 11}, {4, 5}, {5, 6}};
+    const int sideBySide[][2] = {{0, 1},  {1, 2},   {2, 1},   {2, 3},   {8, 9}, {9, 10}, {10, 11},
+                                 {8, 12}, {12, 13}, {13, 12}, {13, 11}, {4, 5}, {5, 6}};
     for (auto& s : sideBySide) EXPECT_LE(colDiff(s[0], s[1]), 40) << s[0] << " | " << s[1];
     const int stacked[][2] = {{1, 9}, {2, 10}, {9, 12}, {10, 13}, {12, 13}, {13, 12}, {12, 12},
-                              {0, 8}, {3, 11}, {8, 8}, {11, 11}, {14, 15}, {15, 15}};
+                              {0, 8}, {3, 11}, {8, 8},  {11, 11}, {14, 15}, {15, 15}};
     for (auto& s : stacked) EXPECT_LE(rowDiff(s[0], s[1]), 40) << s[0] << " over " << s[1];
 }
 
@@ -345,7 +367,9 @@ TEST_P(Tileset, SolidGroundAndTransparentDecorations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World, Tileset, testing::Values(1, 2, 3, 4),
-                         [](const testing::TestParamInfo<int>& i) { return "stage" + std::to_string(i.param); });
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "stage" + std::to_string(i.param);
+                         });
 
 // Story pictures cover the earlier ones, so they must be fully opaque.
 class StoryScene : public testing::TestWithParam<int> {};
@@ -355,8 +379,9 @@ TEST_P(StoryScene, IsOpaque) {
     for (int y = 0; y < p.h(); y += 5)
         for (int x = 0; x < p.w(); x += 5) ASSERT_EQ(p.alpha(x, y), 255) << x << "," << y;
 }
-INSTANTIATE_TEST_SUITE_P(World, StoryScene, testing::Range(1, 6),
-                         [](const testing::TestParamInfo<int>& i) { return "scene" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(World, StoryScene, testing::Range(1, 6), [](const testing::TestParamInfo<int>& i) {
+    return "scene" + std::to_string(i.param);
+});
 
 // Pieces drawn inside another at the same scale must fit inside it.
 struct FitCase {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Base64.h"
+#include "engine/core/Inflate.h"
 #include "engine/render/ParticleConfig.h"
 #include "engine/render/Plist.h"
 
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ParticleConfig config;
     if (eng::ParticleConfig::fromPlist(*root, config, error)) {
         std::vector<uint8_t> packed, bytes;
-        if (eng::Plist::decodeBase64(config.textureImageData, packed)) eng::Plist::inflateIfCompressed(packed, bytes, error);
+        if (eng::Base64::decode(config.textureImageData, packed) && eng::Inflate::hasHeader(packed))
+            eng::Inflate::decompress(packed, eng::Inflate::Format::Auto, 64u << 20, bytes);
         (void)config.emissionRate();
     }
     if (const eng::PlistValue* frames = root->isDict() ? root->find("frames") : nullptr) {

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return tsx;
     };
 
-    std::string decoded;
-    eng::tmx::decodeBase64(input, decoded);
+    std::vector<uint8_t> decoded;
+    eng::Base64::decode(input, decoded);
 
     eng::TmxMapData map;
     std::string error;
@@ -65,12 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     renderer.setViewport({711, 400}, 1280, 720);
     if (eng::TiledMap* node = eng::TiledMap::createWithData(std::move(map))) {
         const eng::AffineTransform placements[] = {
-            eng::AffineTransform::identity(),
-            {2, 0, 0, 2, -300, -50},
-            {0.25f, 0, 0, 0.25f, 10, 10},
-            {0, 1, -1, 0, 400, 0},  // turned a quarter
-            {1e-20f, 0, 0, 1e-20f, 0, 0},
-            {1e20f, 0, 0, 1e20f, -1e20f, 0},
+            eng::AffineTransform::identity(), {2, 0, 0, 2, -300, -50},
+            {0.25f, 0, 0, 0.25f, 10, 10},     {0, 1, -1, 0, 400, 0},  // turned a quarter
+            {1e-20f, 0, 0, 1e-20f, 0, 0},     {1e20f, 0, 0, 1e20f, -1e20f, 0},
         };
         for (const auto& m : placements) {
             renderer.beginFrame({0, 0, 0, 255});

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
+#include "engine/app/App.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/App.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
@@ -33,7 +33,8 @@ public:
     }
 };
 
-const ::testing::Environment* const g_releaseCaches = ::testing::AddGlobalTestEnvironment(new ReleaseCachesAtExit);
+const ::testing::Environment* const g_releaseCaches =
+    ::testing::AddGlobalTestEnvironment(new ReleaseCachesAtExit);
 
 }  // namespace
 
@@ -53,7 +54,9 @@ std::string TempDir::operator/(const std::string& rel) const {
     return (std::filesystem::path(path_) / rel).string();
 }
 
-std::string assetDir() { return PEAKRIDER_TEST_ASSETS; }
+std::string assetDir() {
+    return PEAKRIDER_TEST_ASSETS;
+}
 
 std::string sourcePath(const std::string& rel) {
     return (std::filesystem::path(PEAKRIDER_SOURCE_DIR) / "tests" / rel).string();
@@ -112,20 +115,40 @@ void Headless::pump() {
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
     for (const Pending& e : pending) {
         switch (e.kind) {
-            case Pending::Down: in->touchBegan(e.id, e.p); break;
-            case Pending::Move: in->touchMoved(e.id, e.p); break;
-            case Pending::Up: in->touchEnded(e.id, e.p); break;
-            case Pending::KeyDown: in->keyPressed(e.key); break;
-            case Pending::KeyUp: in->keyReleased(e.key); break;
+            case Pending::Down:
+                in->touchBegan(e.id, e.p);
+                break;
+            case Pending::Move:
+                in->touchMoved(e.id, e.p);
+                break;
+            case Pending::Up:
+                in->touchEnded(e.id, e.p);
+                break;
+            case Pending::KeyDown:
+                in->keyPressed(e.key);
+                break;
+            case Pending::KeyUp:
+                in->keyReleased(e.key);
+                break;
         }
     }
 }
 
-void Headless::touchDown(eng::Vec2 p, int id) { pending_.push_back({Pending::Down, id, p, eng::KeyCode::NONE}); }
-void Headless::touchMove(eng::Vec2 p, int id) { pending_.push_back({Pending::Move, id, p, eng::KeyCode::NONE}); }
-void Headless::touchUp(eng::Vec2 p, int id) { pending_.push_back({Pending::Up, id, p, eng::KeyCode::NONE}); }
-void Headless::keyDown(eng::KeyCode k) { pending_.push_back({Pending::KeyDown, 0, {}, k}); }
-void Headless::keyUp(eng::KeyCode k) { pending_.push_back({Pending::KeyUp, 0, {}, k}); }
+void Headless::touchDown(eng::Vec2 p, int id) {
+    pending_.push_back({Pending::Down, id, p, eng::KeyCode::NONE});
+}
+void Headless::touchMove(eng::Vec2 p, int id) {
+    pending_.push_back({Pending::Move, id, p, eng::KeyCode::NONE});
+}
+void Headless::touchUp(eng::Vec2 p, int id) {
+    pending_.push_back({Pending::Up, id, p, eng::KeyCode::NONE});
+}
+void Headless::keyDown(eng::KeyCode k) {
+    pending_.push_back({Pending::KeyDown, 0, {}, k});
+}
+void Headless::keyUp(eng::KeyCode k) {
+    pending_.push_back({Pending::KeyUp, 0, {}, k});
+}
 
 void Headless::tap(eng::Vec2 p, int id) {
     touchDown(p, id);
@@ -152,7 +175,8 @@ eng::Color4B Headless::pixelAt(eng::Vec2 p) {
     int x = static_cast<int>(p.x * static_cast<float>(w) / vs.width);
     int y = h - 1 - static_cast<int>(p.y * static_cast<float>(h) / vs.height);
     if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
-    const uint8_t* px = &lastPixels_[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    const uint8_t* px =
+        &lastPixels_[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     return {px[0], px[1], px[2], px[3]};
 }
 

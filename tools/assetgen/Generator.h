@@ -48,7 +48,11 @@ struct Registrar {
 
 #define ASSETGEN_CAT2(a, b) a##b
 #define ASSETGEN_CAT(a, b) ASSETGEN_CAT2(a, b)
-#define ASSETGEN_REGISTER(NAME, FN) \
-    static ::assetgen::Registrar ASSETGEN_CAT(assetgen_registrar_, __LINE__){NAME, FN}
-#define ASSETGEN_COMMAND(FLAG, FN) \
-    static ::assetgen::CommandRegistrar ASSETGEN_CAT(assetgen_command_, __LINE__){FLAG, FN}
+#define ASSETGEN_REGISTER(NAME, FN)                                            \
+    static ::assetgen::Registrar ASSETGEN_CAT(assetgen_registrar_, __LINE__) { \
+        NAME, FN                                                               \
+    }
+#define ASSETGEN_COMMAND(FLAG, FN)                                                  \
+    static ::assetgen::CommandRegistrar ASSETGEN_CAT(assetgen_command_, __LINE__) { \
+        FLAG, FN                                                                    \
+    }

@@ -65,30 +65,46 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--out") ctx.outDir = next();
-        else if (a == "--only") only = "," + next() + ",";
-        else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
-        else if (a == "--list") list = true;
-        else if (a == "--no-generate") generate = false;
-        else if (a == "--help" || a == "-h") { usage(); return 0; }
-        else if (auto it = std::find_if(commands().begin(), commands().end(),
-                                        [&](const Command& c) { return c.flag == a; });
-                 it != commands().end())
+        if (a == "--out")
+            ctx.outDir = next();
+        else if (a == "--only")
+            only = "," + next() + ",";
+        else if (a == "--jobs")
+            jobs = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
+        else if (a == "--list")
+            list = true;
+        else if (a == "--no-generate")
+            generate = false;
+        else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else if (auto it = std::find_if(commands().begin(), commands().end(),
+                                          [&](const Command& c) { return c.flag == a; });
+                   it != commands().end())
             requested.emplace_back(&*it, next());
-        else { std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str()); usage(); return 2; }
+        else {
+            std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str());
+            usage();
+            return 2;
+        }
     }
     auto& gens = registry();
-    std::sort(gens.begin(), gens.end(), [](const Generator& a, const Generator& b) { return a.name < b.name; });
+    std::sort(gens.begin(), gens.end(),
+              [](const Generator& a, const Generator& b) { return a.name < b.name; });
     if (list) {
         for (auto& g : gens) std::puts(g.name.c_str());
         return 0;
     }
-    if (ctx.outDir.empty()) { usage(); return 2; }
+    if (ctx.outDir.empty()) {
+        usage();
+        return 2;
+    }
     std::filesystem::create_directories(ctx.outDir);
 
     std::vector<const Generator*> todo;
     for (auto& g : gens)
-        if (generate && (only.empty() || only.find("," + g.name + ",") != std::string::npos)) todo.push_back(&g);
+        if (generate && (only.empty() || only.find("," + g.name + ",") != std::string::npos))
+            todo.push_back(&g);
 
     std::atomic<size_t> nextJob{0};
     std::atomic<int> failures{0};

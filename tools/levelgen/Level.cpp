@@ -24,7 +24,7 @@ constexpr int kMaxStepUp = 4;
 // A screen on the widest phones (21:9) spans about 23.3 tiles.
 constexpr double kWindow = 24.0;
 constexpr int kPoolSize = 5;
-constexpr int kEndRun = 24;   // flat ground at the end, where the camera stops
+constexpr int kEndRun = 24;  // flat ground at the end, where the camera stops
 constexpr int kMaxColumns = 4000;
 
 const std::map<std::string, std::string>& coinGroups() {
@@ -85,11 +85,13 @@ std::string fmt(double v) {
 }  // namespace
 
 const std::vector<std::string>& enemyGroups() {
-    static const std::vector<std::string> g = {
-        "wooder",      "toanchan_student", "toanchan_student2", "bee",         "lms_student lv1",
-        "lms_student lv2", "tnb",          "hoacdo_1",          "hoacdo_2",    "datnhiba_1",
-        "datnhiba_2",  "chonggo",          "chonggo2",          "chonggo3",    "linhcamgiao1",
-        "linhcamgiao2", "linhtenthang",    "linhtenxien",       "linhcamroi"};
+    static const std::vector<std::string> g = {"wooder",       "toanchan_student", "toanchan_student2",
+                                               "bee",          "lms_student lv1",  "lms_student lv2",
+                                               "tnb",          "hoacdo_1",         "hoacdo_2",
+                                               "datnhiba_1",   "datnhiba_2",       "chonggo",
+                                               "chonggo2",     "chonggo3",         "linhcamgiao1",
+                                               "linhcamgiao2", "linhtenthang",     "linhtenxien",
+                                               "linhcamroi"};
     return g;
 }
 
@@ -106,9 +108,12 @@ double pitReach(double dh) {
 
 std::string Level::outputPath() const {
     switch (kind) {
-        case Kind::Stage: return "Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx";
-        case Kind::Arena: return "Map/map" + std::to_string(stage) + "/mapboss.tmx";
-        case Kind::Formation: return "Map/" + (formation == "parabol" ? std::string("parapol") : formation) + ".tmx";
+        case Kind::Stage:
+            return "Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx";
+        case Kind::Arena:
+            return "Map/map" + std::to_string(stage) + "/mapboss.tmx";
+        case Kind::Formation:
+            return "Map/" + (formation == "parabol" ? std::string("parapol") : formation) + ".tmx";
     }
     return {};
 }
@@ -117,7 +122,8 @@ bool Level::isBossMap() const {
     return std::any_of(things.begin(), things.end(), [](const Thing& t) { return t.group == "boss"; });
 }
 
-bool parseLevel(const std::string& file, const std::string& text, Level& out, std::vector<std::string>& errors) {
+bool parseLevel(const std::string& file, const std::string& text, Level& out,
+                std::vector<std::string>& errors) {
     out = Level{};
     out.source = file;
     std::istringstream in(text);
@@ -127,7 +133,9 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
     double cursor = 0;
     bool headed = false;
     const size_t before = errors.size();
-    auto err = [&](const std::string& msg) { errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg); };
+    auto err = [&](const std::string& msg) {
+        errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg);
+    };
 
     while (std::getline(in, raw)) {
         ++lineNo;
@@ -139,8 +147,8 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         const std::string& cmd = tok[0];
         auto need = [&](size_t lo, size_t hi) {
             if (tok.size() < lo + 1 || tok.size() > hi + 1) {
-                err("'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " +
-                                                                                   std::to_string(hi)) +
+                err("'" + cmd + "' takes " +
+                    (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                     " values");
                 return false;
             }
@@ -170,8 +178,8 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
         if (out.kind == Level::Kind::Formation) {
             double x = 0, y = 0;
             int c = 0, r = 0;
-            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0 && c <= 100 &&
-                r <= 100) {
+            if (cmd == "size" && need(2, 2) && toInt(tok[1], c) && toInt(tok[2], r) && c > 0 && r > 0 &&
+                c <= 100 && r <= 100) {
                 out.width = c;
                 out.rows = r;
             } else if (cmd == "coin" && need(2, 2) && toNumber(tok[1], x) && toNumber(tok[2], y)) {
@@ -193,8 +201,7 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
             if (!need(1, cmd == "run" ? 2 : 1) || !toNumber(tok[1], n) || n <= 0 || n > kMaxColumns ||
                 (tok.size() > 2 && (!toInt(tok[2], h) || h < 1 || h > 8))) {
                 err("'" + cmd + " N" + (cmd == "run" ? " [H]" : "") + "' needs a length of 1 to " +
-                    std::to_string(kMaxColumns) +
-                    (cmd == "run" ? " and a height of 1 to 8" : ""));
+                    std::to_string(kMaxColumns) + (cmd == "run" ? " and a height of 1 to 8" : ""));
                 continue;
             }
             if (cmd == "run") out.strips.push_back({cursor, cursor + n, h, false});
@@ -262,7 +269,8 @@ bool parseLevel(const std::string& file, const std::string& text, Level& out, st
             onGround = false;
         } else if (cmd == "tut") {
             int order = 0;
-            if (!need(2, 2) || !toInt(tok[1], order) || (order != 1 && order != 3 && order != 4 && order != 5)) {
+            if (!need(2, 2) || !toInt(tok[1], order) ||
+                (order != 1 && order != 3 && order != 4 && order != 5)) {
                 err("'tut ORDER OFFSET' with order 1 (jump), 3 (attack), 4 (skills) or 5 (eagle)");
                 continue;
             }
@@ -358,8 +366,8 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
         if (l.things.empty()) err("a formation needs coins");
         for (auto& t : l.things)
             if (t.x < 0 || t.y < 0 || t.x > l.width || t.y > l.rows)
-                err("coin at (" + fmt(t.x) + ", " + fmt(t.y) + ") lies outside the " + std::to_string(l.width) +
-                    " x " + std::to_string(l.rows) + " formation");
+                err("coin at (" + fmt(t.x) + ", " + fmt(t.y) + ") lies outside the " +
+                    std::to_string(l.width) + " x " + std::to_string(l.rows) + " formation");
         for (size_t i = 0; i < l.things.size(); ++i)
             for (size_t j = i + 1; j < l.things.size(); ++j)
                 if (std::hypot(l.things[i].x - l.things[j].x, l.things[i].y - l.things[j].y) < 0.9)
@@ -379,7 +387,8 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
         const std::string where = "at column " + fmt(a.x1);
         if (gap < 0) err("ground strips overlap " + where);
         if (gap == 0 && b.h > a.h) err("a step up needs a gap to jump " + where);
-        if (b.h - a.h > kMaxStepUp) err("a step of " + std::to_string(b.h - a.h) + " tiles is too high " + where);
+        if (b.h - a.h > kMaxStepUp)
+            err("a step of " + std::to_string(b.h - a.h) + " tiles is too high " + where);
         // Coins on the jump arc show where to take off.
         if (gap > 0 && std::none_of(l.things.begin(), l.things.end(), [&](const Thing& t) {
                 return t.group == "coin_parabol" && t.x <= a.x1 && t.x >= a.x1 - 5;
@@ -431,7 +440,8 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
             if (enemies.count(t.group)) byKind[t.group].push_back(t.x);
             if (s && l.width - t.x < 12 && enemies.count(t.group)) err(line + "no enemy in the last screen");
         }
-        if (t.group == "tut" && !(l.stage == 1 && l.map == 1)) err(line + "the tutorial runs only on stage 1, map 1");
+        if (t.group == "tut" && !(l.stage == 1 && l.map == 1))
+            err(line + "the tutorial runs only on stage 1, map 1");
         if (t.group == "boss") ++bosses, bossX = t.x;
         if (t.group == "coming_boss") ++comings, comingX = t.x;
     }
@@ -457,12 +467,14 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
     std::set<std::pair<int, int>> reported;
     for (size_t i = 0; i < coins.size(); ++i)
         for (size_t j = i + 1; j < coins.size(); ++j)
-            if (coins[i].from != coins[j].from && std::hypot(coins[i].x - coins[j].x, coins[i].y - coins[j].y) < 0.75 &&
+            if (coins[i].from != coins[j].from &&
+                std::hypot(coins[i].x - coins[j].x, coins[i].y - coins[j].y) < 0.75 &&
                 reported.insert({coins[i].from->line, coins[j].from->line}).second)
                 err("coins of lines " + std::to_string(coins[i].from->line) + " and " +
                     std::to_string(coins[j].from->line) + " overlap");
     if (bosses > 1) err("one boss per map");
-    if (bosses == 1 && (comings != 1 || comingX >= bossX)) err("a boss map needs one 'coming' before the boss");
+    if (bosses == 1 && (comings != 1 || comingX >= bossX))
+        err("a boss map needs one 'coming' before the boss");
     if (bosses == 0 && comings) err("'coming' without a boss");
     return e;
 }

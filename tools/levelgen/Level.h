@@ -18,10 +18,10 @@ struct Strip {
 struct Thing {
     std::string group;
     double x = 0, y = 0;
-    std::string name;                   // the object's name attribute
-    std::string type;                   // the object's type attribute
-    std::map<std::string, int> ints;    // integer custom properties
-    int line = 0;                       // description line, for messages
+    std::string name;                 // the object's name attribute
+    std::string type;                 // the object's type attribute
+    std::map<std::string, int> ints;  // integer custom properties
+    int line = 0;                     // description line, for messages
 };
 
 struct Level {
@@ -41,7 +41,8 @@ struct Level {
 };
 
 // Parses a description; on failure returns false with "file:line: problem" lines in errors.
-bool parseLevel(const std::string& file, const std::string& text, Level& out, std::vector<std::string>& errors);
+bool parseLevel(const std::string& file, const std::string& text, Level& out,
+                std::vector<std::string>& errors);
 
 // Coin offsets (tiles) of each formation, by the stage-map group that anchors it.
 using FormationShapes = std::map<std::string, std::vector<std::pair<double, double>>>;

@@ -11,7 +11,7 @@ struct TileTable {
     std::string image = "tiles.png";
     int tileSize = 72;  // pixels; ten rows fill the 720 px reference screen
     int columns = 8;
-    int count = 40;     // tiles in the picture (columns x 5 rows)
+    int count = 40;  // tiles in the picture (columns x 5 rows)
 
     // Tile indices (0-based, as in the picture; the map writes index + 1).
     int groundTopLeft = 0;
@@ -21,8 +21,9 @@ struct TileTable {
     int fillLeft = 8;
     std::array<int, 2> fillMid = {9, 10};
     int fillRight = 11;
-    std::array<int, 8> decoration = {16, 17, 18, 19, 20, 21, 22, 23};  // one tile, standing on its bottom edge
-    std::array<int, 2> bigDecoration = {24, 26};  // 2 x 2 tiles, top-left index
+    std::array<int, 8> decoration = {16, 17, 18, 19,
+                                     20, 21, 22, 23};  // one tile, standing on its bottom edge
+    std::array<int, 2> bigDecoration = {24, 26};       // 2 x 2 tiles, top-left index
     int waterTop = 28;
     int waterBody = 29;
 };
@@ -34,6 +35,8 @@ inline const TileTable& tileTable(int stage) {
     return table;
 }
 
-inline bool pitsHoldWater(int stage) { return stage == 1 || stage == 3; }
+inline bool pitsHoldWater(int stage) {
+    return stage == 1 || stage == 3;
+}
 
 }  // namespace levelgen

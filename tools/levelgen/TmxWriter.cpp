@@ -33,11 +33,20 @@ std::string escape(const std::string& s) {
     std::string o;
     for (char c : s) {
         switch (c) {
-            case '&': o += "&amp;"; break;
-            case '<': o += "&lt;"; break;
-            case '>': o += "&gt;"; break;
-            case '"': o += "&quot;"; break;
-            default: o += c;
+            case '&':
+                o += "&amp;";
+                break;
+            case '<':
+                o += "&lt;";
+                break;
+            case '>':
+                o += "&gt;";
+                break;
+            case '"':
+                o += "&quot;";
+                break;
+            default:
+                o += c;
         }
     }
     return o;
@@ -64,16 +73,22 @@ void drawGround(const Level& l, const TileTable& t, Grid& g, Scatter& rnd) {
             // The map edges continue off screen, so they get no rim.
             const bool left = c == c0 && c0 > 0, right = c == c1 - 1 && c1 < l.width;
             if (s.platform) {
-                g[static_cast<size_t>(top)][static_cast<size_t>(c)] =
-                    left && right ? t.platformSingle : left ? t.platformLeft : right ? t.platformRight : t.platformMid;
+                g[static_cast<size_t>(top)][static_cast<size_t>(c)] = left && right ? t.platformSingle
+                                                                      : left        ? t.platformLeft
+                                                                      : right       ? t.platformRight
+                                                                                    : t.platformMid;
                 continue;
             }
             for (int r = top; r < l.rows; ++r) {
                 int tile;
-                if (r == top) tile = left ? t.groundTopLeft : right ? t.groundTopRight : t.groundTopMid[rnd.below(2)];
-                else if (left) tile = t.fillLeft;
-                else if (right) tile = t.fillRight;
-                else tile = t.fillMid[rnd.below(2)];
+                if (r == top)
+                    tile = left ? t.groundTopLeft : right ? t.groundTopRight : t.groundTopMid[rnd.below(2)];
+                else if (left)
+                    tile = t.fillLeft;
+                else if (right)
+                    tile = t.fillRight;
+                else
+                    tile = t.fillMid[rnd.below(2)];
                 g[static_cast<size_t>(r)][static_cast<size_t>(c)] = tile;
             }
         }
@@ -93,7 +108,8 @@ void drawWater(const Level& l, const TileTable& t, Grid& g) {
 // rims and anything already drawn.
 void drawDecor(const Level& l, const TileTable& t, const Grid& ground, Grid& g, Scatter& rnd) {
     auto free = [&](int r, int c) {
-        return r >= 0 && c >= 0 && c < l.width && ground[static_cast<size_t>(r)][static_cast<size_t>(c)] < 0 &&
+        return r >= 0 && c >= 0 && c < l.width &&
+               ground[static_cast<size_t>(r)][static_cast<size_t>(c)] < 0 &&
                g[static_cast<size_t>(r)][static_cast<size_t>(c)] < 0;
     };
     for (auto& s : l.strips) {
@@ -111,7 +127,8 @@ void drawDecor(const Level& l, const TileTable& t, const Grid& ground, Grid& g, 
                 g[static_cast<size_t>(top - 1)][static_cast<size_t>(c + 1)] = b + t.columns + 1;
                 c += 5 + rnd.below(6);
             } else if (free(top - 1, c) && free(top - 2, c)) {
-                g[static_cast<size_t>(top - 1)][static_cast<size_t>(c)] = t.decoration[static_cast<size_t>(rnd.below(8))];
+                g[static_cast<size_t>(top - 1)][static_cast<size_t>(c)] =
+                    t.decoration[static_cast<size_t>(rnd.below(8))];
                 c += 3 + rnd.below(6);
             } else {
                 c += 2;
@@ -145,9 +162,9 @@ std::string writeTmx(const Level& l) {
     // Object groups in the order the game reads them.
     std::vector<std::string> order = {"ground", "under_ground"};
     for (auto& e : enemyGroups()) order.push_back(e);
-    for (const char* g : {"coin_bag", "coin_bullion", "coin_straight", "coin_parabol", "coin_square", "coin_circle",
-                          "coin_tim", "coin_zigzag", "coin_zigzag2", "item", "boss", "coming_boss", "moon",
-                          "changebg", "tut"})
+    for (const char* g : {"coin_bag", "coin_bullion", "coin_straight", "coin_parabol", "coin_square",
+                          "coin_circle", "coin_tim", "coin_zigzag", "coin_zigzag2", "item", "boss",
+                          "coming_boss", "moon", "changebg", "tut"})
         order.push_back(g);
     if (l.kind == Level::Kind::Formation) order = {l.formation == "parabol" ? "parapol" : l.formation};
 
@@ -177,7 +194,8 @@ std::string writeTmx(const Level& l) {
                 if (group == "under_ground" && s.platform) continue;
                 open("", "");
                 objs << " x=\"" << num(s.x0 * ts) << "\" y=\"" << num(mapH - s.h * ts - kGroundThickness)
-                     << "\" width=\"" << num((s.x1 - s.x0) * ts) << "\" height=\"" << kGroundThickness << "\"/>\n";
+                     << "\" width=\"" << num((s.x1 - s.x0) * ts) << "\" height=\"" << kGroundThickness
+                     << "\"/>\n";
             }
         } else {
             const std::string match = l.kind == Level::Kind::Formation ? l.formation : group;
@@ -188,7 +206,8 @@ std::string writeTmx(const Level& l) {
                 if (!th.ints.empty()) {
                     objs << "   <properties>\n";
                     for (auto& [k, v] : th.ints)
-                        objs << "    <property name=\"" << escape(k) << "\" type=\"int\" value=\"" << v << "\"/>\n";
+                        objs << "    <property name=\"" << escape(k) << "\" type=\"int\" value=\"" << v
+                             << "\"/>\n";
                     objs << "   </properties>\n";
                 }
                 objs << "   <point/>\n  </object>\n";
@@ -201,13 +220,15 @@ std::string writeTmx(const Level& l) {
 
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
+      << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
+         "renderorder=\"right-down\" width=\""
       << l.width << "\" height=\"" << l.rows << "\" tilewidth=\"" << ts << "\" tileheight=\"" << ts
       << "\" infinite=\"0\" nextlayerid=\"" << nextLayer << "\" nextobjectid=\"" << nextObject << "\">\n";
     if (drawn) {
         const int rowsInPicture = (t.count + t.columns - 1) / t.columns;
-        o << " <tileset firstgid=\"1\" name=\"stage" << l.stage << "\" tilewidth=\"" << ts << "\" tileheight=\"" << ts
-          << "\" tilecount=\"" << t.count << "\" columns=\"" << t.columns << "\">\n"
+        o << " <tileset firstgid=\"1\" name=\"stage" << l.stage << "\" tilewidth=\"" << ts
+          << "\" tileheight=\"" << ts << "\" tilecount=\"" << t.count << "\" columns=\"" << t.columns
+          << "\">\n"
           << "  <image source=\"" << escape(t.image) << "\" width=\"" << t.columns * ts << "\" height=\""
           << rowsInPicture * ts << "\"/>\n </tileset>\n";
     }

@@ -12,7 +12,9 @@ std::vector<std::string>& lines() {
     static std::vector<std::string> l;
     return l;
 }
-void sink(eng::LogLevel, const std::string& m) { lines().push_back(m); }
+void sink(eng::LogLevel, const std::string& m) {
+    lines().push_back(m);
+}
 
 std::string logged(const std::string& msg) {
     lines().clear();

@@ -1,13 +1,11 @@
-#include "engine/platform/Audio.h"
-
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 
+#include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 
@@ -41,7 +39,8 @@ std::string makeWav(double seconds, int rate = 22050) {
     put16(b, 16);
     b += "data";
     put32(b, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) put16(b, static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.05))));
+    for (uint32_t i = 0; i < frames; ++i)
+        put16(b, static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.05))));
     return b;
 }
 
@@ -65,8 +64,9 @@ struct Backend {
     bool device;
 };
 // Test names say which case ran; gtest would print raw bytes otherwise.
-inline void PrintTo(const Backend& c, std::ostream* os) { *os << c.name; }
-
+inline void PrintTo(const Backend& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Runs every case on the null back-end and, where SDL can open its dummy
 // driver, on the real mixer.
@@ -148,7 +148,8 @@ TEST_P(AudioTest, ReplacingTheMusicLeavesOneTrack) {
     EXPECT_FALSE(audio_.isPlaying(menu));
     EXPECT_TRUE(audio_.isPlaying(stage));
     EXPECT_TRUE(audio_.isPlaying(coin));
-    EXPECT_EQ(audio_.playingPaths(), (std::vector<std::string>{"sound/getcoin.mp3", "sound/music/stage1.mp3"}));
+    EXPECT_EQ(audio_.playingPaths(),
+              (std::vector<std::string>{"sound/getcoin.mp3", "sound/music/stage1.mp3"}));
 }
 
 TEST_P(AudioTest, StopAllPauseAndResume) {
@@ -182,8 +183,9 @@ TEST_P(AudioTest, MissingUndecodableAndOutsideFilesPlayNothingAndLogOnce) {
         const char* path;
         const char* logged;
     };
-    for (const Case& c : {Case{"sound/nothere.mp3", "sound/nothere.mp3"}, Case{"sound/broken.mp3", "sound/broken.mp3"},
-                          Case{"../outside.wav", "../outside.wav"}}) {
+    for (const Case& c :
+         {Case{"sound/nothere.mp3", "sound/nothere.mp3"}, Case{"sound/broken.mp3", "sound/broken.mp3"},
+          Case{"../outside.wav", "../outside.wav"}}) {
         LogCapture logs;
         EXPECT_EQ(audio_.play(c.path, false), Audio::kNotPlayed) << c.path;
         EXPECT_EQ(audio_.play(c.path, true), Audio::kNotPlayed) << c.path;
@@ -209,7 +211,8 @@ TEST_P(AudioTest, PreloadDecodesWavAndMp3AndUncacheStopsThePath) {
     EXPECT_TRUE(audio_.isPlaying(audio_.play("sound/short.wav", false)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AudioTest, ::testing::Values(Backend{"Null", false}, Backend{"Mixer", true}),
+INSTANTIATE_TEST_SUITE_P(Backends, AudioTest,
+                         ::testing::Values(Backend{"Null", false}, Backend{"Mixer", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The null back-end ends one-shot sounds after their decoded length on its

@@ -1,5 +1,3 @@
-#include "engine/platform/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/Device.h"
 
 using eng::Device;
 
@@ -69,8 +68,10 @@ protected:
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
     }
     void TearDown() override {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     static void zone(const char* tz) {
@@ -88,16 +89,17 @@ TEST_F(LocalMidnight, FollowsTheZoneWithDaylightSavingLeftToTheLibrary) {
     };
     // POSIX zone strings, so no zone database is needed.
     const Case cases[] = {
-        {"UTC0", 2027, 1, 1, 1801440000},                                   // 1 Feb 2027
-        {"EST5EDT,M3.2.0,M11.1.0", 2027, 1, 1, 1801440000 + 5 * 3600},      // winter: UTC-5
-        {"EST5EDT,M3.2.0,M11.1.0", 2027, 6, 1, 1814400000 + 4 * 3600},      // 1 Jul, summer: UTC-4
-        {"EST5EDT,M3.2.0,M11.1.0", 2027, 2, 14, 1804982400 + 5 * 3600},     // 14 Mar, the change day
-        {"EST5EDT,M3.2.0,M11.1.0", 2027, 2, 15, 1805068800 + 4 * 3600},     // 15 Mar, after the change
-        {"<+07>-7", 2027, 1, 1, 1801440000 - 7 * 3600},                     // Vietnam
+        {"UTC0", 2027, 1, 1, 1801440000},                                // 1 Feb 2027
+        {"EST5EDT,M3.2.0,M11.1.0", 2027, 1, 1, 1801440000 + 5 * 3600},   // winter: UTC-5
+        {"EST5EDT,M3.2.0,M11.1.0", 2027, 6, 1, 1814400000 + 4 * 3600},   // 1 Jul, summer: UTC-4
+        {"EST5EDT,M3.2.0,M11.1.0", 2027, 2, 14, 1804982400 + 5 * 3600},  // 14 Mar, the change day
+        {"EST5EDT,M3.2.0,M11.1.0", 2027, 2, 15, 1805068800 + 4 * 3600},  // 15 Mar, after the change
+        {"<+07>-7", 2027, 1, 1, 1801440000 - 7 * 3600},                  // Vietnam
     };
     for (const Case& c : cases) {
         zone(c.tz);
-        EXPECT_EQ(Device::localMidnight(c.year, c.month, c.day), c.expected) << c.tz << " " << c.month << "/" << c.day;
+        EXPECT_EQ(Device::localMidnight(c.year, c.month, c.day), c.expected)
+            << c.tz << " " << c.month << "/" << c.day;
     }
 }
 

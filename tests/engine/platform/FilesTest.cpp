@@ -1,10 +1,9 @@
-#include "engine/platform/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/Files.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -25,8 +24,10 @@ protected:
     void TearDown() override {
         Files::instance().setAssetRoot(root_);
         Files::instance().setDataDir(data_);
-        if (env_) setenv("PEAKRIDER_ASSETS", env_->c_str(), 1);
-        else unsetenv("PEAKRIDER_ASSETS");
+        if (env_)
+            setenv("PEAKRIDER_ASSETS", env_->c_str(), 1);
+        else
+            unsetenv("PEAKRIDER_ASSETS");
     }
     TempDir dir_;
     std::string root_, data_;
@@ -34,9 +35,10 @@ protected:
 };
 
 TEST_F(FilesTest, NamesThatLeaveTheAssetRootAreRefused) {
-    for (const std::string& bad : {std::string("../profile.sqlite"), std::string("UI/../../etc/passwd"),
-                                   std::string("./../x"), std::string("/etc/passwd"), std::string(""),
-                                   std::string("."), std::string("UI/.."), std::string("UI/a\0/../../../x", 16)}) {
+    for (const std::string& bad :
+         {std::string("../profile.sqlite"), std::string("UI/../../etc/passwd"), std::string("./../x"),
+          std::string("/etc/passwd"), std::string(""), std::string("."), std::string("UI/.."),
+          std::string("UI/a\0/../../../x", 16)}) {
         EXPECT_EQ(Files::instance().fullPath(bad), "") << bad;
         EXPECT_FALSE(Files::instance().exists(bad)) << bad;
         std::string error;
@@ -80,7 +82,8 @@ TEST_F(FilesTest, AssetRootOrderIsFlagThenEnvironmentThenExecutable) {
     EXPECT_EQ(Files::instance().assetRoot(), "/from/env");
     unsetenv("PEAKRIDER_ASSETS");
     Files::instance().init("", "", nullptr);
-    EXPECT_EQ(Files::instance().assetRoot(), (fs::read_symlink("/proc/self/exe").parent_path() / "assets").string());
+    EXPECT_EQ(Files::instance().assetRoot(),
+              (fs::read_symlink("/proc/self/exe").parent_path() / "assets").string());
 }
 
 TEST_F(FilesTest, DataDirComesFromTheFlagAndIsCreatedOnFirstUse) {

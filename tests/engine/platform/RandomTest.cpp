@@ -1,9 +1,9 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -1,8 +1,4 @@
-#include "engine/platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -14,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +23,9 @@ using platform_test::TempDir;
 
 namespace {
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool mentions(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
     for (const auto& l : lines)
@@ -51,17 +51,28 @@ std::string pragmaText(const std::string& path, const char* sql) {
 TEST(SettingsStore, EveryTypeSurvivesReopenAndAbsentKeysGiveTheDefault) {
     TempDir dir;
     const std::string path = dir / "profile.sqlite";
-    const std::vector<float> floats = {0.1f, -0.0f, 1.0f / 3.0f, FLT_MAX, -FLT_MAX, FLT_MIN,
-                                       std::numeric_limits<float>::denorm_min(), INFINITY, -INFINITY, 2.5e-7f};
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       1.0f / 3.0f,
+                                       FLT_MAX,
+                                       -FLT_MAX,
+                                       FLT_MIN,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       INFINITY,
+                                       -INFINITY,
+                                       2.5e-7f};
     const std::vector<int> ints = {0, -1, 1, INT_MAX, INT_MIN, 180};
     const std::vector<std::string> strings = {"", "plain", "it's \"quoted\"; DROP TABLE settings; --",
-                                              std::string("nul\0inside", 10), "\xc4\x90\xe1\xbb\x99 c\xc3\xb4"};
+                                              std::string("nul\0inside", 10),
+                                              "\xc4\x90\xe1\xbb\x99 c\xc3\xb4"};
     {
         SettingsStore s;
         ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
-        for (size_t i = 0; i < floats.size(); ++i) ASSERT_TRUE(s.setFloat("f" + std::to_string(i), floats[i]));
+        for (size_t i = 0; i < floats.size(); ++i)
+            ASSERT_TRUE(s.setFloat("f" + std::to_string(i), floats[i]));
         for (size_t i = 0; i < ints.size(); ++i) ASSERT_TRUE(s.setInt("i" + std::to_string(i), ints[i]));
-        for (size_t i = 0; i < strings.size(); ++i) ASSERT_TRUE(s.setString("s" + std::to_string(i), strings[i]));
+        for (size_t i = 0; i < strings.size(); ++i)
+            ASSERT_TRUE(s.setString("s" + std::to_string(i), strings[i]));
         ASSERT_TRUE(s.setBool("yes", true));
         ASSERT_TRUE(s.setBool("no", false));
         ASSERT_TRUE(s.setFloat("nan", NAN));
@@ -73,7 +84,8 @@ TEST(SettingsStore, EveryTypeSurvivesReopenAndAbsentKeysGiveTheDefault) {
     for (size_t i = 0; i < floats.size(); ++i)
         EXPECT_TRUE(sameBits(s.getFloat("f" + std::to_string(i), 99.0f), floats[i])) << "float #" << i;
     for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(s.getInt("i" + std::to_string(i), 99), ints[i]);
-    for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(s.getString("s" + std::to_string(i), "?"), strings[i]);
+    for (size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(s.getString("s" + std::to_string(i), "?"), strings[i]);
     EXPECT_TRUE(s.getBool("yes", false));
     EXPECT_FALSE(s.getBool("no", true));
     EXPECT_TRUE(std::isnan(s.getFloat("nan", 0.0f)));
@@ -210,8 +222,9 @@ struct BrokenFile {
     std::function<void(const std::string& path)> make;
 };
 // Test names say which case ran; gtest would print raw bytes otherwise.
-inline void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
-
+inline void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsStoreBroken : public ::testing::TestWithParam<BrokenFile> {};
 
@@ -253,14 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 8192; ++i) junk.push_back(static_cast<char>((i * 7919) >> 3));
                        platform_test::writeBytes(p, junk);
                    }},
-        BrokenFile{"Text", [](const std::string& p) { platform_test::writeBytes(p, "MyLife=5\nMyGold=0\n"); }},
+        BrokenFile{"Text",
+                   [](const std::string& p) { platform_test::writeBytes(p, "MyLife=5\nMyGold=0\n"); }},
         BrokenFile{"Truncated",
                    [](const std::string& p) {
                        {
                            SettingsStore s;
                            s.open(p);
                            for (int i = 0; i < 3000; ++i)
-                               s.setString("key" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
+                               s.setString("key" + std::to_string(i),
+                                           std::string(40, static_cast<char>('a' + i % 26)));
                        }
                        auto bytes = platform_test::readBytes(p);
                        ASSERT_GT(bytes.size(), 16384u);
@@ -291,7 +306,9 @@ TEST(SettingsStore, AFileLockedByAnotherProcessIsNeverMovedAside) {
     // Someone else holds the file exclusively for longer than we wait.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     SettingsStore s;
     EXPECT_EQ(s.open(path), SettingsStore::OpenResult::MemoryFallback);
     EXPECT_TRUE(s.movedAsidePath().empty());
@@ -313,8 +330,9 @@ TEST(SettingsStore, NewerSchemaIsRefusedUntouchedAndTheGameRunsInMemory) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=9", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=9", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     const std::string original = platform_test::readBytes(path);

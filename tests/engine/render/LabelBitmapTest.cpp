@@ -32,17 +32,17 @@ TEST_P(BitmapMetrics, ContentSizeFollowsAdvancesKerningAndSize) {
     EXPECT_FLOAT_EQ(t->getContentSize().height, c.expected.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BitmapMetrics,
-    ::testing::Values(MetricsCase{"Digits", "0110", 0, Size(40, 40)}, MetricsCase{"Kerned", "AV", 0, Size(25, 40)},
-                      MetricsCase{"NotKernedTheOtherWay", "VA", 0, Size(28, 40)},
-                      MetricsCase{"Space", "0 1", 0, Size(26, 40)},
-                      MetricsCase{"TwoLinesTakeTheWidest", "0\n111", 0, Size(24, 80)},
-                      MetricsCase{"DoubleSize", "AV", 64, Size(50, 80)},
-                      MetricsCase{"ThreeQuarterSize", "0110", 24, Size(30, 30)},
-                      MetricsCase{"UnknownGlyphsAreSkipped", "0Z1", 0, Size(20, 40)},
-                      MetricsCase{"Empty", "", 0, Size(0, 40)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, BitmapMetrics,
+                         ::testing::Values(MetricsCase{"Digits", "0110", 0, Size(40, 40)},
+                                           MetricsCase{"Kerned", "AV", 0, Size(25, 40)},
+                                           MetricsCase{"NotKernedTheOtherWay", "VA", 0, Size(28, 40)},
+                                           MetricsCase{"Space", "0 1", 0, Size(26, 40)},
+                                           MetricsCase{"TwoLinesTakeTheWidest", "0\n111", 0, Size(24, 80)},
+                                           MetricsCase{"DoubleSize", "AV", 64, Size(50, 80)},
+                                           MetricsCase{"ThreeQuarterSize", "0110", 24, Size(30, 30)},
+                                           MetricsCase{"UnknownGlyphsAreSkipped", "0Z1", 0, Size(20, 40)},
+                                           MetricsCase{"Empty", "", 0, Size(0, 40)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapLabel, NominalSizeIsTheInfoSizeInPoints) {
     BitmapText* t = BitmapText::create("render/glyphs.fnt", "0");
@@ -107,7 +107,8 @@ TEST_F(BitmapLabel, FontIsSharedBetweenLabels) {
 TEST_F(BitmapLabel, ParsesMetricsAndKerning) {
     BMFontData d;
     std::string err;
-    ASSERT_TRUE(BMFontData::parse(render_test::readFile(render_test::fixtureRoot() + "/render/glyphs.fnt"), d, err))
+    ASSERT_TRUE(
+        BMFontData::parse(render_test::readFile(render_test::fixtureRoot() + "/render/glyphs.fnt"), d, err))
         << err;
     EXPECT_EQ(d.face, "glyphs");
     EXPECT_EQ(d.size, 32);

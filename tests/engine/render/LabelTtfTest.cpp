@@ -94,7 +94,8 @@ TEST_F(TtfLabel, NewlinesStartNewLines) {
 }
 
 TEST_F(TtfLabel, FixedBoxKeepsItsSize) {
-    TextLabel* l = TextLabel::create("ok", "fonts/arial.ttf", 16, Size(200, 80), TextHAlign::Center, TextVAlign::Center);
+    TextLabel* l =
+        TextLabel::create("ok", "fonts/arial.ttf", 16, Size(200, 80), TextHAlign::Center, TextVAlign::Center);
     EXPECT_EQ(l->getContentSize(), Size(200, 80));
 }
 
@@ -172,8 +173,10 @@ TEST_P(TtfBadFont, GivesNullAndNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TtfBadFont,
-                         ::testing::Values(BadFont{"Missing", "fonts/none.ttf"}, BadFont{"Truncated", "fonts/truncated.ttf"},
-                                           BadFont{"Garbage", "fonts/garbage.ttf"}, BadFont{"Empty", "fonts/empty.ttf"},
+                         ::testing::Values(BadFont{"Missing", "fonts/none.ttf"},
+                                           BadFont{"Truncated", "fonts/truncated.ttf"},
+                                           BadFont{"Garbage", "fonts/garbage.ttf"},
+                                           BadFont{"Empty", "fonts/empty.ttf"},
                                            BadFont{"OutsideTheAssets", "../../etc/passwd"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,7 +195,8 @@ protected:
             float dy = (static_cast<float>(h - 1 - y) + 0.5f) * vs.height / static_cast<float>(h);
             if (dy < y0 || dy > y1) continue;
             for (int x = 0; x < w; ++x)
-                if (px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4] > 128) {
+                if (px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4] >
+                    128) {
                     float dx = (static_cast<float>(x) + 0.5f) * vs.width / static_cast<float>(w);
                     lo = std::min(lo, dx);
                     hi = std::max(hi, dx);
@@ -204,7 +208,8 @@ protected:
 
 TEST_F(TtfPixels, EveryVietnameseLineLeavesInk) {
     Scene* s = hl().run();
-    TextLabel* l = TextLabel::create("Chào mừng bạn\nđến với trò chơi\nỨng Dụng Ưu Đãi", "fonts/arial.ttf", 24);
+    TextLabel* l =
+        TextLabel::create("Chào mừng bạn\nđến với trò chơi\nỨng Dụng Ưu Đãi", "fonts/arial.ttf", 24);
     l->setAnchorPoint(Vec2(0, 0));
     l->setPosition(20, 20);
     s->addChild(l);
@@ -259,8 +264,10 @@ TEST_F(TtfPixels, ColourTintsTheText) {
     ASSERT_TRUE(hl().pixels(px, w, h));
     int red = 0, other = 0;
     for (size_t i = 0; i < px.size(); i += 4) {
-        if (px[i] > 120 && px[i + 1] == 0 && px[i + 2] == 0) ++red;
-        else if (px[i + 1] > 10 || px[i + 2] > 10) ++other;
+        if (px[i] > 120 && px[i + 1] == 0 && px[i + 2] == 0)
+            ++red;
+        else if (px[i + 1] > 10 || px[i + 2] > 10)
+            ++other;
     }
     EXPECT_GT(red, 50);
     EXPECT_EQ(other, 0);

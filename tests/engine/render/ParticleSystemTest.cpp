@@ -277,7 +277,8 @@ TEST_P(ParticleBadFile, GivesNullAndNamesTheFile) {
         text = c.to;
     }
     render_test::writeFile(root_ / "fx/bad.plist", text);
-    render_test::writeFile(root_ / "fx/spark.png", render_test::readFile(render_test::fixtureRoot() + "/render/spark.png"));
+    render_test::writeFile(root_ / "fx/spark.png",
+                           render_test::readFile(render_test::fixtureRoot() + "/render/spark.png"));
     std::string err;
     EXPECT_EQ(Particles::create("fx/bad.plist", &err), nullptr);
     EXPECT_NE(err.find("fx/bad.plist"), std::string::npos) << err;
@@ -289,29 +290,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParticleBadFile,
     ::testing::Values(
         BadPlist{"Truncated", "  <key>particleLifespan", "", "malformed XML"},
-        BadPlist{"NotXml", "", "just some text", "malformed XML"},
-        BadPlist{"Empty", "", "", "malformed XML"},
+        BadPlist{"NotXml", "", "just some text", "malformed XML"}, BadPlist{"Empty", "", "", "malformed XML"},
         BadPlist{"NoPlistRoot", "", "<dict><key>a</key><real>1</real></dict>", "no <plist> root"},
         BadPlist{"TopIsAnArray", "", "<plist><array/></plist>", "not a dictionary"},
-        BadPlist{"MissingMaxParticles", "<key>maxParticles</key><integer>60</integer>", "", "missing key maxParticles"},
-        BadPlist{"WrongType", "<key>angle</key><real>90</real>", "<key>angle</key><dict/>", "angle is not a number"},
+        BadPlist{"MissingMaxParticles", "<key>maxParticles</key><integer>60</integer>", "",
+                 "missing key maxParticles"},
+        BadPlist{"WrongType", "<key>angle</key><real>90</real>", "<key>angle</key><dict/>",
+                 "angle is not a number"},
         BadPlist{"NotANumber", "<real>90</real>", "<real>ninety</real>", "not a finite number"},
         BadPlist{"NaN", "<real>90</real>", "<real>nan</real>", "not a finite number"},
         BadPlist{"KeyWithoutValue", "<key>angle</key><real>90</real>", "<key>angle</key>", "angle"},
         BadPlist{"UnknownElement", "<real>90</real>", "<float>90</float>", "unknown element <float>"},
-        BadPlist{"ZeroLifespan", "<key>particleLifespan</key><real>1.0</real>", "<key>particleLifespan</key><real>0</real>",
-                 "particleLifespan must be positive"},
+        BadPlist{"ZeroLifespan", "<key>particleLifespan</key><real>1.0</real>",
+                 "<key>particleLifespan</key><real>0</real>", "particleLifespan must be positive"},
         BadPlist{"TooManyParticles", "<integer>60</integer>", "<integer>50000000</integer>", "maxParticles"},
         BadPlist{"BadEmitterType", "<key>emitterType</key><integer>0</integer>",
                  "<key>emitterType</key><integer>7</integer>", "emitterType"},
         BadPlist{"TextureMissing", "<string>spark.png</string>", "<string>gone.png</string>", "fx/gone.png"},
-        BadPlist{"NoTexture", "<key>textureFileName</key><string>spark.png</string>", "", "neither textureFileName"},
+        BadPlist{"NoTexture", "<key>textureFileName</key><string>spark.png</string>", "",
+                 "neither textureFileName"},
         BadPlist{"DataNotBase64", "<key>textureFileName</key><string>spark.png</string>",
                  "<key>textureImageData</key><data>!!!</data>", "not base64"},
         BadPlist{"DataNotAPicture", "<key>textureFileName</key><string>spark.png</string>",
-                 "<key>textureImageData</key><data>aGVsbG8gd29ybGQsIG5vdCBhIHBpY3R1cmU=</data>", "not a picture"},
+                 "<key>textureImageData</key><data>aGVsbG8gd29ybGQsIG5vdCBhIHBpY3R1cmU=</data>",
+                 "not a picture"},
         BadPlist{"DataCutShort", "<key>textureFileName</key><string>spark.png</string>",
-                 "<key>textureImageData</key><data>H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0hwgzMEGJI/w7+sGUvye</data>",
+                 "<key>textureImageData</key><data>H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0hwgzMEGJI/w7+sGUvye</"
+                 "data>",
                  "truncated or corrupt"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -40,7 +40,8 @@ TEST_P(SheetBadFile, AddsNothingAndNamesTheFile) {
     ASSERT_NE(at, std::string::npos) << c.from;
     text.replace(at, std::string(c.from).size(), c.to);
     render_test::writeFile(root_ / "s/sheet.plist", text);
-    render_test::writeFile(root_ / "s/frames.png", render_test::readFile(render_test::fixtureRoot() + "/render/frames.png"));
+    render_test::writeFile(root_ / "s/frames.png",
+                           render_test::readFile(render_test::fixtureRoot() + "/render/frames.png"));
     std::string err;
     EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile("s/sheet.plist", &err));
     EXPECT_NE(err.find("s/sheet.plist"), std::string::npos) << err;
@@ -50,11 +51,12 @@ TEST_P(SheetBadFile, AddsNothingAndNamesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetBadFile,
-    ::testing::Values(BadSheet{"Truncated", "<key>walk_3.png</key>", "<key>walk_3", "malformed XML"},
-                      BadSheet{"LastFrameOutside", "{{48,0},{16,16}}", "{{56,0},{16,16}}", "walk_4.png lies outside"},
-                      BadSheet{"BadRect", "{{16,0},{16,16}}", "{{16,0},{16}}", "walk_2.png has no valid rect"},
-                      BadSheet{"PictureMissing", "<string>frames.png</string>", "<string>gone.png</string>", "s/gone.png"},
-                      BadSheet{"NoFrames", "<key>frames</key>", "<key>frame_list</key>", "no frames dictionary"}),
+    ::testing::Values(
+        BadSheet{"Truncated", "<key>walk_3.png</key>", "<key>walk_3", "malformed XML"},
+        BadSheet{"LastFrameOutside", "{{48,0},{16,16}}", "{{56,0},{16,16}}", "walk_4.png lies outside"},
+        BadSheet{"BadRect", "{{16,0},{16,16}}", "{{16,0},{16}}", "walk_2.png has no valid rect"},
+        BadSheet{"PictureMissing", "<string>frames.png</string>", "<string>gone.png</string>", "s/gone.png"},
+        BadSheet{"NoFrames", "<key>frames</key>", "<key>frame_list</key>", "no frames dictionary"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

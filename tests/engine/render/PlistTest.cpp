@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "engine/render/Plist.h"
 
 using eng::Plist;
@@ -58,15 +56,18 @@ TEST_P(PlistBad, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlistBad,
-    ::testing::Values(BadCase{"Empty", "", "malformed XML"}, BadCase{"Unclosed", "<plist><dict><key>a</key>", "malformed XML"},
-                      BadCase{"NoRoot", "<dict/>", "no <plist> root"}, BadCase{"EmptyPlist", "<plist></plist>", "empty"},
-                      BadCase{"ValueWithoutKey", "<plist><dict><real>1</real></dict></plist>", "where a <key> was expected"},
-                      BadCase{"KeyWithoutValue", "<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
-                      BadCase{"TwoKeys", "<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "no value"},
-                      BadCase{"BadReal", "<plist><real>1.5x</real></plist>", "not a finite number"},
-                      BadCase{"Infinite", "<plist><real>1e999</real></plist>", "not a finite number"},
-                      BadCase{"EmptyInteger", "<plist><integer/></plist>", "not a finite number"},
-                      BadCase{"Unknown", "<plist><dict><key>a</key><thing/></dict></plist>", "a: unknown element <thing>"}),
+    ::testing::Values(
+        BadCase{"Empty", "", "malformed XML"},
+        BadCase{"Unclosed", "<plist><dict><key>a</key>", "malformed XML"},
+        BadCase{"NoRoot", "<dict/>", "no <plist> root"}, BadCase{"EmptyPlist", "<plist></plist>", "empty"},
+        BadCase{"ValueWithoutKey", "<plist><dict><real>1</real></dict></plist>",
+                "where a <key> was expected"},
+        BadCase{"KeyWithoutValue", "<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
+        BadCase{"TwoKeys", "<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "no value"},
+        BadCase{"BadReal", "<plist><real>1.5x</real></plist>", "not a finite number"},
+        BadCase{"Infinite", "<plist><real>1e999</real></plist>", "not a finite number"},
+        BadCase{"EmptyInteger", "<plist><integer/></plist>", "not a finite number"},
+        BadCase{"Unknown", "<plist><dict><key>a</key><thing/></dict></plist>", "a: unknown element <thing>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Plist, DeepNestingIsRefusedNotOverflowed) {
@@ -104,44 +105,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlistNumbers,
                                            NumbersCase{"Nothing", "", 2, false, {}},
                                            NumbersCase{"LoneSign", "{-,+}", 2, false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Plist, Base64) {
-    std::vector<uint8_t> out;
-    ASSERT_TRUE(Plist::decodeBase64("aGVs\nbG8=", out));
-    EXPECT_EQ(std::string(out.begin(), out.end()), "hello");
-    EXPECT_FALSE(Plist::decodeBase64("aGV*", out));
-    EXPECT_FALSE(Plist::decodeBase64("aG==Vs", out));
-}
-
-std::vector<uint8_t> deflate(const std::string& s, int windowBits) {
-    z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(s.size() + 128);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
-    zs.avail_in = static_cast<uInt>(s.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-TEST(Plist, InflatesGzipAndZlibAndPassesPlainData) {
-    const std::string text(1000, 'q');
-    std::vector<uint8_t> out;
-    std::string err;
-    for (int bits : {15, 15 + 16}) {
-        ASSERT_TRUE(Plist::inflateIfCompressed(deflate(text, bits), out, err)) << err;
-        EXPECT_EQ(std::string(out.begin(), out.end()), text);
-    }
-    std::vector<uint8_t> plain = {0x89, 'P', 'N', 'G'};
-    ASSERT_TRUE(Plist::inflateIfCompressed(plain, out, err));
-    EXPECT_EQ(out, plain);
-    auto cut = deflate(text, 31);
-    cut.resize(cut.size() / 2);
-    EXPECT_FALSE(Plist::inflateIfCompressed(cut, out, err));
-    EXPECT_NE(err.find("truncated"), std::string::npos);
-}
 
 }  // namespace

@@ -26,9 +26,13 @@ inline std::vector<std::string>& logLines() {
     return lines;
 }
 
-inline void captureLog(eng::LogLevel, const std::string& line) { logLines().push_back(line); }
+inline void captureLog(eng::LogLevel, const std::string& line) {
+    logLines().push_back(line);
+}
 
-inline std::string fixtureRoot() { return testkit::sourcePath("engine/fixtures"); }
+inline std::string fixtureRoot() {
+    return testkit::sourcePath("engine/fixtures");
+}
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

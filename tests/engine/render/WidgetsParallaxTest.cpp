@@ -52,7 +52,8 @@ TEST_P(ParallaxPlacement, FollowsTheRule) {
     layer_->setPosition(c.layerPos + Vec2(-300, 40));
     hl().step(1);
     const Vec2 P2 = P + Vec2(-300, 40);
-    EXPECT_EQ(n->getPosition(), Vec2(P2.x * (c.ratio.x - 1) + c.offset.x, P2.y * (c.ratio.y - 1) + c.offset.y));
+    EXPECT_EQ(n->getPosition(),
+              Vec2(P2.x * (c.ratio.x - 1) + c.offset.x, P2.y * (c.ratio.y - 1) + c.offset.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -139,7 +139,8 @@ TEST_P(ProgressPercent, IsClampedAndNeverNaN) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ProgressPercent,
                          ::testing::Values(PercentCase{"Inside", 42.5f, 42.5f}, PercentCase{"Below", -3, 0},
-                                           PercentCase{"Above", 250, 100}, PercentCase{"NaN", std::nanf(""), 0},
+                                           PercentCase{"Above", 250, 100},
+                                           PercentCase{"NaN", std::nanf(""), 0},
                                            PercentCase{"Infinite", INFINITY, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -185,7 +185,8 @@ TEST(SoftwareRenderer, NeighbouringRectanglesAtFractionalPlacesLeaveNoSeam) {
     int from = static_cast<int>(5.0f * static_cast<float>(W) / vs.width);
     int to = static_cast<int>((3.3f + 29.5f * w) * static_cast<float>(W) / vs.width);
     for (int x = from; x < to; ++x)
-        ASSERT_GT(px[(static_cast<size_t>(row) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4], 100) << "seam at pixel " << x;
+        ASSERT_GT(px[(static_cast<size_t>(row) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4], 100)
+            << "seam at pixel " << x;
 }
 
 }  // namespace

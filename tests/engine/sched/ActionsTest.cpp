@@ -44,11 +44,11 @@ TEST_F(ActionsTest, MoveEndsExactlyOnItsLastTickAndNotBefore) {
 
 TEST_F(ActionsTest, SequenceCallbackFiresOnTheTickItsTimeIsReached) {
     std::vector<uint64_t> fired;
-    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
-                                         fired.push_back(Director::getInstance()->getTickCount());
-                                     }),
-                                     MoveTo::create(0.25f, Vec2(30, 0)),
-                                     CallFunc::create([&] { fired.push_back(Director::getInstance()->getTickCount()); })));
+    node->runAction(Sequence::create(
+        DelayTime::create(0.5f),
+        CallFunc::create([&] { fired.push_back(Director::getInstance()->getTickCount()); }),
+        MoveTo::create(0.25f, Vec2(30, 0)),
+        CallFunc::create([&] { fired.push_back(Director::getInstance()->getTickCount()); })));
     uint64_t start = Director::getInstance()->getTickCount();
     h.step(60);
     ASSERT_EQ(fired.size(), 2u);
@@ -61,14 +61,16 @@ TEST_F(ActionsTest, RepeatForeverCarriesTheRemainderSoTheCadenceDoesNotDrift) {
     // 0.11 s is 6.6 ticks: a loop that restarted from zero would fire every
     // 7 ticks (85 times in 10 s) instead of 90.
     int fires = 0;
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.11f), CallFunc::create([&] { ++fires; }))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.11f), CallFunc::create([&] { ++fires; }))));
     h.step(600);
     EXPECT_EQ(fires, 90);
 }
 
 TEST_F(ActionsTest, RepeatRunsItsCountAndLandsOnTheExactEndValue) {
     int fires = 0;
-    node->runAction(Repeat::create(Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), CallFunc::create([&] { ++fires; })), 7));
+    node->runAction(Repeat::create(
+        Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), CallFunc::create([&] { ++fires; })), 7));
     h.step(120);
     EXPECT_EQ(fires, 7);
     EXPECT_FLOAT_EQ(node->getPositionX(), 7.0f);
@@ -94,8 +96,10 @@ TEST_F(ActionsTest, EasesStartAndEndExactlyAndBendTheMiddle) {
         node->runAction(c.wrap(MoveTo::create(1.0f, Vec2(100, 0))));
         h.step(15);
         // A quarter of the way in: linear would be at 25.
-        if (c.aheadAtHalf) EXPECT_GT(node->getPositionX(), 25.5f);
-        else EXPECT_LT(node->getPositionX(), 24.5f);
+        if (c.aheadAtHalf)
+            EXPECT_GT(node->getPositionX(), 25.5f);
+        else
+            EXPECT_LT(node->getPositionX(), 24.5f);
         h.step(45);
         EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
     }
@@ -129,7 +133,8 @@ TEST_F(ActionsTest, PausedNodeHoldsItsActionsUntilResumed) {
 TEST_F(ActionsTest, RemoveSelfInsideASequenceLeavesTheNodeAliveForTheRestOfTheTick) {
     bool after = false;
     RefPtr<Node> keep(node);  // only to look at it afterwards
-    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                     CallFunc::create([&] { after = true; })));
     h.step(10);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_TRUE(after);
@@ -142,8 +147,8 @@ TEST_F(ActionsTest, ANodeFreedWhenAnotherNodesActionEndsIsNotLookedAtAgain) {
     Node* other = Node::create();
     RefPtr<Node> last(other);
     int calls = 0;
-    node->runAction(Sequence::create(DelayTime::create(0.1f),
-                                     CallFunc::create([last, &calls]() mutable { ++calls; })));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([last, &calls]() mutable { ++calls; })));
     other->runAction(RepeatForever::create(DelayTime::create(1.0f)));
     last.reset();
     h.step();  // the pool lets go: the callback holds the only reference

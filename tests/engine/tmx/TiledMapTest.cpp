@@ -1,16 +1,13 @@
-#include "engine/tmx/TiledMap.h"
-
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
-
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/tmx/TiledMap.h"
 #include "engine/tmx/TmxParser.h"
 #include "tests/engine/ui/UiStage.h"
 
@@ -26,21 +23,24 @@ namespace {
 // An orthogonal map of w x h tiles of 16 px on the fixture tileset, CSV rows
 // filled by `gid(column, row)`.
 template <class Fn>
-std::string mapXml(int w, int h, Fn gid, const std::string& image = "tiles.png", int imageW = 64, int imageH = 48) {
-    std::string s = "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
-                    std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                    "\" tilewidth=\"16\" tileheight=\"16\">\n<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
-                    "tileheight=\"16\" columns=\"" +
-                    std::to_string(imageW / 16) + "\" tilecount=\"" + std::to_string((imageW / 16) * (imageH / 16)) +
-                    "\"><image source=\"" + image + "\" width=\"" + std::to_string(imageW) + "\" height=\"" +
-                    std::to_string(imageH) + "\"/></tileset>\n<layer name=\"ground\" width=\"" + std::to_string(w) +
-                    "\" height=\"" + std::to_string(h) + "\"><data encoding=\"csv\">\n";
+std::string mapXml(int w, int h, Fn gid, const std::string& image = "tiles.png", int imageW = 64,
+                   int imageH = 48) {
+    std::string s =
+        "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+        std::to_string(w) + "\" height=\"" + std::to_string(h) +
+        "\" tilewidth=\"16\" tileheight=\"16\">\n<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
+        "tileheight=\"16\" columns=\"" +
+        std::to_string(imageW / 16) + "\" tilecount=\"" + std::to_string((imageW / 16) * (imageH / 16)) +
+        "\"><image source=\"" + image + "\" width=\"" + std::to_string(imageW) + "\" height=\"" +
+        std::to_string(imageH) + "\"/></tileset>\n<layer name=\"ground\" width=\"" + std::to_string(w) +
+        "\" height=\"" + std::to_string(h) + "\"><data encoding=\"csv\">\n";
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             s += std::to_string(gid(c, r));
             if (r != h - 1 || c != w - 1) s += ",";
         }
-    s += "</data></layer>\n<objectgroup name=\"spots\"><object name=\"a\" x=\"32\" y=\"16\" width=\"16\" height=\"16\"/>"
+    s += "</data></layer>\n<objectgroup name=\"spots\"><object name=\"a\" x=\"32\" y=\"16\" width=\"16\" "
+         "height=\"16\"/>"
          "</objectgroup>\n</map>\n";
     return s;
 }
@@ -171,7 +171,9 @@ struct ViewCase {
     int quads;
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TiledMapCulling : public ::testing::TestWithParam<ViewCase> {};
 
@@ -195,20 +197,19 @@ TEST_P(TiledMapCulling, DrawsOnlyTheTilesInView) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, TiledMapCulling,
-    ::testing::Values(
-        // Columns 0..44 (the 45th starts at 704 < 711), all ten rows.
-        ViewCase{"AtOrigin", {0, 0}, 1, 45 * 10},
-        // x from 1000 to 1711: columns 62..106.
-        ViewCase{"ScrolledAlong", {-1000, 0}, 1, 45 * 10},
-        // Raised so that only the two bottom rows (y 0..32 -> 368..400) show.
-        ViewCase{"MostlyAboveTheTop", {0, 368}, 1, 45 * 2},
-        // Scaled by 2: 32-point tiles, columns 0..22, rows 0..9 (320 high).
-        ViewCase{"Scaled", {0, 0}, 2, 23 * 10},
-        // Entirely to the left of the screen.
-        ViewCase{"OffScreen", {-7000, 0}, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Views, TiledMapCulling,
+                         ::testing::Values(
+                             // Columns 0..44 (the 45th starts at 704 < 711), all ten rows.
+                             ViewCase{"AtOrigin", {0, 0}, 1, 45 * 10},
+                             // x from 1000 to 1711: columns 62..106.
+                             ViewCase{"ScrolledAlong", {-1000, 0}, 1, 45 * 10},
+                             // Raised so that only the two bottom rows (y 0..32 -> 368..400) show.
+                             ViewCase{"MostlyAboveTheTop", {0, 368}, 1, 45 * 2},
+                             // Scaled by 2: 32-point tiles, columns 0..22, rows 0..9 (320 high).
+                             ViewCase{"Scaled", {0, 0}, 2, 23 * 10},
+                             // Entirely to the left of the screen.
+                             ViewCase{"OffScreen", {-7000, 0}, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Quadrant colours of the one-tile picture, top-left, top-right,
 // bottom-left, bottom-right.
@@ -220,7 +221,9 @@ struct FlipCase {
     Color4B tl, tr, bl, br;
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TiledMapFlips : public ::testing::TestWithParam<FlipCase> {};
 
@@ -242,7 +245,8 @@ TEST_P(TiledMapFlips, FlippedTilesShowTheTurnedPicture) {
     ASSERT_NE(eng::TextureCache::instance().addSurface("tmx/quadrants.png", s), nullptr);
 
     const uint32_t gid = 1u | GetParam().flags;
-    TiledMap* map = mapFromXml(mapXml(1, 1, [&](int, int) { return gid; }, "quadrants.png", 16, 16));
+    TiledMap* map = mapFromXml(mapXml(
+        1, 1, [&](int, int) { return gid; }, "quadrants.png", 16, 16));
     ASSERT_NE(map, nullptr);
     map->setScale(10);  // one 160-point tile
     stage.scene->addChild(map);
@@ -269,7 +273,9 @@ struct PlacementCase {
     float scale;
     Vec2 position;
 };
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TiledMapSeams : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -282,7 +288,8 @@ TEST_P(TiledMapSeams, TilesMeetWithoutGaps) {
     ASSERT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 200, 200, 255));
     ASSERT_NE(eng::TextureCache::instance().addSurface("tmx/plain.png", s), nullptr);
-    TiledMap* map = mapFromXml(mapXml(40, 20, [](int, int) { return 1; }, "plain.png", 16, 16));
+    TiledMap* map = mapFromXml(mapXml(
+        40, 20, [](int, int) { return 1; }, "plain.png", 16, 16));
     ASSERT_NE(map, nullptr);
     map->setScale(GetParam().scale);
     map->setPosition(GetParam().position);
@@ -317,12 +324,14 @@ INSTANTIATE_TEST_SUITE_P(Placements, TiledMapSeams,
 
 struct BadMapCase {
     const char* name;
-    const char* file;       // written into the fixtures' tmx folder when content is set
-    const char* content;    // null: the file does not exist
-    const char* reason;     // part of the error text
+    const char* file;     // written into the fixtures' tmx folder when content is set
+    const char* content;  // null: the file does not exist
+    const char* reason;   // part of the error text
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadMapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TiledMapBadFiles : public ::testing::TestWithParam<BadMapCase> {};
 
@@ -333,7 +342,8 @@ TEST_P(TiledMapBadFiles, GiveNullAndAnErrorNamingTheFile) {
     TiledMap* map = nullptr;
     if (c.content) {
         TmxMapData data;
-        if (eng::TmxParser::parse(c.content, c.file, data, error, 1)) map = TiledMap::createWithData(std::move(data), &error);
+        if (eng::TmxParser::parse(c.content, c.file, data, error, 1))
+            map = TiledMap::createWithData(std::move(data), &error);
     } else {
         map = TiledMap::create(c.file, &error);
     }
@@ -346,18 +356,22 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TiledMapBadFiles,
     ::testing::Values(
         BadMapCase{"Missing", "tmx/nothing_here.tmx", nullptr, "cannot read"},
-        BadMapCase{"Truncated", "tmx/cut.tmx",
-                   "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
-                   "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"4\">",
-                   ""},
-        BadMapCase{"MissingPicture", "tmx/nopic.tmx",
-                   "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
-                   "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"1\" tilecount=\"1\">"
-                   "<image source=\"absent.png\" width=\"16\" height=\"16\"/></tileset>"
-                   "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>",
-                   "absent.png"},
+        BadMapCase{
+            "Truncated", "tmx/cut.tmx",
+            "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"4\">",
+            ""},
+        BadMapCase{
+            "MissingPicture", "tmx/nopic.tmx",
+            "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"1\" "
+            "tilecount=\"1\">"
+            "<image source=\"absent.png\" width=\"16\" height=\"16\"/></tileset>"
+            "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>",
+            "absent.png"},
         BadMapCase{"Isometric", "tmx/iso.tmx",
-                   "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"></map>",
+                   "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"16\" "
+                   "tileheight=\"16\"></map>",
                    "isometric"}),
     [](const auto& info) { return std::string(info.param.name); });
 

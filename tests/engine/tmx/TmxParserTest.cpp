@@ -1,10 +1,9 @@
-#include "engine/tmx/TmxParser.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/platform/Files.h"
+#include "engine/tmx/TmxParser.h"
 
 using eng::Props;
 using eng::PropValue;
@@ -37,8 +36,8 @@ TEST_F(TmxEncodings, EveryEncodingGivesTheSameTilesAndObjects) {
     const TmxMapData ref = loadOrFail("tmx/map_csv.tmx");
     ASSERT_EQ(ref.layers.size(), 2u);
     const uint32_t H = eng::kTmxFlipH, V = eng::kTmxFlipV, D = eng::kTmxFlipD;
-    const std::vector<uint32_t> ground = {1, 2, 3, 4, 0, 0, 5, 6 | H, 7 | V, 8 | D, 0, 1,
-                                          0, 0, 9, 10, 11, 12, 1 | H | V, 2, 3, 4, 5, 6};
+    const std::vector<uint32_t> ground = {1, 2, 3, 4,  0,  0,  5,         6 | H, 7 | V, 8 | D, 0, 1,
+                                          0, 0, 9, 10, 11, 12, 1 | H | V, 2,     3,     4,     5, 6};
     EXPECT_EQ(ref.layers[0].gids, ground);
     EXPECT_EQ(ref.layers[1].gids[3], 9u);
     EXPECT_EQ(ref.layers[1].gids[20], 12u | H);
@@ -55,7 +54,8 @@ TEST_F(TmxEncodings, EveryEncodingGivesTheSameTilesAndObjects) {
         EXPECT_EQ(m.tilesets[0].columns, 4);
         EXPECT_EQ(m.tilesets[0].tileCount, 12);
         ASSERT_EQ(m.objectGroups.size(), ref.objectGroups.size());
-        for (size_t i = 0; i < m.objectGroups.size(); ++i) EXPECT_EQ(m.objectGroups[i].objects, ref.objectGroups[i].objects);
+        for (size_t i = 0; i < m.objectGroups.size(); ++i)
+            EXPECT_EQ(m.objectGroups[i].objects, ref.objectGroups[i].objects);
     }
     EXPECT_EQ(loadOrFail("tmx/map_external.tmx").tilesets[0].source, "tmx/tiles.tsx");
 }
@@ -92,17 +92,16 @@ TEST_P(TmxObjects, ConvertedToYUpPoints) {
     EXPECT_FLOAT_EQ(o->getFloat("height"), c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TmxObjects,
-                         ::testing::Values(ObjectCase{"box", 1, 16, 40, 32, 16},     // rectangle
-                                           ObjectCase{"box", 2, 8, 20, 16, 8},       // content scale divides
-                                           ObjectCase{"spot", 1, 40, 4, 0, 0},       // point keeps height 0
-                                           ObjectCase{"round", 1, 8, 50, 20, 10},    // ellipse as its box
-                                           ObjectCase{"tri", 1, 40, 24, 40, 20},     // polygon bounds
-                                           ObjectCase{"tile", 1, 32, 0, 16, 16},     // tile object: y is its bottom
-                                           ObjectCase{"tile", 1.8f, 32 / 1.8f, 0, 16 / 1.8f, 16 / 1.8f}),
-                         [](const auto& info) {
-                             return std::string(info.param.name) + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TmxObjects,
+    ::testing::Values(ObjectCase{"box", 1, 16, 40, 32, 16},   // rectangle
+                      ObjectCase{"box", 2, 8, 20, 16, 8},     // content scale divides
+                      ObjectCase{"spot", 1, 40, 4, 0, 0},     // point keeps height 0
+                      ObjectCase{"round", 1, 8, 50, 20, 10},  // ellipse as its box
+                      ObjectCase{"tri", 1, 40, 24, 40, 20},   // polygon bounds
+                      ObjectCase{"tile", 1, 32, 0, 16, 16},   // tile object: y is its bottom
+                      ObjectCase{"tile", 1.8f, 32 / 1.8f, 0, 16 / 1.8f, 16 / 1.8f}),
+    [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 TEST_F(TmxEncodings, TypedPropertiesOverrideAttributes) {
     TmxMapData m = loadOrFail("tmx/map_csv.tmx");
@@ -131,12 +130,17 @@ struct BadCase {
 };
 
 std::string mapWith(const std::string& body, const std::string& attrs = "orientation=\"orthogonal\"") {
-    return "<map " + attrs + " width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
-           "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">"
-           "<image source=\"t.png\" width=\"16\" height=\"16\"/></tileset>" + body + "</map>";
+    return "<map " + attrs +
+           " width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+           "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+           "columns=\"2\">"
+           "<image source=\"t.png\" width=\"16\" height=\"16\"/></tileset>" +
+           body + "</map>";
 }
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TmxErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -160,44 +164,63 @@ INSTANTIATE_TEST_SUITE_P(
     Bad, TmxErrors,
     ::testing::Values(
         BadCase{"empty", "", "malformed XML"},
-        BadCase{"truncated", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,2</data></layer>").substr(0, 120),
+        BadCase{"truncated",
+                mapWith("<layer name=\"a\"><data encoding=\"csv\">1,2</data></layer>").substr(0, 120),
                 "malformed XML"},
         BadCase{"notmap", "<tileset/>", "no <map> root"},
         BadCase{"iso", mapWith("", "orientation=\"isometric\""), "orientation 'isometric'"},
         BadCase{"infinite", mapWith("", "orientation=\"orthogonal\" infinite=\"1\""), "infinite"},
-        BadCase{"nowidth", "<map tilewidth=\"8\" tileheight=\"8\" height=\"1\"/>", "lacks the attribute 'width'"},
-        BadCase{"badwidth", "<map width=\"x\" tilewidth=\"8\" tileheight=\"8\" height=\"1\"/>", "not an integer"},
-        BadCase{"short", mapWith("<layer name=\"a\"><data encoding=\"csv\">1</data></layer>"), "holds 1 tiles, expected 2"},
-        BadCase{"long", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,1,1</data></layer>"), "more tiles"},
+        BadCase{"nowidth", "<map tilewidth=\"8\" tileheight=\"8\" height=\"1\"/>",
+                "lacks the attribute 'width'"},
+        BadCase{"badwidth", "<map width=\"x\" tilewidth=\"8\" tileheight=\"8\" height=\"1\"/>",
+                "not an integer"},
+        BadCase{"short", mapWith("<layer name=\"a\"><data encoding=\"csv\">1</data></layer>"),
+                "holds 1 tiles, expected 2"},
+        BadCase{"long", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,1,1</data></layer>"),
+                "more tiles"},
         BadCase{"csvjunk", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,x</data></layer>"), "bad CSV"},
-        BadCase{"gid", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,9</data></layer>"), "past the end"},
-        BadCase{"enc", mapWith("<layer name=\"a\"><data encoding=\"hex\">00</data></layer>"), "encoding 'hex'"},
-        BadCase{"zstd", mapWith("<layer name=\"a\"><data encoding=\"base64\" compression=\"zstd\">AAAA</data></layer>"),
-                "compression 'zstd'"},
-        BadCase{"b64", mapWith("<layer name=\"a\"><data encoding=\"base64\">AA!A</data></layer>"), "invalid base64"},
-        BadCase{"zlib", mapWith("<layer name=\"a\"><data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYARiAAA=</data></layer>"),
+        BadCase{"gid", mapWith("<layer name=\"a\"><data encoding=\"csv\">1,9</data></layer>"),
+                "past the end"},
+        BadCase{"enc", mapWith("<layer name=\"a\"><data encoding=\"hex\">00</data></layer>"),
+                "encoding 'hex'"},
+        BadCase{
+            "zstd",
+            mapWith("<layer name=\"a\"><data encoding=\"base64\" compression=\"zstd\">AAAA</data></layer>"),
+            "compression 'zstd'"},
+        BadCase{"b64", mapWith("<layer name=\"a\"><data encoding=\"base64\">AA!A</data></layer>"),
+                "invalid base64"},
+        BadCase{"zlib",
+                mapWith("<layer name=\"a\"><data encoding=\"base64\" "
+                        "compression=\"zlib\">eJxjZGBgYARiAAA=</data></layer>"),
                 "truncated zlib"},
         BadCase{"rawshort", mapWith("<layer name=\"a\"><data encoding=\"base64\">AQAAAA==</data></layer>"),
                 "holds 1 tiles, expected 2"},
-        BadCase{"tsx", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
-                       "source=\"gone.tsx\"/></map>",
+        BadCase{"tsx",
+                "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
+                "source=\"gone.tsx\"/></map>",
                 "'maps/gone.tsx' cannot be read: no such file"},
-        BadCase{"tsxbad", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
-                          "source=\"bad.tsx\"/></map>",
+        BadCase{"tsxbad",
+                "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
+                "source=\"bad.tsx\"/></map>",
                 "maps/bad.tsx: <tileset name=\"x\"> lacks the attribute 'tileheight'"},
-        BadCase{"noimage", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
-                           "name=\"n\" tilewidth=\"8\" tileheight=\"8\"/></map>",
+        BadCase{"noimage",
+                "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" "
+                "name=\"n\" tilewidth=\"8\" tileheight=\"8\"/></map>",
                 "has no <image>"},
         BadCase{"imagelayer", mapWith("<imagelayer name=\"bg\"/>"), "<imagelayer> layers are not supported"},
-        BadCase{"proptype", mapWith("<objectgroup name=\"g\"><object id=\"1\"><properties><property name=\"p\" "
-                                    "type=\"vector\" value=\"1\"/></properties></object></objectgroup>"),
+        BadCase{"proptype",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\"><properties><property name=\"p\" "
+                        "type=\"vector\" value=\"1\"/></properties></object></objectgroup>"),
                 "unsupported type 'vector'"},
-        BadCase{"propint", mapWith("<objectgroup name=\"g\"><object id=\"1\"><properties><property name=\"p\" "
-                                   "type=\"int\" value=\"two\"/></properties></object></objectgroup>"),
+        BadCase{"propint",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\"><properties><property name=\"p\" "
+                        "type=\"int\" value=\"two\"/></properties></object></objectgroup>"),
                 "object 1 in group 'g': property 'p'"},
-        BadCase{"objx", mapWith("<objectgroup name=\"g\"><object id=\"1\" x=\"abc\"/></objectgroup>"), "not a number"},
-        BadCase{"poly", mapWith("<objectgroup name=\"g\"><object id=\"1\"><polygon points=\"1,2 3\"/></object>"
-                                "</objectgroup>"),
+        BadCase{"objx", mapWith("<objectgroup name=\"g\"><object id=\"1\" x=\"abc\"/></objectgroup>"),
+                "not a number"},
+        BadCase{"poly",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\"><polygon points=\"1,2 3\"/></object>"
+                        "</objectgroup>"),
                 "bad polygon point"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -216,14 +239,6 @@ TEST(TmxPaths, JoinResolvesRelativeSegments) {
         {{"map.tmx", "../up.png"}, "../up.png"},  // left for Files to refuse
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(eng::tmx::joinPath(in.first, in.second), want);
-}
-
-TEST(TmxBase64, DecodesAndRejects) {
-    std::string out;
-    EXPECT_TRUE(eng::tmx::decodeBase64(" SGVs\nbG8= ", out));
-    EXPECT_EQ(out, "Hello");
-    EXPECT_FALSE(eng::tmx::decodeBase64("SGVsbG8=x", out));
-    EXPECT_FALSE(eng::tmx::decodeBase64("S", out));
 }
 
 }  // namespace

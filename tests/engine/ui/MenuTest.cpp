@@ -1,5 +1,3 @@
-#include "engine/ui/Menu.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
@@ -117,7 +116,9 @@ struct TouchCase {
     int behindTouches;
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuTouches : public ::testing::TestWithParam<TouchCase> {};
 
@@ -125,19 +126,38 @@ TEST_P(MenuTouches, ActivateOnlyOnReleaseOverTheItem) {
     Stage stage;
     MenuScene s(stage);
     switch (GetParam().setup) {
-        case 1: s.item->setEnabled(false); break;
-        case 2: s.menu->setEnabled(false); break;
-        case 3: s.item->setVisible(false); break;
-        case 4: s.menu->setVisible(false); break;
-        case 5: s.menu->pause(); break;
-        default: break;
+        case 1:
+            s.item->setEnabled(false);
+            break;
+        case 2:
+            s.menu->setEnabled(false);
+            break;
+        case 3:
+            s.item->setVisible(false);
+            break;
+        case 4:
+            s.menu->setVisible(false);
+            break;
+        case 5:
+            s.menu->pause();
+            break;
+        default:
+            break;
     }
     for (const Touch& t : GetParam().touches) {
         switch (t.step) {
-            case Step::Press: stage.press(t.at); break;
-            case Step::Move: stage.drag(t.at); break;
-            case Step::Release: stage.release(t.at); break;
-            case Step::Cancel: stage.input()->touchCancelled(0, t.at); break;
+            case Step::Press:
+                stage.press(t.at);
+                break;
+            case Step::Move:
+                stage.drag(t.at);
+                break;
+            case Step::Release:
+                stage.release(t.at);
+                break;
+            case Step::Cancel:
+                stage.input()->touchCancelled(0, t.at);
+                break;
         }
     }
     EXPECT_EQ(s.activations, GetParam().activations);
@@ -156,12 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"Tap", {{Step::Press, kOn}, {Step::Release, kOn}}, 0, 1, 0},
         TouchCase{"TapNearTheEdge", {{Step::Press, kEdge}, {Step::Release, kEdge}}, 0, 1, 0},
         TouchCase{"TapBesideGoesBehind", {{Step::Press, kOff}, {Step::Release, kOff}}, 0, 0, 1},
-        TouchCase{"MovedOutAndReleased", {{Step::Press, kOn}, {Step::Move, kOff}, {Step::Release, kOff}}, 0, 0, 0},
+        TouchCase{
+            "MovedOutAndReleased", {{Step::Press, kOn}, {Step::Move, kOff}, {Step::Release, kOff}}, 0, 0, 0},
         TouchCase{"MovedOutAndBack",
                   {{Step::Press, kOn}, {Step::Move, kOff}, {Step::Move, kOn}, {Step::Release, kOn}},
-                  0, 1, 0},
+                  0,
+                  1,
+                  0},
         TouchCase{"ReleasedOutsideWithoutMoves", {{Step::Press, kOn}, {Step::Release, kOff}}, 0, 0, 0},
-        TouchCase{"PressedBesideThenOnto", {{Step::Press, kOff}, {Step::Move, kOn}, {Step::Release, kOn}}, 0, 0, 1},
+        TouchCase{
+            "PressedBesideThenOnto", {{Step::Press, kOff}, {Step::Move, kOn}, {Step::Release, kOn}}, 0, 0, 1},
         TouchCase{"Cancelled", {{Step::Press, kOn}, {Step::Cancel, kOn}}, 0, 0, 0},
         TouchCase{"DisabledItem", {{Step::Press, kOn}, {Step::Release, kOn}}, 1, 0, 1},
         TouchCase{"DisabledMenu", {{Step::Press, kOn}, {Step::Release, kOn}}, 2, 0, 1},
@@ -240,7 +264,8 @@ TEST(Menu, ToggleCyclesItsSubItemsBeforeTheCallback) {
     auto* off = MenuItemImage::create("ui/btn_off.png", "");
     std::vector<unsigned> seen;
     MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
-        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, on, off);
+        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, on,
+        off);
     ASSERT_NE(toggle, nullptr);
     toggle->setPosition(100, 100);
     stage.scene->addChild(Menu::create(toggle));

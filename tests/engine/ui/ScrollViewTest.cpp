@@ -1,5 +1,3 @@
-#include "engine/ui/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/engine/ui/UiStage.h"
 
 using eng::ListView;
@@ -30,7 +29,7 @@ struct ViewScene {
         view->setDirection(dir);
         view->setContentSize({200, 100});
         view->setInnerContainerSize(dir == ScrollView::Direction::Horizontal ? eng::Size(600, 100)
-                                                                              : eng::Size(200, 300));
+                                                                             : eng::Size(200, 300));
         view->setBounceEnabled(bounce);
         view->setPosition(100, 100);
         view->addEventListener([this](Ref* sender, Ev e) {
@@ -72,7 +71,9 @@ struct PercentCase {
     Vec2 position;
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PercentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScrollViewPercent : public ::testing::TestWithParam<PercentCase> {};
 
@@ -80,26 +81,27 @@ TEST_P(ScrollViewPercent, JumpsPutTheContainerWhereThePercentSays) {
     Stage stage;
     const PercentCase& c = GetParam();
     ViewScene v(stage, c.vertical ? ScrollView::Direction::Vertical : ScrollView::Direction::Horizontal);
-    if (c.vertical) v.view->jumpToPercentVertical(c.percent);
-    else v.view->jumpToPercentHorizontal(c.percent);
+    if (c.vertical)
+        v.view->jumpToPercentVertical(c.percent);
+    else
+        v.view->jumpToPercentHorizontal(c.percent);
     EXPECT_NEAR(v.view->getInnerContainerPosition().x, c.position.x, 1e-3);
     EXPECT_NEAR(v.view->getInnerContainerPosition().y, c.position.y, 1e-3);
     const float clamped = std::clamp(c.percent, 0.0f, 100.0f);
-    EXPECT_NEAR(c.vertical ? v.view->getScrolledPercentVertical() : v.view->getScrolledPercentHorizontal(), clamped,
-                1e-3);
+    EXPECT_NEAR(c.vertical ? v.view->getScrolledPercentVertical() : v.view->getScrolledPercentHorizontal(),
+                clamped, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScrollViewPercent,
-    ::testing::Values(PercentCase{"VerticalTop", true, 0, {0, -200}},
-                      PercentCase{"VerticalQuarter", true, 25, {0, -150}},
-                      PercentCase{"VerticalBottom", true, 100, {0, 0}},
-                      PercentCase{"VerticalPastTheEnd", true, 250, {0, 0}},
-                      PercentCase{"HorizontalLeft", false, 0, {0, 0}},
-                      PercentCase{"HorizontalMiddle", false, 50, {-200, 0}},
-                      PercentCase{"HorizontalRight", false, 100, {-400, 0}},
-                      PercentCase{"HorizontalNegative", false, -20, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScrollViewPercent,
+                         ::testing::Values(PercentCase{"VerticalTop", true, 0, {0, -200}},
+                                           PercentCase{"VerticalQuarter", true, 25, {0, -150}},
+                                           PercentCase{"VerticalBottom", true, 100, {0, 0}},
+                                           PercentCase{"VerticalPastTheEnd", true, 250, {0, 0}},
+                                           PercentCase{"HorizontalLeft", false, 0, {0, 0}},
+                                           PercentCase{"HorizontalMiddle", false, 50, {-200, 0}},
+                                           PercentCase{"HorizontalRight", false, 100, {-400, 0}},
+                                           PercentCase{"HorizontalNegative", false, -20, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrollView, TimedScrollMovesEveryTickAndEndsOnTime) {
     Stage stage;
@@ -205,8 +207,8 @@ TEST_P(ScrollViewClip, ContentIsCutToTheView) {
     v.view->addChild(block);
     stage.tick();
     const eng::Color4B red{255, 0, 0, 255}, black{0, 0, 0, 255};
-    EXPECT_EQ(stage.pixelAt({150, 150}), red);   // inside the view
-    EXPECT_EQ(stage.pixelAt({295, 195}), red);   // its top-right corner
+    EXPECT_EQ(stage.pixelAt({150, 150}), red);  // inside the view
+    EXPECT_EQ(stage.pixelAt({295, 195}), red);  // its top-right corner
     const eng::Color4B outside = GetParam() ? black : red;
     EXPECT_EQ(stage.pixelAt({400, 150}), outside);  // right of the view
     EXPECT_EQ(stage.pixelAt({150, 60}), outside);   // below the view
@@ -227,14 +229,16 @@ protected:
         v = std::make_unique<ViewScene>(stage, ScrollView::Direction::Vertical);
         button = eng::Button::create("ui/button.png");
         button->setPosition(100, 250);  // container space; on screen (200, 150) at first
-        button->addTouchEventListener([this](Ref*, eng::Widget::TouchEventType t) { events.push_back(int(t)); });
+        button->addTouchEventListener(
+            [this](Ref*, eng::Widget::TouchEventType t) { events.push_back(int(t)); });
         v->view->addChild(button);
     }
     Stage stage;
     std::unique_ptr<ViewScene> v;
     eng::Button* button = nullptr;
     std::vector<int> events;
-    const int began = int(eng::Widget::TouchEventType::Began), ended = int(eng::Widget::TouchEventType::Ended),
+    const int began = int(eng::Widget::TouchEventType::Began),
+              ended = int(eng::Widget::TouchEventType::Ended),
               canceled = int(eng::Widget::TouchEventType::Canceled);
 };
 

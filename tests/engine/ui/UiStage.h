@@ -2,9 +2,8 @@
 // A running Director with one empty scene, drawn by the null renderer or by
 // SDL's software renderer on an offscreen surface (so pixels can be read),
 // with the asset root on the engine test fixtures.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

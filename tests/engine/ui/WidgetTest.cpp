@@ -24,10 +24,14 @@ namespace {
 
 std::string name(Widget::TouchEventType t) {
     switch (t) {
-        case Widget::TouchEventType::Began: return "began";
-        case Widget::TouchEventType::Moved: return "moved";
-        case Widget::TouchEventType::Ended: return "ended";
-        case Widget::TouchEventType::Canceled: return "canceled";
+        case Widget::TouchEventType::Began:
+            return "began";
+        case Widget::TouchEventType::Moved:
+            return "moved";
+        case Widget::TouchEventType::Ended:
+            return "ended";
+        case Widget::TouchEventType::Canceled:
+            return "canceled";
     }
     return "?";
 }
@@ -65,7 +69,9 @@ struct ButtonCase {
     std::vector<std::string> events;
 };
 // Case names in test listings instead of raw bytes.
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonTouches : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -73,11 +79,20 @@ TEST_P(ButtonTouches, ReportTheirTouchEvents) {
     Stage stage;
     ButtonScene s(stage);
     switch (GetParam().setup) {
-        case Setup::Disabled: s.button->setEnabled(false); break;
-        case Setup::TouchOff: s.button->setTouchEnabled(false); break;
-        case Setup::Hidden: s.button->setVisible(false); break;
-        case Setup::NoSwallow: s.button->setSwallowTouches(false); break;
-        case Setup::None: break;
+        case Setup::Disabled:
+            s.button->setEnabled(false);
+            break;
+        case Setup::TouchOff:
+            s.button->setTouchEnabled(false);
+            break;
+        case Setup::Hidden:
+            s.button->setVisible(false);
+            break;
+        case Setup::NoSwallow:
+            s.button->setSwallowTouches(false);
+            break;
+        case Setup::None:
+            break;
     }
     const auto& path = GetParam().path;
     stage.press(path.front());
@@ -93,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, ButtonTouches,
     ::testing::Values(
         ButtonCase{"Tap", Setup::None, {kOn, kOn}, {"began", "ended", "click"}},
-        ButtonCase{"MovedAndReleasedOn", Setup::None, {kOn, {110, 105}, {110, 105}}, {"began", "moved", "ended", "click"}},
+        ButtonCase{"MovedAndReleasedOn",
+                   Setup::None,
+                   {kOn, {110, 105}, {110, 105}},
+                   {"began", "moved", "ended", "click"}},
         ButtonCase{"ReleasedOff", Setup::None, {kOn, kOff, kOff}, {"began", "moved", "canceled"}},
         ButtonCase{"PressedOff", Setup::None, {kOff, kOff}, {"behind"}},
         ButtonCase{"Disabled", Setup::Disabled, {kOn, kOn}, {"behind"}},
@@ -183,7 +201,7 @@ TEST(CheckBox, TapFlipsItAndReportsTheNewState) {
     stage.tap(kOn);
     EXPECT_TRUE(box->isSelected());
     stage.press(kOn);
-    stage.release(kOff);  // not a tap
+    stage.release(kOff);                          // not a tap
     EXPECT_EQ(events, (std::vector<int>{1, 0}));  // 1 = switched off, 0 = on
     EXPECT_EQ(CheckBox::create("ui/btn_off.png", "ui/none.png"), nullptr);
 }

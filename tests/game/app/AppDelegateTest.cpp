@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
-
 #include "game/app/AppDelegate.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/StandInScreen.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/hud/Hud.h"
@@ -26,7 +26,8 @@ TEST(AppDelegate, ResourceSizeUsesStrictComparisons) {
         float width, height, scale;
     };
     for (Case c : {Case{480, 1280, 720, 1.8f}, Case{720, 1280, 720, 1.8f}, Case{721, 1920, 1080, 2.7f},
-                   Case{1080, 1920, 1080, 2.7f}, Case{1081, 2048, 1536, 2048.0f / 711}, Case{1536, 2048, 1536, 2048.0f / 711}}) {
+                   Case{1080, 1920, 1080, 2.7f}, Case{1081, 2048, 1536, 2048.0f / 711},
+                   Case{1536, 2048, 1536, 2048.0f / 711}}) {
         ResourceSize r = chooseResourceSize(c.frameHeight);
         EXPECT_EQ(r.width, c.width) << c.frameHeight;
         EXPECT_EQ(r.height, c.height) << c.frameHeight;
@@ -64,7 +65,9 @@ std::vector<std::string>& loggedLines() {
     static std::vector<std::string> l;
     return l;
 }
-void keepLine(eng::LogLevel, const std::string& m) { loggedLines().push_back(m); }
+void keepLine(eng::LogLevel, const std::string& m) {
+    loggedLines().push_back(m);
+}
 
 TEST(AppDelegate, AMissingPreloadedSheetIsReportedOnceByName) {
     testkit::Headless h;
@@ -91,12 +94,10 @@ struct Background : ::testing::Test {
         m.ground = {{0, 144, 640, 0}};
         assets.write(1, 1, m);
         assets.use();
-        game = GameScene::create(1, 1, 0);
+        eng::Scene* run = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        Hud* hud = Hud::create();
-        game->setHud(hud);
-        h.run(GameScene::createScene(game, hud));
+        h.run(run);
         h.step();
     }
     void TearDown() override { eng::Director::getInstance()->startAnimation(); }

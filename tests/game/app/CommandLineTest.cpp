@@ -14,10 +14,11 @@ std::optional<game::Options> parse(std::vector<const char*> args, std::string* e
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string err;
-    auto o = parse({"--headless", "--frames", "600", "--scene", "demo", "--stage", "3", "--map", "2", "--hero", "4",
-                    "--autoplay", "--screenshot", "out.png", "--assets", "/a", "--data-dir", "/d", "--seed", "7",
-                    "--window", "800x450", "--fullscreen"},
-                   &err);
+    auto o = parse(
+        {"--headless", "--frames", "600",    "--scene",    "demo",         "--stage", "3",           "--map",
+         "2",          "--hero",   "4",      "--autoplay", "--screenshot", "out.png", "--assets",    "/a",
+         "--data-dir", "/d",       "--seed", "7",          "--window",     "800x450", "--fullscreen"},
+        &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 600);
@@ -46,6 +47,22 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(o->windowWidth, 1280);
 }
 
+TEST(CommandLine, DateOptions) {
+    std::string err;
+    auto o = parse({"--headless", "--print-date", "--date-url", "http://127.0.0.1:8080/date"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->printDate);
+    EXPECT_EQ(o->dateUrl, "http://127.0.0.1:8080/date");
+    o = parse({"--date-url", "https://time.example.org/"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_FALSE(o->printDate);
+    EXPECT_EQ(o->dateUrl, "https://time.example.org/");
+    EXPECT_TRUE(parse({}, &err)->dateUrl.empty());
+    const std::string usage = game::usageText();
+    EXPECT_NE(usage.find("--date-url URL"), std::string::npos);
+    EXPECT_NE(usage.find("--print-date"), std::string::npos);
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
     struct Case {
         std::vector<const char*> args;
@@ -62,6 +79,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
         {{"--scene", "nowhere"}, "nowhere"},
         {{"--bogus"}, "--bogus"},
         {{"--screenshot", ""}, "--screenshot"},
+        {{"--date-url"}, "--date-url"},
+        {{"--date-url", "http://example.com/"}, "use https://"},
+        {{"--date-url", "ftp://127.0.0.1/"}, "--date-url"},
     };
     for (const auto& c : cases) {
         std::string err;

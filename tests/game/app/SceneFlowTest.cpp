@@ -37,10 +37,12 @@ TEST_F(SceneFlowTest, LoadingBuildsARunWithItsHudWired) {
 
 TEST_F(SceneFlowTest, AMapThatCannotBeBuiltGoesBackToTheMenu) {
     h.run(SceneFlow::loadingScene(4, 9, 0));  // there is no such map
-    ASSERT_TRUE(h.stepUntil([&] {
-        auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-        return s && s->getTitle() == "Main menu";
-    }, 120));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
+            return s && s->getTitle() == "Main menu";
+        },
+        120));
 }
 
 TEST_F(SceneFlowTest, TheTitleLeadsToTheMenuAndBack) {
@@ -49,16 +51,20 @@ TEST_F(SceneFlowTest, TheTitleLeadsToTheMenuAndBack) {
     auto* title = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
     ASSERT_NE(title, nullptr);
     title->take(0);
-    ASSERT_TRUE(h.stepUntil([&] {
-        auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-        return s && s->getTitle() == "Main menu";
-    }, 60));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
+            return s && s->getTitle() == "Main menu";
+        },
+        60));
     h.step(40);  // the fade ends
     h.press(eng::KeyCode::BACK);
-    ASSERT_TRUE(h.stepUntil([&] {
-        auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-        return s && s->getTitle() == "Peakrider";
-    }, 90));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
+            return s && s->getTitle() == "Peakrider";
+        },
+        90));
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "game/data/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/data/AudioManager.h"
 
 using game::AudioManager;
 
@@ -51,7 +50,9 @@ struct Flag {
     std::optional<bool> value;
     bool audible;
 };
-void PrintTo(const Flag& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Flag& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class SoundFlag : public AudioManagerTest, public ::testing::WithParamInterface<Flag> {};
 

@@ -18,7 +18,9 @@
 
 namespace game_test {
 
-inline std::string fixturesDir() { return std::string(PEAKRIDER_SOURCE_DIR) + "/tests/game/fixtures"; }
+inline std::string fixturesDir() {
+    return std::string(PEAKRIDER_SOURCE_DIR) + "/tests/game/fixtures";
+}
 
 class ProfileTest : public ::testing::Test {
 protected:

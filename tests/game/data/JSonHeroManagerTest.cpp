@@ -1,5 +1,3 @@
-#include "game/data/JSonHeroManager.h"
-
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -7,6 +5,7 @@
 
 #include <functional>
 
+#include "game/data/JSonHeroManager.h"
 #include "tests/game/data/GameDataTestUtil.h"
 
 using game::JSonHeroManager;
@@ -114,9 +113,13 @@ struct Broken {
     // Words the error must hold besides the file name.
     std::vector<std::string> says;
 };
-void PrintTo(const Broken& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Broken& p, std::ostream* os) {
+    *os << p.name;
+}
 
-rapidjson::Value& hero(rapidjson::Document& d, int h) { return d["hero"][static_cast<rapidjson::SizeType>(h)]; }
+rapidjson::Value& hero(rapidjson::Document& d, int h) {
+    return d["hero"][static_cast<rapidjson::SizeType>(h)];
+}
 
 class BrokenCatalogue : public ProfileTest, public ::testing::WithParamInterface<Broken> {};
 
@@ -168,31 +171,58 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"MissingFile", "absent.json", nullptr, {"cannot read"}},
         Broken{"Truncated", "truncated.json", nullptr, {"not valid JSON"}},
         Broken{"NotAnObject", "not_an_object.json", nullptr, {"top level must be an object"}},
-        Broken{"NoHeroList", "", [](rapidjson::Document& d) { d.RemoveMember("hero"); }, {"\"hero\"", "missing"}},
-        Broken{"FourHeroes", "", [](rapidjson::Document& d) { d["hero"].PopBack(); }, {"\"hero\"", "4 records"}},
-        Broken{"HeroNotAnObject", "", [](rapidjson::Document& d) { hero(d, 1).SetInt(3); }, {"\"hero[1]\"", "object"}},
-        Broken{"MissingBaseHP", "", [](rapidjson::Document& d) { hero(d, 2).RemoveMember("baseHP"); },
+        Broken{"NoHeroList",
+               "",
+               [](rapidjson::Document& d) { d.RemoveMember("hero"); },
+               {"\"hero\"", "missing"}},
+        Broken{
+            "FourHeroes", "", [](rapidjson::Document& d) { d["hero"].PopBack(); }, {"\"hero\"", "4 records"}},
+        Broken{"HeroNotAnObject",
+               "",
+               [](rapidjson::Document& d) { hero(d, 1).SetInt(3); },
+               {"\"hero[1]\"", "object"}},
+        Broken{"MissingBaseHP",
+               "",
+               [](rapidjson::Document& d) { hero(d, 2).RemoveMember("baseHP"); },
                {"\"hero[2].baseHP\"", "missing"}},
-        Broken{"BaseHPAsText", "", [](rapidjson::Document& d) { hero(d, 2)["baseHP"].SetString("five"); },
+        Broken{"BaseHPAsText",
+               "",
+               [](rapidjson::Document& d) { hero(d, 2)["baseHP"].SetString("five"); },
                {"\"hero[2].baseHP\"", "integer", "found a string"}},
-        Broken{"UsesWithDecimals", "", [](rapidjson::Document& d) { hero(d, 0)["numberOfUseSkill1"].SetDouble(2.5); },
+        Broken{"UsesWithDecimals",
+               "",
+               [](rapidjson::Document& d) { hero(d, 0)["numberOfUseSkill1"].SetDouble(2.5); },
                {"\"hero[0].numberOfUseSkill1\"", "integer"}},
-        Broken{"CoolDownAsText", "", [](rapidjson::Document& d) { hero(d, 4)["coolDownSkill3"].SetString("12"); },
+        Broken{"CoolDownAsText",
+               "",
+               [](rapidjson::Document& d) { hero(d, 4)["coolDownSkill3"].SetString("12"); },
                {"\"hero[4].coolDownSkill3\"", "number"}},
-        Broken{"NameWithoutVietnamese", "", [](rapidjson::Document& d) { hero(d, 3)["name"].RemoveMember("vi"); },
+        Broken{"NameWithoutVietnamese",
+               "",
+               [](rapidjson::Document& d) { hero(d, 3)["name"].RemoveMember("vi"); },
                {"\"hero[3].name\"", "\"vi\""}},
-        Broken{"LockAsNumber", "", [](rapidjson::Document& d) { hero(d, 1)["isLocked"].SetInt(1); },
+        Broken{"LockAsNumber",
+               "",
+               [](rapidjson::Document& d) { hero(d, 1)["isLocked"].SetInt(1); },
                {"\"hero[1].isLocked\"", "true or false"}},
-        Broken{"MissingUpgradePrice", "",
+        Broken{"MissingUpgradePrice",
+               "",
                [](rapidjson::Document& d) { d["goldUpgradeLevel"][0].RemoveMember("goldUpgradeLevel_3"); },
                {"\"goldUpgradeLevel[0].goldUpgradeLevel_3\"", "missing"}},
-        Broken{"EmptyUpgradePrices", "", [](rapidjson::Document& d) { d["goldUpgradeLevel"].Clear(); },
+        Broken{"EmptyUpgradePrices",
+               "",
+               [](rapidjson::Document& d) { d["goldUpgradeLevel"].Clear(); },
                {"\"goldUpgradeLevel\"", "first element"}},
-        Broken{"MissingTip", "", [](rapidjson::Document& d) { d["tip"][0]["vi"].RemoveMember("tip_12"); },
+        Broken{"MissingTip",
+               "",
+               [](rapidjson::Document& d) { d["tip"][0]["vi"].RemoveMember("tip_12"); },
                {"\"tip[0].vi.tip_12\"", "missing"}},
-        Broken{"NoNotifications", "", [](rapidjson::Document& d) { d.RemoveMember("notification"); },
+        Broken{"NoNotifications",
+               "",
+               [](rapidjson::Document& d) { d.RemoveMember("notification"); },
                {"\"notification\"", "missing"}},
-        Broken{"NotificationsWithoutEnglish", "",
+        Broken{"NotificationsWithoutEnglish",
+               "",
                [](rapidjson::Document& d) { d["notification"][0].RemoveMember("en"); },
                {"\"notification[0].en\"", "missing"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,3 @@
-#include "game/data/RefManager.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game/data/RefManager.h"
 #include "tests/game/data/GameDataTestUtil.h"
 
 using game::RefManager;
@@ -17,10 +16,18 @@ namespace {
 constexpr int64_t kNow = 1'700'000'000;
 
 // Values of the fixture catalogue for hero h and skill k.
-int baseHP(int h) { return 3 + h; }
-float coolDown(int h, int k) { return 12.5f + static_cast<float>(h + k); }
-float duration(int h, int k) { return 4.0f + 0.25f * static_cast<float>(h) + static_cast<float>(k); }
-int uses(int h, int k) { return k == 2 ? 3 + h : 1; }
+int baseHP(int h) {
+    return 3 + h;
+}
+float coolDown(int h, int k) {
+    return 12.5f + static_cast<float>(h + k);
+}
+float duration(int h, int k) {
+    return 4.0f + 0.25f * static_cast<float>(h) + static_cast<float>(k);
+}
+int uses(int h, int k) {
+    return k == 2 ? 3 + h : 1;
+}
 
 // --- a fresh profile --------------------------------------------------------------
 
@@ -29,7 +36,9 @@ struct Fresh {
     std::function<double(const RefManager&)> get;
     double expected;
 };
-void PrintTo(const Fresh& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Fresh& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class FreshProfile : public ProfileTest, public ::testing::WithParamInterface<Fresh> {};
 
@@ -41,33 +50,38 @@ TEST_P(FreshProfile, ReadsItsDefault) {
 #define G(getter) [](const RefManager& r) { return static_cast<double>(r.getter()); }
 INSTANTIATE_TEST_SUITE_P(
     RefManager, FreshProfile,
-    ::testing::Values(Fresh{"Language", G(getLanguage), 0}, Fresh{"MenuTutorialUpgrade", G(getMenuTutorialUpgrade), 0},
-                      Fresh{"IsShowStory", G(getIsShowStory), 0}, Fresh{"IsFirstPlay", G(getIsFirstPlay), 1},
-                      Fresh{"LastMapIdPlay", G(getLastMapIdPlay), 1}, Fresh{"IsGetNewMap", G(getIsGetNewMap), 0},
-                      Fresh{"SelectedHero", G(getSelectedHero), 0}, Fresh{"LastPickHero", G(getLastPickHero), 0},
-                      Fresh{"IsLockedHero", G(getIsLockedHero), 0},
-                      Fresh{"CurrentStageUnlocked", G(getCurrentStageUnlocked), 1},
-                      Fresh{"CurrentMapUnLocked", G(getCurrentMapUnLocked), 1},
-                      Fresh{"CurrentLevel", G(getCurrentLevel), 1}, Fresh{"CurrentScore", G(getCurrentScore), 0},
-                      Fresh{"CurrentHealth", G(getCurrentHealth), 3},
-                      Fresh{"AnchorTime", G(getAnchorTime), static_cast<double>(kNow + 180)},
-                      Fresh{"LastDailyRewardTime", G(getLastDailyRewardTime), 0},
-                      Fresh{"DailyRewardCounter", G(getDailyRewardCounter), 0},
-                      Fresh{"DailyRewardAvailable", G(getDailyRewardAvailable), 0},
-                      Fresh{"FreeCoin", G(getFreeCoin), 0}, Fresh{"NumberOfLife", G(getNumberOfLife), 5},
-                      Fresh{"GoldExplored", G(getGoldExplored), 0}, Fresh{"Diamond", G(getDiamond), 0},
-                      Fresh{"DurationSkill_1", G(getDurationSkill_1), 5}, Fresh{"CoolDownSkill_1", G(getCoolDownSkill_1), 13.5},
-                      Fresh{"NumberUseSkill_1", G(getNumberUseSkill_1), 1}, Fresh{"DurationSkill_2", G(getDurationSkill_2), 6},
-                      Fresh{"CoolDownSkill_2", G(getCoolDownSkill_2), 14.5}, Fresh{"NumberUseSkill_2", G(getNumberUseSkill_2), 3},
-                      Fresh{"DurationSkill_3", G(getDurationSkill_3), 7}, Fresh{"CoolDownSkill_3", G(getCoolDownSkill_3), 15.5},
-                      Fresh{"NumberUseSkill_3", G(getNumberUseSkill_3), 1}, Fresh{"LevelSkill_1", G(getLevelSkill_1), 1},
-                      Fresh{"LevelSkill_2", G(getLevelSkill_2), 1}, Fresh{"LevelSkill_3", G(getLevelSkill_3), 1},
-                      Fresh{"BonusScore", G(getBonusScore), 0}, Fresh{"BonusGold", G(getBonusGold), 0},
-                      Fresh{"NumberItemHealth", G(getNumberItemHealth), 0}, Fresh{"NumberItemBird", G(getNumberItemBird), 1},
-                      Fresh{"NumberItemMagnet", G(getNumberItemMagnet), 0},
-                      Fresh{"NumberItemDoubleGold", G(getNumberItemDoubleGold), 0},
-                      Fresh{"NumberItemCoolDown", G(getNumberItemCoolDown), 0}, Fresh{"NumberQuest", G(getNumberQuest), 0},
-                      Fresh{"RewardedQuestTimes", G(getRewardedQuestTimes), 0}),
+    ::testing::Values(
+        Fresh{"Language", G(getLanguage), 0}, Fresh{"MenuTutorialUpgrade", G(getMenuTutorialUpgrade), 0},
+        Fresh{"IsShowStory", G(getIsShowStory), 0}, Fresh{"IsFirstPlay", G(getIsFirstPlay), 1},
+        Fresh{"LastMapIdPlay", G(getLastMapIdPlay), 1}, Fresh{"IsGetNewMap", G(getIsGetNewMap), 0},
+        Fresh{"SelectedHero", G(getSelectedHero), 0}, Fresh{"LastPickHero", G(getLastPickHero), 0},
+        Fresh{"IsLockedHero", G(getIsLockedHero), 0},
+        Fresh{"CurrentStageUnlocked", G(getCurrentStageUnlocked), 1},
+        Fresh{"CurrentMapUnLocked", G(getCurrentMapUnLocked), 1},
+        Fresh{"CurrentLevel", G(getCurrentLevel), 1}, Fresh{"CurrentScore", G(getCurrentScore), 0},
+        Fresh{"CurrentHealth", G(getCurrentHealth), 3},
+        Fresh{"AnchorTime", G(getAnchorTime), static_cast<double>(kNow + 180)},
+        Fresh{"LastDailyRewardTime", G(getLastDailyRewardTime), 0},
+        Fresh{"DailyRewardCounter", G(getDailyRewardCounter), 0},
+        Fresh{"DailyRewardAvailable", G(getDailyRewardAvailable), 0}, Fresh{"FreeCoin", G(getFreeCoin), 0},
+        Fresh{"NumberOfLife", G(getNumberOfLife), 5}, Fresh{"GoldExplored", G(getGoldExplored), 0},
+        Fresh{"Diamond", G(getDiamond), 0}, Fresh{"DurationSkill_1", G(getDurationSkill_1), 5},
+        Fresh{"CoolDownSkill_1", G(getCoolDownSkill_1), 13.5},
+        Fresh{"NumberUseSkill_1", G(getNumberUseSkill_1), 1},
+        Fresh{"DurationSkill_2", G(getDurationSkill_2), 6},
+        Fresh{"CoolDownSkill_2", G(getCoolDownSkill_2), 14.5},
+        Fresh{"NumberUseSkill_2", G(getNumberUseSkill_2), 3},
+        Fresh{"DurationSkill_3", G(getDurationSkill_3), 7},
+        Fresh{"CoolDownSkill_3", G(getCoolDownSkill_3), 15.5},
+        Fresh{"NumberUseSkill_3", G(getNumberUseSkill_3), 1}, Fresh{"LevelSkill_1", G(getLevelSkill_1), 1},
+        Fresh{"LevelSkill_2", G(getLevelSkill_2), 1}, Fresh{"LevelSkill_3", G(getLevelSkill_3), 1},
+        Fresh{"BonusScore", G(getBonusScore), 0}, Fresh{"BonusGold", G(getBonusGold), 0},
+        Fresh{"NumberItemHealth", G(getNumberItemHealth), 0},
+        Fresh{"NumberItemBird", G(getNumberItemBird), 1},
+        Fresh{"NumberItemMagnet", G(getNumberItemMagnet), 0},
+        Fresh{"NumberItemDoubleGold", G(getNumberItemDoubleGold), 0},
+        Fresh{"NumberItemCoolDown", G(getNumberItemCoolDown), 0}, Fresh{"NumberQuest", G(getNumberQuest), 0},
+        Fresh{"RewardedQuestTimes", G(getRewardedQuestTimes), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileTest, AHeroNumberOutsideTheCatalogueReadsAsTheFirstHero) {
@@ -113,15 +127,20 @@ struct Write {
     // Reads the mirror after a relaunch (selecting what it needs first).
     std::function<double(RefManager&)> read;
 };
-void PrintTo(const Write& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Write& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class WriteThrough : public ProfileTest, public ::testing::WithParamInterface<Write> {};
 
 double stored(eng::SettingsStore& s, const char* key, Type t) {
     switch (t) {
-        case Type::Bool: return s.getBool(key, false) ? 1 : 0;
-        case Type::Int: return s.getInt(key, -12345);
-        case Type::Float: return s.getFloat(key, -12345.0f);
+        case Type::Bool:
+            return s.getBool(key, false) ? 1 : 0;
+        case Type::Int:
+            return s.getInt(key, -12345);
+        case Type::Float:
+            return s.getFloat(key, -12345.0f);
     }
     return 0;
 }
@@ -143,85 +162,108 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Write{"setDoneFirstPlay", A(r.setDoneFirstPlay()), "FirstPlay", Type::Bool, 0, R(getIsFirstPlay)},
         Write{"setShowedStory", A(r.setShowedStory()), "ShowedStory", Type::Bool, 1, R(getIsShowStory)},
-        Write{"setupMenuTutorialUpgrate", A(r.setupMenuTutorialUpgrate()), "MenuTutorialUpgrade", Type::Bool, 1,
-              R(getMenuTutorialUpgrade)},
+        Write{"setupMenuTutorialUpgrate", A(r.setupMenuTutorialUpgrate()), "MenuTutorialUpgrade", Type::Bool,
+              1, R(getMenuTutorialUpgrade)},
         Write{"setReachNewMap", A(r.setReachNewMap(true)), "GetNewMap", Type::Bool, 1, R(getIsGetNewMap)},
         Write{"setLastMapId", A(r.setLastMapId(7)), "LastMapID", Type::Int, 7, R(getLastMapIdPlay)},
         Write{"setSelectedHero", A(r.setSelectedHero(2)), "SelectedHero", Type::Int, 2, R(getSelectedHero)},
         Write{"setLastPickHero", A(r.setLastPickHero(3)), "LastPick", Type::Int, 3, R(getLastPickHero)},
-        Write{"setMapUnlocked", A(r.setMapUnlocked(3)), "CurrentMapUnlocked", Type::Int, 3, R(getCurrentMapUnLocked)},
+        Write{"setMapUnlocked", A(r.setMapUnlocked(3)), "CurrentMapUnlocked", Type::Int, 3,
+              R(getCurrentMapUnLocked)},
         Write{"increaseStageUnlocked", A(r.increaseStageUnlocked()), "CurrentStageUnlocked", Type::Int, 2,
               R(getCurrentStageUnlocked)},
         Write{"setLanguage", A(r.setLanguage(1)), "Language", Type::Int, 1, R(getLanguage)},
         Write{"setAnchorTime", A(r.setAnchorTime(12345)), "AnchorTime", Type::Int, 12345, R(getAnchorTime)},
-        Write{"updateTimeFromGoogle", A(r.updateTimeFromGoogle(86400)), "LastDailyRewardTime", Type::Int, 86400,
-              R(getLastDailyRewardTime)},
-        Write{"increaseDailyRewardCounter", A(r.increaseDailyRewardCounter()), "DailyRewardCounter", Type::Int, 1,
-              R(getDailyRewardCounter)},
-        Write{"updateDailyRewardAvailable", A(r.updateDailyRewardAvailable(true)), "DailyRewardAvailable", Type::Bool,
-              1, R(getDailyRewardAvailable)},
+        Write{"updateTimeFromGoogle", A(r.updateTimeFromGoogle(86400)), "LastDailyRewardTime", Type::Int,
+              86400, R(getLastDailyRewardTime)},
+        Write{"increaseDailyRewardCounter", A(r.increaseDailyRewardCounter()), "DailyRewardCounter",
+              Type::Int, 1, R(getDailyRewardCounter)},
+        Write{"updateDailyRewardAvailable", A(r.updateDailyRewardAvailable(true)), "DailyRewardAvailable",
+              Type::Bool, 1, R(getDailyRewardAvailable)},
         Write{"resetFreeCoin", A(r.resetFreeCoin()), "FreeCoin", Type::Int, 1, R(getFreeCoin)},
-        Write{"decreaseFreeCoinHasNoFloor", A(r.decreaseFreeCoin()), "FreeCoin", Type::Int, -1, R(getFreeCoin)},
+        Write{"decreaseFreeCoinHasNoFloor", A(r.decreaseFreeCoin()), "FreeCoin", Type::Int, -1,
+              R(getFreeCoin)},
         Write{"setUpLife", A(r.setUpLife(2)), "MyLife", Type::Int, 7, R(getNumberOfLife)},
         Write{"setLife", A(r.setLife(9)), "MyLife", Type::Int, 9, R(getNumberOfLife)},
         Write{"setDownLife", A(r.setDownLife(2)), "MyLife", Type::Int, 3, R(getNumberOfLife)},
         Write{"setUpGoldExplored", A(r.setUpGoldExplored(250)), "MyGold", Type::Int, 250, R(getGoldExplored)},
-        Write{"setDownGold", A(r.setUpGoldExplored(250); r.setDownGold(100)), "MyGold", Type::Int, 150,
-              R(getGoldExplored)},
+        Write {
+            "setDownGold", A(r.setUpGoldExplored(250); r.setDownGold(100)), "MyGold", Type::Int, 150,
+                R(getGoldExplored)
+        },
         Write{"setUpDiamond", A(r.setUpDiamond(30)), "MyDiamond", Type::Int, 30, R(getDiamond)},
-        Write{"setDownDiamond", A(r.setUpDiamond(30); r.setDownDiamond(5)), "MyDiamond", Type::Int, 25, R(getDiamond)},
+        Write {
+            "setDownDiamond", A(r.setUpDiamond(30); r.setDownDiamond(5)), "MyDiamond", Type::Int, 25,
+                R(getDiamond)
+        },
         Write{"increaseNumberItemHealth", A(r.increaseNumberItemHealth()), "NumberOfItemHealth", Type::Int, 1,
               R(getNumberItemHealth)},
-        Write{"decreaseNumberItemHealth", A(r.increaseNumberItemHealth(); r.increaseNumberItemHealth();
-                                            r.decreaseNumberItemHealth()),
-              "NumberOfItemHealth", Type::Int, 1, R(getNumberItemHealth)},
+        Write {
+            "decreaseNumberItemHealth",
+                A(r.increaseNumberItemHealth(); r.increaseNumberItemHealth(); r.decreaseNumberItemHealth()),
+                "NumberOfItemHealth", Type::Int, 1, R(getNumberItemHealth)
+        },
         Write{"increaseNumberItemBird", A(r.increaseNumberItemBird()), "NumberOfItemBird", Type::Int, 2,
               R(getNumberItemBird)},
         Write{"decreaseNumberItemBird", A(r.decreaseNumberItemBird()), "NumberOfItemBird", Type::Int, 0,
               R(getNumberItemBird)},
         Write{"increaseNumberItemMagnet", A(r.increaseNumberItemMagnet()), "NumberOfItemMagnet", Type::Int, 1,
               R(getNumberItemMagnet)},
-        Write{"decreaseNumberItemMagnet", A(r.increaseNumberItemMagnet(); r.decreaseNumberItemMagnet()),
-              "NumberOfItemMagnet", Type::Int, 0, R(getNumberItemMagnet)},
-        Write{"increaseNumberItemDoubleGold", A(r.increaseNumberItemDoubleGold()), "NumberOfItemDoubleCoin", Type::Int,
-              1, R(getNumberItemDoubleGold)},
-        Write{"decreaseNumberItemDoubleGold", A(r.increaseNumberItemDoubleGold(); r.decreaseNumberItemDoubleGold()),
-              "NumberOfItemDoubleCoin", Type::Int, 0, R(getNumberItemDoubleGold)},
-        Write{"increaseNumberItemCoolDown", A(r.increaseNumberItemCoolDown()), "NumberOfItemCoolDown", Type::Int, 1,
-              R(getNumberItemCoolDown)},
-        Write{"decreaseNumberItemCoolDown", A(r.increaseNumberItemCoolDown(); r.decreaseNumberItemCoolDown()),
-              "NumberOfItemCoolDown", Type::Int, 0, R(getNumberItemCoolDown)},
-        Write{"unLockHero", A(r.pointToCurrentHero(3); r.unLockHero(3)), "LockedHero_3", Type::Bool, 0,
-              [](RefManager& r) {
-                  r.pointToCurrentHero(3);
-                  return r.getIsLockedHero() ? 1.0 : 0.0;
-              }},
+        Write {
+            "decreaseNumberItemMagnet", A(r.increaseNumberItemMagnet(); r.decreaseNumberItemMagnet()),
+                "NumberOfItemMagnet", Type::Int, 0, R(getNumberItemMagnet)
+        },
+        Write{"increaseNumberItemDoubleGold", A(r.increaseNumberItemDoubleGold()), "NumberOfItemDoubleCoin",
+              Type::Int, 1, R(getNumberItemDoubleGold)},
+        Write {
+            "decreaseNumberItemDoubleGold",
+                A(r.increaseNumberItemDoubleGold(); r.decreaseNumberItemDoubleGold()),
+                "NumberOfItemDoubleCoin", Type::Int, 0, R(getNumberItemDoubleGold)
+        },
+        Write{"increaseNumberItemCoolDown", A(r.increaseNumberItemCoolDown()), "NumberOfItemCoolDown",
+              Type::Int, 1, R(getNumberItemCoolDown)},
+        Write {
+            "decreaseNumberItemCoolDown", A(r.increaseNumberItemCoolDown(); r.decreaseNumberItemCoolDown()),
+                "NumberOfItemCoolDown", Type::Int, 0, R(getNumberItemCoolDown)
+        },
+        Write {
+            "unLockHero", A(r.pointToCurrentHero(3); r.unLockHero(3)), "LockedHero_3", Type::Bool, 0,
+                [](RefManager& r) {
+                    r.pointToCurrentHero(3);
+                    return r.getIsLockedHero() ? 1.0 : 0.0;
+                }
+        },
         Write{"setUpHealth", A(r.setUpHealth(2)), "HealthHero_0", Type::Int, 5, R(getCurrentHealth)},
         Write{"setUpScore", A(r.setUpScore(40)), "ScoreHero_0", Type::Int, 40, R(getCurrentScore)},
-        Write{"increaseBonusScore", A(r.increaseBonusScore(3)), "BonusScoreHero_0", Type::Int, 3, R(getBonusScore)},
-        Write{"increaseBonusGold", A(r.increaseBonusGold(4)), "BonusGoldHero_0", Type::Int, 4, R(getBonusGold)},
+        Write{"increaseBonusScore", A(r.increaseBonusScore(3)), "BonusScoreHero_0", Type::Int, 3,
+              R(getBonusScore)},
+        Write{"increaseBonusGold", A(r.increaseBonusGold(4)), "BonusGoldHero_0", Type::Int, 4,
+              R(getBonusGold)},
         Write{"increaseLevel", A(r.increaseLevel()), "LevelHero_0", Type::Int, 2, R(getCurrentLevel)},
-        Write{"increaseLevelSkill_1", A(r.increaseLevelSkill_1()), "LevelSkill1_Hero_0", Type::Int, 2, R(getLevelSkill_1)},
-        Write{"increaseLevelSkill_2", A(r.increaseLevelSkill_2()), "LevelSkill2_Hero_0", Type::Int, 2, R(getLevelSkill_2)},
-        Write{"increaseLevelSkill_3", A(r.increaseLevelSkill_3()), "LevelSkill3_Hero_0", Type::Int, 2, R(getLevelSkill_3)},
-        Write{"increaseDurationSkill_1", A(r.increaseDurationSkill_X(1, 2)), "DurationSkill1_Hero_0", Type::Float, 7,
-              R(getDurationSkill_1)},
-        Write{"increaseDurationSkill_2", A(r.increaseDurationSkill_X(2, 2)), "DurationSkill2_Hero_0", Type::Float, 8,
-              R(getDurationSkill_2)},
-        Write{"increaseDurationSkill_3", A(r.increaseDurationSkill_X(3, 2)), "DurationSkill3_Hero_0", Type::Float, 9,
-              R(getDurationSkill_3)},
-        Write{"decreaseCoolDownSkill_1", A(r.decreaseCoolDownSkill_X(1, 1)), "CoolDownSkill1_Hero_0", Type::Float, 12.5,
-              R(getCoolDownSkill_1)},
-        Write{"decreaseCoolDownSkill_2", A(r.decreaseCoolDownSkill_X(2, 1)), "CoolDownSkill2_Hero_0", Type::Float, 13.5,
-              R(getCoolDownSkill_2)},
-        Write{"decreaseCoolDownSkill_3", A(r.decreaseCoolDownSkill_X(3, 1)), "CoolDownSkill3_Hero_0", Type::Float, 14.5,
-              R(getCoolDownSkill_3)},
-        Write{"increaseNumberUseSkill_1", A(r.increaseNumberUseSkill_X(1, 2)), "NumberUseSkill1_Hero_0", Type::Int, 3,
-              R(getNumberUseSkill_1)},
-        Write{"increaseNumberUseSkill_2", A(r.increaseNumberUseSkill_X(2, 2)), "NumberUseSkill2_Hero_0", Type::Int, 5,
-              R(getNumberUseSkill_2)},
-        Write{"increaseNumberUseSkill_3", A(r.increaseNumberUseSkill_X(3, 2)), "NumberUseSkill3_Hero_0", Type::Int, 3,
-              R(getNumberUseSkill_3)},
+        Write{"increaseLevelSkill_1", A(r.increaseLevelSkill_1()), "LevelSkill1_Hero_0", Type::Int, 2,
+              R(getLevelSkill_1)},
+        Write{"increaseLevelSkill_2", A(r.increaseLevelSkill_2()), "LevelSkill2_Hero_0", Type::Int, 2,
+              R(getLevelSkill_2)},
+        Write{"increaseLevelSkill_3", A(r.increaseLevelSkill_3()), "LevelSkill3_Hero_0", Type::Int, 2,
+              R(getLevelSkill_3)},
+        Write{"increaseDurationSkill_1", A(r.increaseDurationSkill_X(1, 2)), "DurationSkill1_Hero_0",
+              Type::Float, 7, R(getDurationSkill_1)},
+        Write{"increaseDurationSkill_2", A(r.increaseDurationSkill_X(2, 2)), "DurationSkill2_Hero_0",
+              Type::Float, 8, R(getDurationSkill_2)},
+        Write{"increaseDurationSkill_3", A(r.increaseDurationSkill_X(3, 2)), "DurationSkill3_Hero_0",
+              Type::Float, 9, R(getDurationSkill_3)},
+        Write{"decreaseCoolDownSkill_1", A(r.decreaseCoolDownSkill_X(1, 1)), "CoolDownSkill1_Hero_0",
+              Type::Float, 12.5, R(getCoolDownSkill_1)},
+        Write{"decreaseCoolDownSkill_2", A(r.decreaseCoolDownSkill_X(2, 1)), "CoolDownSkill2_Hero_0",
+              Type::Float, 13.5, R(getCoolDownSkill_2)},
+        Write{"decreaseCoolDownSkill_3", A(r.decreaseCoolDownSkill_X(3, 1)), "CoolDownSkill3_Hero_0",
+              Type::Float, 14.5, R(getCoolDownSkill_3)},
+        Write{"increaseNumberUseSkill_1", A(r.increaseNumberUseSkill_X(1, 2)), "NumberUseSkill1_Hero_0",
+              Type::Int, 3, R(getNumberUseSkill_1)},
+        Write{"increaseNumberUseSkill_2", A(r.increaseNumberUseSkill_X(2, 2)), "NumberUseSkill2_Hero_0",
+              Type::Int, 5, R(getNumberUseSkill_2)},
+        Write{"increaseNumberUseSkill_3", A(r.increaseNumberUseSkill_X(3, 2)), "NumberUseSkill3_Hero_0",
+              Type::Int, 3, R(getNumberUseSkill_3)},
         Write{"updateRewardedQuestTimes", A(r.updateRewardedQuestTimes(4)), "RewardedQuest_4", Type::Int, 1,
               [](RefManager& r) {
                   r.readDataQuest(4);
@@ -262,7 +304,8 @@ TEST_P(CatalogueDefaults, AnUnwrittenHeroReadsTheCatalogue) {
     EXPECT_EQ(r.getLevelSkill_3(), 1);
     EXPECT_EQ(r.getIsLockedHero(), h != 0);
     // Only hero 0's lock was written (it is unlocked at every start).
-    for (const char* name : {"LevelHero_", "ScoreHero_", "HealthHero_", "DurationSkill1_Hero_", "BonusGoldHero_"})
+    for (const char* name :
+         {"LevelHero_", "ScoreHero_", "HealthHero_", "DurationSkill1_Hero_", "BonusGoldHero_"})
         EXPECT_FALSE(store().has(RefManager::indexedKey(name, h))) << name << h;
 }
 
@@ -327,7 +370,9 @@ struct Spend {
     std::function<bool(RefManager&, int)> take;
     std::function<int(const RefManager&)> balance;
 };
-void PrintTo(const Spend& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Spend& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class Spending : public ProfileTest, public ::testing::WithParamInterface<Spend> {};
 
@@ -373,7 +418,8 @@ TEST_F(ProfileTest, UsingAnItemAtZeroKeepsZero) {
 TEST_F(ProfileTest, LevelTenAddsAHealthPointAndElevenOnlyTheBonuses) {
     for (int i = 0; i < 8; ++i) profile().increaseLevel();
     ASSERT_EQ(profile().getCurrentLevel(), 9);
-    const int hp = profile().getCurrentHealth(), bs = profile().getBonusScore(), bg = profile().getBonusGold();
+    const int hp = profile().getCurrentHealth(), bs = profile().getBonusScore(),
+              bg = profile().getBonusGold();
 
     profile().increaseLevel();
     EXPECT_EQ(profile().getCurrentLevel(), 10);
@@ -429,7 +475,8 @@ TEST_F(ProfileTest, ScoreIsStoredBeforeItGoesToTheLeaderboard) {
     profile().setUpScore(25);
     EXPECT_EQ(storedAtSubmit, 65);
     EXPECT_EQ(kit->callsStartingWith("leaderboardSubmitScore"),
-              (std::vector<std::string>{"leaderboardSubmitScore Leaderboard|40", "leaderboardSubmitScore Leaderboard|65"}));
+              (std::vector<std::string>{"leaderboardSubmitScore Leaderboard|40",
+                                        "leaderboardSubmitScore Leaderboard|65"}));
 }
 
 TEST_F(ProfileTest, NothingIsLostWhenTheProcessIsKilled) {

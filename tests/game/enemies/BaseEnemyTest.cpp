@@ -32,7 +32,9 @@ struct Wake {
     bool preparedBefore;
     bool preparedAfter;
 };
-void PrintTo(const Wake& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Wake& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct WakeTest : BaseEnemyTest, ::testing::WithParamInterface<Wake> {};
 
@@ -60,7 +62,8 @@ TEST_F(BaseEnemyTest, AWakingStudentShowsWaitingThenIdlesOnItsSecondPose) {
     enemy->updateMe(hero);
     ASSERT_NE(enemy->getCurrent(0), nullptr);
     EXPECT_EQ(enemy->getCurrent(0)->getAnimationName(), "waiting");
-    ASSERT_TRUE(h.stepUntil([&] { return enemy->getCurrent(0) && enemy->getCurrent(0)->getAnimationName() == "idle2"; }, 300));
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return enemy->getCurrent(0) && enemy->getCurrent(0)->getAnimationName() == "idle2"; }, 300));
 }
 
 TEST_F(BaseEnemyTest, AQuarterScreenBehindMarksItLeftBehindForGood) {
@@ -81,7 +84,9 @@ struct Sweep {
     float heroOffset;  // enemy x minus hero x, in screens
     bool dies;
 };
-void PrintTo(const Sweep& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Sweep& c, std::ostream* os) {
+    *os << c.name;
+}
 struct KillAllTest : BaseEnemyTest, ::testing::WithParamInterface<Sweep> {};
 
 TEST_P(KillAllTest, TakesOnlyTheEnemiesInItsWindow) {
@@ -105,7 +110,9 @@ struct MaskCase {
     uint16_t category;
     uint16_t mask;
 };
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 struct MaskTest : BaseEnemyTest, ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(MaskTest, FollowsTheKindGroup) {

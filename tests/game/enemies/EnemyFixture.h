@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/heroes/BaseHero.h"
@@ -42,13 +43,11 @@ struct EnemyStage : ::testing::Test {
         if (!unlocked) eng::SettingsStore::instance().setBool("LockedHero_0", true);
         profile->pointToCurrentHero(0);
         if (unlocked) profile->unLockHero(0);
-        game = game::GameScene::create(1, 1, 0);
+        eng::Scene* run = game::RunBuilder::build(1, 1, 0);
+        game = game::RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        hud = game::Hud::create();
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        h.run(game::GameScene::createScene(game, hud));
+        hud = game->getHud();
+        h.run(run);
         h.step();
         hero = game->getHero();
         ASSERT_NE(hero, nullptr);

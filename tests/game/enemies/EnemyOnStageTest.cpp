@@ -2,12 +2,10 @@
 // contact listener decides what a touch or a strike does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
-#include <algorithm>
-
 #include "engine/platform/Audio.h"
-
 #include "game/enemies/EnemyChong2.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
@@ -19,7 +17,9 @@ using namespace game;
 namespace {
 
 struct EnemyOnStageTest : enemy_test::EnemyStage {
-    std::string anim(BaseEnemy* e) const { return e->getCurrent(0) ? e->getCurrent(0)->getAnimationName() : ""; }
+    std::string anim(BaseEnemy* e) const {
+        return e->getCurrent(0) ? e->getCurrent(0)->getAnimationName() : "";
+    }
 };
 
 TEST_F(EnemyOnStageTest, AStudentWakesAsTheHeroNearsAndStrikesWhenTouched) {
@@ -118,7 +118,9 @@ struct DeadTouch {
     const char* sound;
     bool cries;
 };
-void PrintTo(const DeadTouch& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeadTouch& c, std::ostream* os) {
+    *os << c.name;
+}
 struct DeadTouchTest : EnemyOnStageTest, ::testing::WithParamInterface<DeadTouch> {};
 
 // What a touch on an enemy already marked dead does (the contact rules call attack()).
@@ -137,8 +139,8 @@ TEST_P(DeadTouchTest, StrikeSoundOfADeadEnemy) {
 INSTANTIATE_TEST_SUITE_P(Enemy, DeadTouchTest,
                          ::testing::Values(DeadTouch{"ToanChanStudentStillCries", "toanchan_student", 130,
                                                      "sound/tc1at.mp3", true},
-                                           DeadTouch{"HongLangBaIsSilent", "lms_student lv1", 131, "sound/hlb1at.mp3",
-                                                     false}),
+                                           DeadTouch{"HongLangBaIsSilent", "lms_student lv1", 131,
+                                                     "sound/hlb1at.mp3", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyOnStageTest, ABeeNestHurtsButNeverPlaysAStrike) {
@@ -156,7 +158,9 @@ struct Shield {
     uint16_t boxMask;
     float barHalfWidthOfBox;
 };
-void PrintTo(const Shield& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Shield& c, std::ostream* os) {
+    *os << c.name;
+}
 struct ShieldTest : EnemyOnStageTest, ::testing::WithParamInterface<Shield> {};
 
 TEST_P(ShieldTest, TheBarMeetsOnlyTheHeroAndTheBoxTheRest) {

@@ -53,8 +53,10 @@ TEST_F(ProjectileTest, TheSeniorStudentThrowsAtAFixedRhythmWhereverTheHeroIs) {
         b2Vec2 before = had ? t->getSlash()->getB2Body()->GetPosition() : b2Vec2(0, 0);
         t->updateMe(hero);
         b2Body* b = t->getSlash()->getB2Body();
-        if (!first && b) first = i;
-        else if (first && b && had && b->GetPosition().x > before.x + 0.01f) second = i;
+        if (!first && b)
+            first = i;
+        else if (first && b && had && b->GetPosition().x > before.x + 0.01f)
+            second = i;
     }
     EXPECT_EQ(first, 121 - c0);
     EXPECT_EQ(second - first, 121);

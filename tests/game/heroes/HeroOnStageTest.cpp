@@ -2,6 +2,7 @@
 // hands over to the stage, and skills striking the under-ground shake it.
 #include <gtest/gtest.h>
 
+#include "game/app/RunBuilder.h"
 #include "game/heroes/DQ_DocCoKiemPhap.h"
 #include "game/heroes/DuongQua.h"
 #include "game/hud/Hud.h"
@@ -26,12 +27,10 @@ struct HeroOnStageTest : ::testing::Test {
         m.ground = {{0, 144, 640, 0}};
         assets.write(1, 1, m);
         assets.use();
-        game = GameScene::create(1, 1, 0);
+        eng::Scene* run = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        Hud* hud = Hud::create();
-        game->setHud(hud);
-        h.run(GameScene::createScene(game, hud));
+        h.run(run);
         game->getWorld()->SetContactListener(&listener);
         // Real assets for the hero: the skeleton cache and files come from the build.
         eng::Files::instance().setAssetRoot(testkit::assetDir());
@@ -51,7 +50,7 @@ struct HeroOnStageTest : ::testing::Test {
 };
 
 TEST_F(HeroOnStageTest, TheEndOfTheDeathAnimationHandsTheRunToTheStage) {
-    EXPECT_EQ(hero->getGameScene(), game);
+    EXPECT_EQ(hero->getStage(), static_cast<HeroStage*>(game));
     hero->die();
     EXPECT_EQ(hero->getCurrent(0)->getAnimationName(), "die");
     EXPECT_FALSE(game->getHeroDied());

@@ -18,7 +18,8 @@ public:
         namespace fs = std::filesystem;
         std::error_code ec;
         for (const char* shared : {"fonts", "fontsKRX", "sound", "json"})
-            fs::create_directory_symlink(fs::path(testkit::assetDir()) / shared, fs::path(dir_.path()) / shared, ec);
+            fs::create_directory_symlink(fs::path(testkit::assetDir()) / shared,
+                                         fs::path(dir_.path()) / shared, ec);
         eng::Files::instance().setAssetRoot(dir_.path());
     }
     // A w x h picture of one colour at `rel`.

@@ -87,8 +87,10 @@ TEST_F(HudTest, ALockedHerosTrialGetsEverythingAndSpendsNothing) {
     profile->setDoneFirstPlay();
     profile->increaseNumberItemHealth();
     int health = profile->getCurrentHealth();
-    float cd[3] = {profile->getCoolDownSkill_1(), profile->getCoolDownSkill_2(), profile->getCoolDownSkill_3()};
-    int uses[3] = {profile->getNumberUseSkill_1(), profile->getNumberUseSkill_2(), profile->getNumberUseSkill_3()};
+    float cd[3] = {profile->getCoolDownSkill_1(), profile->getCoolDownSkill_2(),
+                   profile->getCoolDownSkill_3()};
+    int uses[3] = {profile->getNumberUseSkill_1(), profile->getNumberUseSkill_2(),
+                   profile->getNumberUseSkill_3()};
     Hud* hud = build();
     hud->tryHud();
     EXPECT_EQ(static_cast<int>(hud->getListBlood().size()), health + 1);
@@ -108,12 +110,14 @@ TEST_F(HudTest, ALockedHerosTrialGetsEverythingAndSpendsNothing) {
 TEST_F(HudTest, NarrowScreensShrinkTheControls) {
     open(0);
     profile->setDoneFirstPlay();
-    float wide = build()->getBtnAttack()->getBoundingBox().size.height / eng::Director::getInstance()->getVisibleSize().height;
+    float wide = build()->getBtnAttack()->getBoundingBox().size.height /
+                 eng::Director::getInstance()->getVisibleSize().height;
     open(0, 1024, 768);
     profile->setDoneFirstPlay();
     Hud* hud = build();
     EXPECT_TRUE(hud->getIsNarrowScreen());
-    float narrow = hud->getBtnAttack()->getBoundingBox().size.height / eng::Director::getInstance()->getVisibleSize().height;
+    float narrow = hud->getBtnAttack()->getBoundingBox().size.height /
+                   eng::Director::getInstance()->getVisibleSize().height;
     EXPECT_NEAR(wide / narrow, 1.3f, 1e-3);
 }
 

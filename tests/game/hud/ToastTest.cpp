@@ -25,7 +25,8 @@ TEST(Toast, WrapsAtNineTenthsOfTheScreenGrowsItsStripAndRemovesItself) {
     EXPECT_LE(longOne->getContentSize().width, 0.9f * W + 0.5f);
     EXPECT_GT(longOne->getContentSize().height, 2 * shortOne->getContentSize().height);
     ASSERT_NE(longOne->getBackground(), nullptr);
-    EXPECT_GT(longOne->getBackground()->getBoundingBox().size.height, longOne->getContentSize().height * 1.3f);
+    EXPECT_GT(longOne->getBackground()->getBoundingBox().size.height,
+              longOne->getContentSize().height * 1.3f);
     EXPECT_EQ(longOne->getBackground()->getOpacity(), 170);
     h.step(62);
     EXPECT_EQ(s->getChildrenCount(), 0u);

@@ -1,5 +1,3 @@
-#include "game/physics/B2Skeleton.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/physics/B2Skeleton.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
@@ -113,9 +112,12 @@ struct Placement {
     const char* name;
     const char* parentName;
     eng::Vec2 parentPosition;
-    eng::Vec2 expected;  // body centre (10 m, 5 m) less one radius, less the parent unless it is the game layer
+    eng::Vec2
+        expected;  // body centre (10 m, 5 m) less one radius, less the parent unless it is the game layer
 };
-void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class UpdateMe : public B2SkeletonTest, public ::testing::WithParamInterface<Placement> {};
 

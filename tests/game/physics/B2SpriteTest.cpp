@@ -1,5 +1,3 @@
-#include "game/physics/B2Sprite.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/physics/B2Sprite.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 

@@ -1,7 +1,6 @@
-#include "game/physics/CollisionCategory.h"
-
 #include <gtest/gtest.h>
 
+#include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 
@@ -12,10 +11,14 @@ struct Bits {
     unsigned value;
     unsigned expected;
 };
-void PrintTo(const Bits& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Bits& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class CategoryValue : public ::testing::TestWithParam<Bits> {};
-TEST_P(CategoryValue, IsTheAgreedBit) { EXPECT_EQ(GetParam().value, GetParam().expected); }
+TEST_P(CategoryValue, IsTheAgreedBit) {
+    EXPECT_EQ(GetParam().value, GetParam().expected);
+}
 
 using namespace game;
 INSTANTIATE_TEST_SUITE_P(
@@ -29,23 +32,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class MaskValue : public ::testing::TestWithParam<Bits> {};
-TEST_P(MaskValue, IsTheNumberTheBodiesCarry) { EXPECT_EQ(GetParam().value, GetParam().expected); }
+TEST_P(MaskValue, IsTheNumberTheBodiesCarry) {
+    EXPECT_EQ(GetParam().value, GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Collision, MaskValue,
-    ::testing::Values(Bits{"All", CollisionMask::ALL, 0xFFFF}, Bits{"Hero", CollisionMask::HERO, 4870},
-                      Bits{"HeroProtected", CollisionMask::HERO_PROTECTED, 4612},
-                      Bits{"Sword", CollisionMask::SWORD, 2826},
-                      Bits{"SkillDigging", CollisionMask::SKILL_DIGGING, 3594},
-                      Bits{"SkillPiercing", CollisionMask::SKILL_PIERCING, 2570},
-                      Bits{"Needle", CollisionMask::NEEDLE, 770},
-                      Bits{"EnemyTouching", CollisionMask::ENEMY_TOUCHING, 24705},
-                      Bits{"Enemy", CollisionMask::ENEMY, 24704},
-                      Bits{"EnemyStanding", CollisionMask::ENEMY_STANDING, 24708}, Bits{"Boss", CollisionMask::BOSS, 129},
-                      Bits{"HeroOnly", CollisionMask::HERO_ONLY, 1}, Bits{"SkillOnly", CollisionMask::SKILL_ONLY, 128},
-                      Bits{"Ground", CollisionMask::GROUND, 55}, Bits{"UnderGround", CollisionMask::UNDER_GROUND, 1152},
-                      Bits{"GroundOnly", CollisionMask::GROUND_ONLY, 4}, Bits{"EnemyOnly", CollisionMask::ENEMY_ONLY, 2},
-                      Bits{"None", CollisionMask::NONE, 0}),
+    ::testing::Values(
+        Bits{"All", CollisionMask::ALL, 0xFFFF}, Bits{"Hero", CollisionMask::HERO, 4870},
+        Bits{"HeroProtected", CollisionMask::HERO_PROTECTED, 4612}, Bits{"Sword", CollisionMask::SWORD, 2826},
+        Bits{"SkillDigging", CollisionMask::SKILL_DIGGING, 3594},
+        Bits{"SkillPiercing", CollisionMask::SKILL_PIERCING, 2570},
+        Bits{"Needle", CollisionMask::NEEDLE, 770},
+        Bits{"EnemyTouching", CollisionMask::ENEMY_TOUCHING, 24705},
+        Bits{"Enemy", CollisionMask::ENEMY, 24704},
+        Bits{"EnemyStanding", CollisionMask::ENEMY_STANDING, 24708}, Bits{"Boss", CollisionMask::BOSS, 129},
+        Bits{"HeroOnly", CollisionMask::HERO_ONLY, 1}, Bits{"SkillOnly", CollisionMask::SKILL_ONLY, 128},
+        Bits{"Ground", CollisionMask::GROUND, 55}, Bits{"UnderGround", CollisionMask::UNDER_GROUND, 1152},
+        Bits{"GroundOnly", CollisionMask::GROUND_ONLY, 4}, Bits{"EnemyOnly", CollisionMask::ENEMY_ONLY, 2},
+        Bits{"None", CollisionMask::NONE, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Who meets whom follows from the masks: a contact needs both sides to agree.

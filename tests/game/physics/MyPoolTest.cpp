@@ -1,5 +1,3 @@
-#include "game/physics/MyPool.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/physics/B2Skeleton.h"
+#include "game/physics/MyPool.h"
 
 using Pool = game::MyPool<game::B2Skeleton>;
 
@@ -63,7 +62,8 @@ TEST_F(MyPoolTest, ObjectsComeOutInCyclicOrder) {
     ASSERT_EQ(pool->getCount(), 5);
     std::vector<game::B2Skeleton*> first;
     for (int i = 0; i < 5; ++i) first.push_back(pool->getObject());
-    for (int i = 0; i < 5; ++i) EXPECT_NE(first[static_cast<size_t>(i)], first[static_cast<size_t>((i + 1) % 5)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(first[static_cast<size_t>(i)], first[static_cast<size_t>((i + 1) % 5)]);
     EXPECT_EQ(pool->getNext(), 0);
     EXPECT_EQ(pool->getObject(), first[0]);
     EXPECT_EQ(pool->getObject(), first[1]);

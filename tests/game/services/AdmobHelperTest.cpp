@@ -1,10 +1,9 @@
-#include "game/services/AdmobHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "game/services/AdmobHelper.h"
 #include "tests/game/services/ServiceTestUtil.h"
 
 using game_test::RecordingListener;
@@ -25,7 +24,9 @@ struct RewardCase {
     int gameRewards;
     int menuRewards;
 };
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RewardRouting : public ServiceTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -36,103 +37,101 @@ TEST_P(RewardRouting, OnlyTheListenerThatAskedIsPaidOnce) {
     EXPECT_EQ(s.menu.rewards, GetParam().menuRewards);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AdmobHelper, RewardRouting,
-    ::testing::Values(
-        RewardCase{"AskedAndWatched",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                   },
-                   1, 0},
-        RewardCase{"NeverAsked",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       k.fireReward(kRewarded);
-                   },
-                   0, 0},
-        RewardCase{"RepeatedNotice",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                       k.fireReward(kRewarded);
-                       k.fireReward(kRewarded);
-                   },
-                   1, 0},
-        RewardCase{"EachShowingPaysOnce",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.menu);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                       k.fireReward(kRewarded);
-                   },
-                   0, 2},
-        RewardCase{"AskerReplacedByAnotherListener",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       a.setListener(&s.menu);
-                       k.fireReward(kRewarded);
-                   },
-                   0, 0},
-        RewardCase{"AskerStoppedListening",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       a.removeListener();
-                       k.fireReward(kRewarded);
-                       a.setListener(&s.game);
-                       k.fireReward(kRewarded);
-                   },
-                   0, 0},
-        RewardCase{"OtherAdName",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       k.fireReward("gameover");
-                       k.fireReward("top_banner");
-                   },
-                   0, 0},
-        RewardCase{"InterstitialIsNoRequest",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show("gameover");
-                       k.fireReward("gameover");
-                       k.fireReward(kRewarded);
-                   },
-                   0, 0},
-        RewardCase{"ShownWithoutListener",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.show(kRewarded);
-                       a.setListener(&s.menu);
-                       k.fireReward(kRewarded);
-                   },
-                   0, 0},
-        RewardCase{"BothAskedInTurn",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.menu);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                       a.removeListener();
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       k.fireReward(kRewarded);
-                   },
-                   1, 1},
-        RewardCase{"RewardAfterDismissal",
-                   [](auto& a, auto& k, Screens& s) {
-                       a.setListener(&s.game);
-                       a.show(kRewarded);
-                       k.fireWillDismiss(kRewarded);
-                       k.fireDidDismiss(kRewarded);
-                       k.fireReward(kRewarded);
-                   },
-                   1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AdmobHelper, RewardRouting,
+                         ::testing::Values(RewardCase{"AskedAndWatched",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      1, 0},
+                                           RewardCase{"NeverAsked",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"RepeatedNotice",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      1, 0},
+                                           RewardCase{"EachShowingPaysOnce",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.menu);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 2},
+                                           RewardCase{"AskerReplacedByAnotherListener",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          a.setListener(&s.menu);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"AskerStoppedListening",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          a.removeListener();
+                                                          k.fireReward(kRewarded);
+                                                          a.setListener(&s.game);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"OtherAdName",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          k.fireReward("gameover");
+                                                          k.fireReward("top_banner");
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"InterstitialIsNoRequest",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show("gameover");
+                                                          k.fireReward("gameover");
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"ShownWithoutListener",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.show(kRewarded);
+                                                          a.setListener(&s.menu);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      0, 0},
+                                           RewardCase{"BothAskedInTurn",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.menu);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                          a.removeListener();
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      1, 1},
+                                           RewardCase{"RewardAfterDismissal",
+                                                      [](auto& a, auto& k, Screens& s) {
+                                                          a.setListener(&s.game);
+                                                          a.show(kRewarded);
+                                                          k.fireWillDismiss(kRewarded);
+                                                          k.fireDidDismiss(kRewarded);
+                                                          k.fireReward(kRewarded);
+                                                      },
+                                                      1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceTest, ANoticeForAListenerThatWasDestroyedReachesNoOne) {
     {
@@ -158,9 +157,10 @@ TEST_F(ServiceTest, TheOtherNoticesGoToTheCurrentListener) {
     kit->fireReceived("gameover");
     kit->fireFailed("top_banner", "no fill");
     kit->fireWillLeave("top_banner");
-    EXPECT_EQ(l.notices, (std::vector<std::string>{"willPresent rewarded", "reward rewarded", "willDismiss rewarded",
-                                                   "didDismiss rewarded", "received gameover",
-                                                   "failed top_banner: no fill", "willLeave top_banner"}));
+    EXPECT_EQ(l.notices,
+              (std::vector<std::string>{"willPresent rewarded", "reward rewarded", "willDismiss rewarded",
+                                        "didDismiss rewarded", "received gameover",
+                                        "failed top_banner: no fill", "willLeave top_banner"}));
     EXPECT_FALSE(ads()->isRewardOutstanding(&l));
 }
 

@@ -1,5 +1,3 @@
-#include "game/services/DesktopServiceKit.h"
-
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -14,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/services/DesktopOverlay.h"
+#include "game/services/DesktopServiceKit.h"
 #include "game/services/GAHelper.h"
 #include "game/services/LeaderboardHelper.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
@@ -45,8 +44,9 @@ protected:
         eng::Files::instance().setAssetRoot(savedRoot);
     }
     void install(size_t analyticsLimit) {
-        auto k = analyticsLimit == std::string::npos ? std::make_unique<DesktopServiceKit>(tmp.path())
-                                                     : std::make_unique<DesktopServiceKit>(tmp.path(), analyticsLimit);
+        auto k = analyticsLimit == std::string::npos
+                     ? std::make_unique<DesktopServiceKit>(tmp.path())
+                     : std::make_unique<DesktopServiceKit>(tmp.path(), analyticsLimit);
         kit = k.get();
         game::ServiceKit::install(std::move(k));
         game::ServiceKit::initPlugins();
@@ -80,8 +80,8 @@ TEST_F(DesktopKitTest, ARewardedVideoIsAThreeSecondOverlayThatThenPaysAndCloses)
     ticks(1);
     EXPECT_EQ(l.rewards, 1);
     EXPECT_EQ(child("ad:rewarded"), nullptr);
-    EXPECT_EQ(l.notices, (std::vector<std::string>{"willPresent rewarded", "reward rewarded", "willDismiss rewarded",
-                                                   "didDismiss rewarded"}));
+    EXPECT_EQ(l.notices, (std::vector<std::string>{"willPresent rewarded", "reward rewarded",
+                                                   "willDismiss rewarded", "didDismiss rewarded"}));
     ticks(5 * kTicksPerSecond);
     EXPECT_EQ(l.rewards, 1);
 }

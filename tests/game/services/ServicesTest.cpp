@@ -12,8 +12,8 @@ namespace {
 
 TEST_F(ServiceTest, PluginsStartInTheirOrder) {
     game::ServiceKit::initPlugins();
-    EXPECT_EQ(kit->calls(), (std::vector<std::string>{"facebookInit", "leaderboardInit", "analyticsInit", "adsInit",
-                                                      "ratingInit"}));
+    EXPECT_EQ(kit->calls(), (std::vector<std::string>{"facebookInit", "leaderboardInit", "analyticsInit",
+                                                      "adsInit", "ratingInit"}));
 }
 
 TEST_F(ServiceTest, AnalyticsAndLeaderboardCallsReachTheKit) {
@@ -24,9 +24,10 @@ TEST_F(ServiceTest, AnalyticsAndLeaderboardCallsReachTheKit) {
     game::LeaderboardHelper::getInstance()->submitScore("Leaderboard", 1200);
     game::LeaderboardHelper::getInstance()->showLeaderboard("Leaderboard");
     EXPECT_EQ(kit->calls(),
-              (std::vector<std::string>{"analyticsLogScreen Stage: 2, Map: 3", "analyticsLogEvent Button|Revive|By Coin|1",
-                                        "analyticsDispatchHits", "leaderboardSignin",
-                                        "leaderboardSubmitScore Leaderboard|1200", "leaderboardShow Leaderboard"}));
+              (std::vector<std::string>{"analyticsLogScreen Stage: 2, Map: 3",
+                                        "analyticsLogEvent Button|Revive|By Coin|1", "analyticsDispatchHits",
+                                        "leaderboardSignin", "leaderboardSubmitScore Leaderboard|1200",
+                                        "leaderboardShow Leaderboard"}));
 }
 
 TEST_F(ServiceTest, SharingNeedsACaptureFileThatExists) {

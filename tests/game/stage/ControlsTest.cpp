@@ -7,6 +7,7 @@
 
 #include "engine/render/RadialProgress.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
@@ -32,20 +33,19 @@ struct ControlsTest : ::testing::Test {
     void start(bool pit) {
         stage_test::MapSpec m;
         m.columns = 200;
-        if (pit) m.ground = {{0, 144, 600, 0}};
-        else m.ground = {{0, 144, 3200, 0}};
+        if (pit)
+            m.ground = {{0, 144, 600, 0}};
+        else
+            m.ground = {{0, 144, 3200, 0}};
         assets.write(1, 1, m);
         assets.use();
         RefManager* profile = RefManager::getInstance();
         profile->setDoneFirstPlay();
-        profile->pointToCurrentHero(0);
-        game = GameScene::create(1, 1, 0);
+        eng::Scene* run = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(run);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        hud = Hud::create();
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        h.run(GameScene::createScene(game, hud));
+        hud = game->getHud();
+        h.run(run);
         h.step(40);  // landed and running
         hero = game->getHero();
         ASSERT_NE(hero, nullptr);
@@ -94,7 +94,8 @@ TEST_F(ControlsTest, TwoSkillsPressedInOneFrameStartOnlyTheLowerOne) {
     EXPECT_TRUE(s2->getIsActive()) << "still waiting, blocked";
     EXPECT_TRUE(hud->getBtnSkill_3()->getIsBlocked());
     // When skill 1 is over its button comes back and the others unblock.
-    ASSERT_TRUE(h.stepUntil([&] { return !s2->getIsBlocked() && !hud->getBtnSkill_3()->getIsBlocked(); }, 60 * 30));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return !s2->getIsBlocked() && !hud->getBtnSkill_3()->getIsBlocked(); }, 60 * 30));
     EXPECT_TRUE(hero->getIsDoneDuration1());
 }
 

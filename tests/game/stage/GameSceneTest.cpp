@@ -8,7 +8,9 @@
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RunBuilder.h"
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 #include "tests/game/stage/StageFixture.h"
@@ -37,12 +39,9 @@ struct GameSceneTest : ::testing::Test {
     void start(int stage, int map, int hero, const MapSpec& spec) {
         assets.write(stage, map, spec);
         assets.use();
-        game = GameScene::create(stage, map, hero);
+        scene = RunBuilder::build(stage, map, hero);
+        game = RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr) << "stage did not build";
-        game->setName("gameLayer");
-        Hud* hud = Hud::create();
-        game->setHud(hud);
-        scene = GameScene::createScene(game, hud);
         h.run(scene);
         h.step();
     }
@@ -150,13 +149,14 @@ TEST_F(GameSceneTest, StageMusicOnlyForStagesOneToFour) {
     // Stage 5 still builds and runs.
     start(5, 1, 0, plainMap());
     h.step(10);
-    for (const auto& p : eng::Audio::instance().playingPaths()) EXPECT_EQ(p.find("sound/music/"), std::string::npos) << p;
+    for (const auto& p : eng::Audio::instance().playingPaths())
+        EXPECT_EQ(p.find("sound/music/"), std::string::npos) << p;
 }
 
 TEST_F(GameSceneTest, UnknownHeroIdsGetDuongQuasFiles) {
-    EXPECT_STREQ(GameScene::heroFiles(7).className, "DuongQua");
-    EXPECT_STREQ(GameScene::heroFiles(-1).className, "DuongQua");
-    EXPECT_STREQ(GameScene::heroFiles(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
+    EXPECT_STREQ(HeroKinds::of(7).className, "DuongQua");
+    EXPECT_STREQ(HeroKinds::of(-1).className, "DuongQua");
+    EXPECT_STREQ(HeroKinds::of(3).json, "Animation/HoangDuocSu/HoangDuocSu.json");
     start(1, 1, 2, plainMap());
     const auto& sounds = game->getPreloadedSounds();
     // The hero's five come first; the pick-ups' sounds follow.

@@ -9,6 +9,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -56,14 +57,10 @@ struct OutcomeRun : ::testing::Test {
         // The first hero is always owned; a trial is played as if he were not.
         if (trial)
             eng::SettingsStore::instance().setBool(game::RefManager::indexedKey("LockedHero_", 0), true);
-        p->pointToCurrentHero(0);
-        game = game::GameScene::create(stage, map, 0);
+        scene = game::RunBuilder::build(stage, map, 0);
+        game = game::RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        hud = game::Hud::create();
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        scene = game::GameScene::createScene(game, hud);
+        hud = game->getHud();
         h.run(scene);
         h.step(40);  // landed and running
         hero = game->getHero();

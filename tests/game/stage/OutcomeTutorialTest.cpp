@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/ui/MenuItemImage.h"
+#include "game/app/RunBuilder.h"
 #include "game/hud/MyButton.h"
 #include "game/stage/TutorialLayer.h"
 #include "tests/game/stage/OutcomeFixture.h"
@@ -36,14 +37,10 @@ struct OutcomeTutorial : outcome_test::OutcomeTest {
         assets.use();
         RefManager* p = profile();
         ASSERT_TRUE(p->getIsFirstPlay());
-        p->pointToCurrentHero(0);
-        game = GameScene::create(1, 1, 0);
+        scene = RunBuilder::build(1, 1, 0);
+        game = RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr);
-        game->setName("gameLayer");
-        hud = Hud::create();
-        game->setHud(hud);
-        hud->setGameLayer(game);
-        scene = GameScene::createScene(game, hud);
+        hud = game->getHud();
         h.run(scene);
         h.step();
         hero = game->getHero();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
@@ -451,10 +452,9 @@ TEST_P(DrawnBackgroundTest, TheSkyBehindTheMapIsThePictureNotBlack) {
     RefManager::getInstance()->setDoneFirstPlay();
     assets.write(1, 1, pickup_test::flatMap());
     assets.use();
-    GameScene* game = GameScene::create(1, 1, 0);
-    ASSERT_NE(game, nullptr);
-    game->setName("gameLayer");
-    h.run(GameScene::createScene(game, nullptr));
+    eng::Scene* run = RunBuilder::build(1, 1, 0);
+    ASSERT_NE(run, nullptr);
+    h.run(run);
     h.step(30);
     // Mid-screen, above the one row of ground tiles.
     eng::Color4B sky = h.pixelAt({visibleW() * 0.6f, visibleH() * 0.6f});

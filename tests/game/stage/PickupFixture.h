@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -113,12 +114,9 @@ struct StageRun : ::testing::Test {
     void start(int stage, int map, int heroId, const std::string& mapText) {
         put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", mapText);
         assets.use();
-        game = game::GameScene::create(stage, map, heroId);
+        scene = game::RunBuilder::build(stage, map, heroId);
+        game = game::RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr) << "stage did not build";
-        game->setName("gameLayer");
-        game::Hud* hud = game::Hud::create();
-        game->setHud(hud);
-        scene = game::GameScene::createScene(game, hud);
         h.run(scene);
         h.step();
     }

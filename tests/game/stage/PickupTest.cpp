@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Audio.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/BitmapText.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/data/RefManager.h"
@@ -666,9 +667,8 @@ TEST_F(PickupTest, OwnedDoubleCoinAndMagnetStartWithThePlayAndAreUsedUp) {
 
 TEST_F(PickupTest, AHeroOnTrialPlaysWithoutThePlayersItems) {
     RefManager* profile = RefManager::getInstance();
-    // The hero picked on the hero board is one not yet bought.
-    profile->pointToCurrentHero(4);
-    ASSERT_TRUE(profile->getIsLockedHero());
+    // The hero is played as one not yet bought.
+    eng::SettingsStore::instance().setBool(RefManager::indexedKey("LockedHero_", 0), true);
     profile->increaseNumberItemDoubleGold();
     profile->increaseNumberItemMagnet();
     startFlat({});

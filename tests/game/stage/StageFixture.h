@@ -19,9 +19,9 @@ struct Rect {
 
 struct MapSpec {
     int columns = 40, rows = 10, tile = 16;
-    std::vector<Rect> ground;  // "ground" rectangles
+    std::vector<Rect> ground;                                                          // "ground" rectangles
     std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>> points;  // group -> points
-    bool boss = false;         // adds "boss" and "coming_boss"
+    bool boss = false;  // adds "boss" and "coming_boss"
     float comingBossX = 0;
 };
 
@@ -30,10 +30,11 @@ inline std::string tmx(const MapSpec& m) {
     s += "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
          std::to_string(m.columns) + "\" height=\"" + std::to_string(m.rows) + "\" tilewidth=\"" +
          std::to_string(m.tile) + "\" tileheight=\"" + std::to_string(m.tile) + "\" infinite=\"0\">\n";
-    s += " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"12\" columns=\"4\">\n"
+    s += " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"12\" "
+         "columns=\"4\">\n"
          "  <image source=\"../tiles.png\" width=\"64\" height=\"48\"/>\n </tileset>\n";
-    s += " <layer name=\"tiles\" width=\"" + std::to_string(m.columns) + "\" height=\"" + std::to_string(m.rows) +
-         "\"><data encoding=\"csv\">\n";
+    s += " <layer name=\"tiles\" width=\"" + std::to_string(m.columns) + "\" height=\"" +
+         std::to_string(m.rows) + "\"><data encoding=\"csv\">\n";
     for (int r = 0; r < m.rows; ++r) {
         for (int c = 0; c < m.columns; ++c) {
             s += (r == m.rows - 1 ? "1" : "0");
@@ -46,8 +47,8 @@ inline std::string tmx(const MapSpec& m) {
     s += " <objectgroup name=\"ground\">\n";
     for (const Rect& g : m.ground)
         s += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(g.x) + "\" y=\"" +
-             std::to_string(g.y) + "\" width=\"" + std::to_string(g.w) + "\" height=\"" + std::to_string(g.h) +
-             "\"/>\n";
+             std::to_string(g.y) + "\" width=\"" + std::to_string(g.w) + "\" height=\"" +
+             std::to_string(g.h) + "\"/>\n";
     s += " </objectgroup>\n";
     for (const auto& [group, pts] : m.points) {
         s += " <objectgroup name=\"" + group + "\">\n";
@@ -83,12 +84,18 @@ public:
                     fs::create_symlink(entry.path() / sheet, fs::path(dir_.path()) / "Map" / sheet, ec_);
                 continue;
             }
-            if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir_ / name, ec_);
-            else fs::create_symlink(entry.path(), dir_ / name, ec_);
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), dir_ / name, ec_);
+            else
+                fs::create_symlink(entry.path(), dir_ / name, ec_);
         }
     }
-    void write(int stage, int map, const MapSpec& spec) { put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", tmx(spec)); }
-    void writeArena(int stage, const MapSpec& spec) { put("Map/map" + std::to_string(stage) + "/mapboss.tmx", tmx(spec)); }
+    void write(int stage, int map, const MapSpec& spec) {
+        put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", tmx(spec));
+    }
+    void writeArena(int stage, const MapSpec& spec) {
+        put("Map/map" + std::to_string(stage) + "/mapboss.tmx", tmx(spec));
+    }
     // Points the game at this root and loads the shared sheets, as start-up does.
     void use() const {
         eng::Files::instance().setAssetRoot(dir_.path());

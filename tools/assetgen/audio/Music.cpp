@@ -28,9 +28,9 @@ struct Style {
     std::vector<std::vector<int>> cells;           // rhythms in eighths, each summing to 8
     double density;                                // chance that a melody slot sounds
     double bendChance, bendDepth;
-    int arpRate;         // arpeggio notes per beat (0: none)
-    double arpSkip;      // chance an arpeggio note is left out
-    const char* bass;    // 16 steps: R root, F fifth, O octave
+    int arpRate;       // arpeggio notes per beat (0: none)
+    double arpSkip;    // chance an arpeggio note is left out
+    const char* bass;  // 16 steps: R root, F fifth, O octave
     bool pad, drone, wind, gliss;
     // 16-step drum rows; upper case is accented. The fill row replaces them in
     // the last bar of each phrase when given.
@@ -41,32 +41,185 @@ struct Style {
     double leadGain, arpGain, drumGain;
 };
 
-const std::vector<std::vector<int>> kCalmCells{{4, 4}, {2, 2, 4}, {6, 2}, {3, 1, 4}, {8}, {2, 2, 2, 2}, {4, 2, 2}};
-const std::vector<std::vector<int>> kBriskCells{{2, 2, 2, 2}, {1, 1, 2, 2, 2}, {2, 1, 1, 2, 2}, {3, 1, 2, 2},
-                                                {1, 1, 1, 1, 2, 2}, {2, 2, 4}, {4, 2, 2}};
-const std::vector<std::vector<int>> kMartialCells{{3, 1, 3, 1}, {3, 1, 2, 2}, {2, 2, 2, 2}, {4, 2, 2}, {1, 1, 2, 4},
-                                                  {2, 1, 1, 4}};
+const std::vector<std::vector<int>> kCalmCells{{4, 4}, {2, 2, 4},    {6, 2},   {3, 1, 4},
+                                               {8},    {2, 2, 2, 2}, {4, 2, 2}};
+const std::vector<std::vector<int>> kBriskCells{
+    {2, 2, 2, 2}, {1, 1, 2, 2, 2}, {2, 1, 1, 2, 2}, {3, 1, 2, 2}, {1, 1, 1, 1, 2, 2}, {2, 2, 4}, {4, 2, 2}};
+const std::vector<std::vector<int>> kMartialCells{{3, 1, 3, 1}, {3, 1, 2, 2}, {2, 2, 2, 2},
+                                                  {4, 2, 2},    {1, 1, 2, 4}, {2, 1, 1, 4}};
 const std::vector<std::vector<int>> kSparseCells{{8}, {6, 2}, {4, 4}, {3, 1, 4}, {2, 6}};
 
 const Style kStyles[] = {
-    {"sound/music/menu.mp3", 101, 76, 16, 62, {0, 2, 4, 7, 9}, {{0, 4, 3, 0}, {4, 1, 3, 3}, {1, 3, 0, 4}},
-     "AABA", "FFPF", kCalmCells, 0.8, 0.25, -1.0, 2, 0.15, "R.......F.......", true, false, false, true,
-     "", "", "", "T...............", "w.......w.......", "", nullptr, 4, 0.82, 0.34, 0.55, 1.0, 0.32, 0.5},
-    {"sound/music/stage1.mp3", 202, 132, 32, 67, {0, 2, 4, 7, 9}, {{0, 0, 3, 4}, {4, 3, 0, 3}, {1, 4, 3, 0}},
-     "AABACABA", "FFPFPFPF", kBriskCells, 0.88, 0.15, -1.0, 2, 0.05, "R...R.F.R...O.F.", false, false, false, true,
-     "K.......k.k.....", "", "", "T.......t.......", "..w...w...w...ww", "m.mmm.mmm.mmm.mm", "T.t.T.t.TtTt.ttT", 4,
-     0.6, 0.22, 0.75, 1.0, 0.32, 0.8},
-    {"sound/music/stage2.mp3", 303, 60, 16, 64, {0, 1, 5, 7, 8}, {{0, 0, 4, 0}, {4, 3, 0, 1}, {2, 0, 1, 0}},
-     "ABAC", "FPFF", kSparseCells, 0.6, 0.45, -2.0, 1, 0.45, "R...............", true, true, true, false,
-     "", "", "", "T.......t.......", "..........w.....", "", nullptr, 2, 0.92, 0.5, 0.35, 0.95, 0.3, 0.7},
-    {"sound/music/stage3.mp3", 404, 120, 32, 72, {0, 2, 4, 7, 9}, {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
-     "AABACABA", "PPFPFPFP", kBriskCells, 0.85, 0.1, -1.0, 4, 0.3, "R.....R.F...R...", false, false, false, true,
-     "k..k..k...k..k..", "", "h.h.H.h.h.h.H.h.", "", "....W.......w...", "m.mmm.mmm.mmm.mm", nullptr, 0, 0.62, 0.26,
-     0.9, 0.95, 0.26, 0.75},
-    {"sound/music/stage4.mp3", 505, 100, 24, 60, {0, 3, 5, 7, 10}, {{0, 4, 0, 3}, {2, 1, 4, 0}, {0, 2, 3, 0}},
-     "AABACA", "FFPFFP", kMartialCells, 0.9, 0.25, -1.5, 2, 0.1, "R.R.F...R.R.O.F.", false, false, false, false,
-     "k.....k.k.......", "....S.......s...", "", "T..t..T.T...t.t.", "", "", "T.t.T.t.SsSsTTTT", 2, 0.72, 0.28, 0.6,
-     0.9, 0.3, 1.15},
+    {"sound/music/menu.mp3",
+     101,
+     76,
+     16,
+     62,
+     {0, 2, 4, 7, 9},
+     {{0, 4, 3, 0}, {4, 1, 3, 3}, {1, 3, 0, 4}},
+     "AABA",
+     "FFPF",
+     kCalmCells,
+     0.8,
+     0.25,
+     -1.0,
+     2,
+     0.15,
+     "R.......F.......",
+     true,
+     false,
+     false,
+     true,
+     "",
+     "",
+     "",
+     "T...............",
+     "w.......w.......",
+     "",
+     nullptr,
+     4,
+     0.82,
+     0.34,
+     0.55,
+     1.0,
+     0.32,
+     0.5},
+    {"sound/music/stage1.mp3",
+     202,
+     132,
+     32,
+     67,
+     {0, 2, 4, 7, 9},
+     {{0, 0, 3, 4}, {4, 3, 0, 3}, {1, 4, 3, 0}},
+     "AABACABA",
+     "FFPFPFPF",
+     kBriskCells,
+     0.88,
+     0.15,
+     -1.0,
+     2,
+     0.05,
+     "R...R.F.R...O.F.",
+     false,
+     false,
+     false,
+     true,
+     "K.......k.k.....",
+     "",
+     "",
+     "T.......t.......",
+     "..w...w...w...ww",
+     "m.mmm.mmm.mmm.mm",
+     "T.t.T.t.TtTt.ttT",
+     4,
+     0.6,
+     0.22,
+     0.75,
+     1.0,
+     0.32,
+     0.8},
+    {"sound/music/stage2.mp3",
+     303,
+     60,
+     16,
+     64,
+     {0, 1, 5, 7, 8},
+     {{0, 0, 4, 0}, {4, 3, 0, 1}, {2, 0, 1, 0}},
+     "ABAC",
+     "FPFF",
+     kSparseCells,
+     0.6,
+     0.45,
+     -2.0,
+     1,
+     0.45,
+     "R...............",
+     true,
+     true,
+     true,
+     false,
+     "",
+     "",
+     "",
+     "T.......t.......",
+     "..........w.....",
+     "",
+     nullptr,
+     2,
+     0.92,
+     0.5,
+     0.35,
+     0.95,
+     0.3,
+     0.7},
+    {"sound/music/stage3.mp3",
+     404,
+     120,
+     32,
+     72,
+     {0, 2, 4, 7, 9},
+     {{0, 3, 4, 3}, {0, 1, 3, 0}, {4, 3, 1, 3}},
+     "AABACABA",
+     "PPFPFPFP",
+     kBriskCells,
+     0.85,
+     0.1,
+     -1.0,
+     4,
+     0.3,
+     "R.....R.F...R...",
+     false,
+     false,
+     false,
+     true,
+     "k..k..k...k..k..",
+     "",
+     "h.h.H.h.h.h.H.h.",
+     "",
+     "....W.......w...",
+     "m.mmm.mmm.mmm.mm",
+     nullptr,
+     0,
+     0.62,
+     0.26,
+     0.9,
+     0.95,
+     0.26,
+     0.75},
+    {"sound/music/stage4.mp3",
+     505,
+     100,
+     24,
+     60,
+     {0, 3, 5, 7, 10},
+     {{0, 4, 0, 3}, {2, 1, 4, 0}, {0, 2, 3, 0}},
+     "AABACA",
+     "FFPFFP",
+     kMartialCells,
+     0.9,
+     0.25,
+     -1.5,
+     2,
+     0.1,
+     "R.R.F...R.R.O.F.",
+     false,
+     false,
+     false,
+     false,
+     "k.....k.k.......",
+     "....S.......s...",
+     "",
+     "T..t..T.T...t.t.",
+     "",
+     "",
+     "T.t.T.t.SsSsTTTT",
+     2,
+     0.72,
+     0.28,
+     0.6,
+     0.9,
+     0.3,
+     1.15},
 };
 
 struct Note {
@@ -92,7 +245,8 @@ int nearestChordTone(int step, int chord) {
 }
 
 // One bar of melody: a rhythm cell and a walk over the scale.
-void composeBar(const Style& s, Rng& r, int bar, int chord, bool phraseEnd, int& step, std::vector<Note>& out) {
+void composeBar(const Style& s, Rng& r, int bar, int chord, bool phraseEnd, int& step,
+                std::vector<Note>& out) {
     // A phrase closes on a long note.
     std::vector<size_t> pick;
     for (size_t k = 0; k < s.cells.size(); ++k)
@@ -120,7 +274,8 @@ std::vector<Note> composePhrase(const Style& s, uint64_t seed, const std::array<
     Rng r(seed);
     std::vector<Note> notes;
     int step = 5 + r.below(3);
-    for (int bar = 0; bar < 4; ++bar) composeBar(s, r, bar, prog[static_cast<size_t>(bar)], bar == 3, step, notes);
+    for (int bar = 0; bar < 4; ++bar)
+        composeBar(s, r, bar, prog[static_cast<size_t>(bar)], bar == 3, step, notes);
     return notes;
 }
 
@@ -155,7 +310,8 @@ void startAtEvenJoin(Buffer& L, Buffer& R, double searchSeconds) {
         return 10 * std::log10(std::max(1e-12, e / static_cast<double>(w)));
     };
     auto cost = [&](long long k) {
-        return std::max(std::abs(windowDb(cl, k - w) - windowDb(cl, k)), std::abs(windowDb(cr, k - w) - windowDb(cr, k)));
+        return std::max(std::abs(windowDb(cl, k - w) - windowDb(cl, k)),
+                        std::abs(windowDb(cr, k - w) - windowDb(cr, k)));
     };
     const long long latest = n - static_cast<long long>(samplesFor(0.06));
     const long long earliest = n - static_cast<long long>(samplesFor(searchSeconds));
@@ -233,7 +389,8 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
                 char c = s.bass[st];
                 if (c == '.') continue;
                 int step = chord + (c == 'F' ? 3 : c == 'O' ? 5 : 0);
-                pluck(bass.o(), tb + st * beat / 4, midiHz(toMidi(s, s.root - 24, step)), 1.4, 0.6f, 0.35, 1.6, r);
+                pluck(bass.o(), tb + st * beat / 4, midiHz(toMidi(s, s.root - 24, step)), 1.4, 0.6f, 0.35,
+                      1.6, r);
             }
             // Arpeggio over the chord tones, alternating sides.
             if (s.arpRate > 0) {
@@ -253,14 +410,27 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
                     for (int k = 0; k < 10; ++k) {
                         double at = tb + 2 * beat + k * (2 * beat / 10);
                         Bus& side = k % 2 ? arpR : arpL;
-                        pluck(side.o(), at, midiHz(toMidi(s, s.root - 12, chord + k)), 1.0, 0.3f, s.brightness, 0.9, r);
+                        pluck(side.o(), at, midiHz(toMidi(s, s.root - 12, chord + k)), 1.0, 0.3f,
+                              s.brightness, 0.9, r);
                     }
             }
             // Pad: the chord held across the bar, overlapping the next one.
             if (s.pad)
                 for (int d : {0, 2, 3}) {
                     double f = midiHz(toMidi(s, s.root - 12, chord + d));
-                    tone(pad.o(), tb, {Wave::Triangle, f, -1, bar + 0.9, 0.12f, {0.9, 0, 1, 0.9}, 0, 0, 0.5, Filt::Low, 1200, 0.7});
+                    tone(pad.o(), tb,
+                         {Wave::Triangle,
+                          f,
+                          -1,
+                          bar + 0.9,
+                          0.12f,
+                          {0.9, 0, 1, 0.9},
+                          0,
+                          0,
+                          0.5,
+                          Filt::Low,
+                          1200,
+                          0.7});
                 }
             // Drums.
             auto row = [&](const char* pattern, int st) {
@@ -270,7 +440,9 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
             bool useFill = lastBar && s.fill;
             for (int st = 0; st < 16; ++st) {
                 double at = tb + st * beat / 4 + r.range(-0.003, 0.003);
-                auto hit = [&](char c) { return c == '.' ? 0.f : (std::isupper(static_cast<unsigned char>(c)) ? 1.f : 0.65f); };
+                auto hit = [&](char c) {
+                    return c == '.' ? 0.f : (std::isupper(static_cast<unsigned char>(c)) ? 1.f : 0.65f);
+                };
                 if (useFill) {
                     char c = s.fill[st];
                     if (c == 'T' || c == 't') taiko(drum.o(), at, 0.8f * hit(c), 72, 0.45, &r);
@@ -297,10 +469,14 @@ Pcm renderTrack(const Style& s, uint64_t seed) {
     }
     if (s.wind) {
         Bus& wind = bus("wind", -0.25, 0.4, 0.5);
-        texture(wind.o(), 0, len, 0.12, [len](double t) {
-            double u = std::sin(2 * kPi * 3 * t / len), v = std::sin(2 * kPi * 7 * t / len);
-            return GrainParams{static_cast<float>(0.05 + 0.035 * v), 700 * std::pow(2.0, 0.8 * u), 4, Filt::Band};
-        }, r);
+        texture(
+            wind.o(), 0, len, 0.12,
+            [len](double t) {
+                double u = std::sin(2 * kPi * 3 * t / len), v = std::sin(2 * kPi * 7 * t / len);
+                return GrainParams{static_cast<float>(0.05 + 0.035 * v), 700 * std::pow(2.0, 0.8 * u), 4,
+                                   Filt::Band};
+            },
+            r);
     }
 
     // Mix down with equal-power panning and a circular reverb.
@@ -332,8 +508,10 @@ struct RegisterAll {
     RegisterAll() {
         for (const Style& s : kStyles) {
             std::string file = s.file;
-            std::string group = "music-" + file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
-            soundDefs().push_back({file, group, true, 128, [&s](uint64_t seed) { return renderTrack(s, seed); }});
+            std::string group =
+                "music-" + file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+            soundDefs().push_back(
+                {file, group, true, 128, [&s](uint64_t seed) { return renderTrack(s, seed); }});
         }
     }
 };

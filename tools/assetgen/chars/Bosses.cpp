@@ -71,18 +71,26 @@ void bossMoves(Skeleton& s, int boss) {
     AnimBuilder(s, "attack")
         .key(0, air, Curve::easeIn())
         .key(0.12, air + Pose{{"hip", T(-10, 12)}, {"torso", R(15)}, {"armF", R(140)}, {"weapon", R(40)}})
-        .key(0.22, air + Pose{{"hip", T(18, -10)}, {"torso", R(-30)}, {"head", R(20)}, {"armF", R(10)},
-                              {"weapon", R(-60)}, {"armB", R(40)}},
+        .key(0.22,
+             air + Pose{{"hip", T(18, -10)},
+                        {"torso", R(-30)},
+                        {"head", R(20)},
+                        {"armF", R(10)},
+                        {"weapon", R(-60)},
+                        {"armB", R(40)}},
              Curve::easeOut())
         .key(0.5, air + Pose{{"hip", T(12, -6)}, {"torso", R(-20)}, {"armF", R(20)}, {"weapon", R(-40)}})
         .key(0.75, air)
         .done();
     // Volleys at 0 s, 0.3 s and 0.6 s: three casts.
     AnimBuilder a2(s, "attack2");
-    Pose cast = air + Pose{{"torso", R(-12)}, {"armF", R(95)}, {"armF2", R(-20)}, {"weapon", R(-20)}, {"armB", R(-30)}};
+    Pose cast =
+        air +
+        Pose{{"torso", R(-12)}, {"armF", R(95)}, {"armF2", R(-20)}, {"weapon", R(-20)}, {"armB", R(-30)}};
     Pose draw = air + Pose{{"torso", R(8)}, {"armF", R(150)}, {"armF2", R(10)}, {"weapon", R(30)}};
     a2.key(0, cast, Curve::easeOut());
-    for (int i = 0; i < 3; ++i) a2.key(i * 0.3 + 0.15, draw, Curve::easeIn()).key(i * 0.3 + 0.3, cast, Curve::easeOut());
+    for (int i = 0; i < 3; ++i)
+        a2.key(i * 0.3 + 0.15, draw, Curve::easeIn()).key(i * 0.3 + 0.3, cast, Curve::easeOut());
     a2.key(0.9, air).done();
     motion::hurt(s, "injured-red", 0.6);
     if (boss == 3) {
@@ -91,19 +99,31 @@ void bossMoves(Skeleton& s, int boss) {
         a3.key(0, air);
         for (int i = 0; i < 3; ++i) {
             const double t = 0.15 + i * 0.3;
-            a3.key(t, air + Pose{{"torso", R(12)}, {"armF", R(160)}, {"armB", R(-110)}, {"weapon", R(60)},
-                                 {"weapon2", R(-60)}},
+            a3.key(t,
+                   air + Pose{{"torso", R(12)},
+                              {"armF", R(160)},
+                              {"armB", R(-110)},
+                              {"weapon", R(60)},
+                              {"weapon2", R(-60)}},
                    Curve::easeIn());
-            a3.key(t + 0.15, air + Pose{{"torso", R(-20)}, {"armF", R(60)}, {"armB", R(50)}, {"weapon", R(-60)},
-                                        {"weapon2", R(60)}},
+            a3.key(t + 0.15,
+                   air + Pose{{"torso", R(-20)},
+                              {"armF", R(60)},
+                              {"armB", R(50)},
+                              {"weapon", R(-60)},
+                              {"weapon2", R(60)}},
                    Curve::easeOut());
         }
         a3.key(1.1, air).done();
         // Silencing strike: both wheels thrust forward, effect at 0.1 s.
         AnimBuilder(s, "attack4")
             .key(0, air, Curve::easeOut())
-            .key(0.1, air + Pose{{"hip", T(10, 0)}, {"torso", R(-15)}, {"armF", R(95)}, {"armB", R(95)},
-                                 {"armF2", R(-20)}, {"armB2", R(-20)}})
+            .key(0.1, air + Pose{{"hip", T(10, 0)},
+                                 {"torso", R(-15)},
+                                 {"armF", R(95)},
+                                 {"armB", R(95)},
+                                 {"armF2", R(-20)},
+                                 {"armB2", R(-20)}})
             .key(0.5, air + Pose{{"hip", T(8, 0)}, {"torso", R(-10)}, {"armF", R(90)}, {"armB", R(90)}})
             .key(0.8, air)
             .color("parry", 0, 0xffffff00)
@@ -168,8 +188,8 @@ Product slash(const std::string& stem, double height, double ppu, Color core, Co
         Skeleton s;
         s.addBone("body", "root", 0, 0);
         s.addBone("core", "body", 0, 0);
-        fx::sprite(s, "glow", "body", pre + "/glow", 80, 100, fx::glowDisc(edge.alpha(0.6), edge.alpha(0)), 8, 0, 0,
-                   true);
+        fx::sprite(s, "glow", "body", pre + "/glow", 80, 100, fx::glowDisc(edge.alpha(0.6), edge.alpha(0)), 8,
+                   0, 0, true);
         fx::sprite(s, "wave", "core", pre + "/wave", 46, 100, fx::slashArc(core, edge, 160));
         for (const std::string& name : alsoStemName ? std::vector<std::string>{"skill-boss", own}
                                                     : std::vector<std::string>{"skill-boss"})

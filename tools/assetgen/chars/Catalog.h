@@ -20,9 +20,9 @@ struct Product {
     double pointsPerUnit = 1;  // design points per skeleton unit at H = 400
     std::function<Skeleton()> build;
     SkeletonRequirements req;
-    std::string action;      // animation shown on the contact sheet
-    double actionAt = 0.5;   // at this fraction of its duration
-    std::string sheetSkin;   // skin shown there (empty: default)
+    std::string action;     // animation shown on the contact sheet
+    double actionAt = 0.5;  // at this fraction of its duration
+    std::string sheetSkin;  // skin shown there (empty: default)
 };
 
 // Group lists, one per source file.
@@ -44,6 +44,8 @@ void fitCentred(Skeleton& s, double height, const std::string& skin = "default")
 
 // Pixels per skeleton unit for pictures of a skeleton shown at pointsPerUnit.
 double pictureDensity(const Product& p, const Skeleton& built);
-inline double densityFor(double pointsPerUnit) { return std::clamp(pointsPerUnit * 2.4, 0.02, 3.0); }
+inline double densityFor(double pointsPerUnit) {
+    return std::clamp(pointsPerUnit * 2.4, 0.02, 3.0);
+}
 
 }  // namespace assetgen

@@ -74,7 +74,8 @@ void writeSheet(const std::string& file, const std::vector<const Product*>& item
         // Things that travel far (the dragons) are framed pose by pose.
         const bool apart = box.width() > 1.8 * std::max(b0.width(), b1.width());
         auto fit = [&](const Box& b) {
-            return std::min((cell * 0.84) / std::max(b.width(), 1e-6), (cell * 0.78) / std::max(b.height(), 1e-6));
+            return std::min((cell * 0.84) / std::max(b.width(), 1e-6),
+                            (cell * 0.78) / std::max(b.height(), 1e-6));
         };
         const double kAll = fit(box);
         const bool dark = p.group == "effect" || p.group == "projectile";
@@ -83,8 +84,10 @@ void writeSheet(const std::string& file, const std::vector<const Product*>& item
             const Box frame = apart ? (c == 0 ? b0 : b1) : box;
             const double k = apart ? fit(frame) : kAll;
             const auto pics = renderPictures(s, k);
-            const double x0 = (double(i % size_t(perRow)) * 2 + c) * cell, y0 = double(i / size_t(perRow)) * cell;
-            drawCell(cr, x0, y0, cell, cell, c == 0 ? name : p.action + (skin != "default" ? " / " + skin : ""), dark);
+            const double x0 = (double(i % size_t(perRow)) * 2 + c) * cell,
+                         y0 = double(i / size_t(perRow)) * cell;
+            drawCell(cr, x0, y0, cell, cell,
+                     c == 0 ? name : p.action + (skin != "default" ? " / " + skin : ""), dark);
             Affine view;
             view.a = k;
             view.d = -k;

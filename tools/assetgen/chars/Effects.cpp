@@ -179,7 +179,8 @@ PartPainter dragonHead(Color body, Color mane) {
         for (int i = 0; i <= 6; ++i) {
             const double a = M_PI * 0.5 + i * M_PI / 6;
             cairo_line_to(cr, -w * 0.35 + w * 0.6 * std::cos(a), h * 0.95 * std::sin(a));
-            cairo_line_to(cr, -w * 0.35 + w * 0.4 * std::cos(a + M_PI / 12), h * 0.6 * std::sin(a + M_PI / 12));
+            cairo_line_to(cr, -w * 0.35 + w * 0.4 * std::cos(a + M_PI / 12),
+                          h * 0.6 * std::sin(a + M_PI / 12));
         }
         cairo_close_path(cr);
         fillOutlined(cr, mane, kInk, pc.px * 2.5, h, -h);
@@ -258,8 +259,8 @@ Skeleton heroSlash(const std::string& pre, const std::string& anim, Color core, 
     Skeleton s;
     s.addBone("pivot", "root", 140, air ? 60 : 40);
     s.addBone("arc", "pivot", 0, 0);
-    fx::sprite(s, "glow", "pivot", pre + "/glow", 380, 380, fx::glowDisc(edge.alpha(0.5), edge.alpha(0)), 40, 0, 0,
-               true);
+    fx::sprite(s, "glow", "pivot", pre + "/glow", 380, 380, fx::glowDisc(edge.alpha(0.5), edge.alpha(0)), 40,
+               0, 0, true);
     fx::sprite(s, "arc", "arc", pre + "/arc", 180, 400, swing(core, edge), 40, 0);
     fx::sprite(s, "spark", "arc", pre + "/spark", 90, 90, fx::spark(edge.tint(0.5)), 110, 120, 0, true);
     AnimBuilder(s, anim)
@@ -324,13 +325,12 @@ Skeleton dragon() {
             const std::string n = D + "s" + std::to_string(i);
             const bool tail = i == segs - 1;
             const double k = 1 - 0.45 * i / (segs - 1);
-            fx::sprite(s, n, n, D + (tail ? "/tail" : "/seg") + std::to_string(i), 150 * (tail ? 1.3 : 1) , 150 * k,
-                       dragonSegment(body[d], body[d].tint(0.5), tail), tail ? -30 : 0, 0);
+            fx::sprite(s, n, n, D + (tail ? "/tail" : "/seg") + std::to_string(i), 150 * (tail ? 1.3 : 1),
+                       150 * k, dragonSegment(body[d], body[d].tint(0.5), tail), tail ? -30 : 0, 0);
         }
         fx::sprite(s, D + "head", heads[d], D + "/head", 300, 240, dragonHead(body[d], mane[d]), 80, 0);
-        fx::sprite(s, D + "fire", heads[d], D + "/fire", 240, 240, fx::glowDisc(Color::hex(0xfff0a0, 0.8),
-                                                                                   Color::hex(0xff6020, 0)),
-                   250, -30, 0, true);
+        fx::sprite(s, D + "fire", heads[d], D + "/fire", 240, 240,
+                   fx::glowDisc(Color::hex(0xfff0a0, 0.8), Color::hex(0xff6020, 0)), 250, -30, 0, true);
     }
     // One sweep from beyond the left edge to past the right (about 3300 units), weaving.
     AnimBuilder b(s, "animation");
@@ -343,7 +343,8 @@ Skeleton dragon() {
             const double ph = u * 4 * M_PI + d * M_PI;
             p[D] = T(-300 + u * 3700, std::sin(ph) * 140);
             p[d ? "bone37" : "bone"] = R(std::cos(ph) * 20);
-            for (int i = 0; i < segs; ++i) p[D + "s" + std::to_string(i)] = R(-std::cos(ph - (i + 1) * 0.7) * 18);
+            for (int i = 0; i < segs; ++i)
+                p[D + "s" + std::to_string(i)] = R(-std::cos(ph - (i + 1) * 0.7) * 18);
         }
         b.key(t, p, Curve::linear());
     }
@@ -354,8 +355,8 @@ Skeleton dragon() {
 Skeleton spiritRing() {
     Skeleton s;
     s.addBone("ring", "root", 0, 0);
-    fx::sprite(s, "disc", "ring", "sk3/disc", 400, 400, fx::glowDisc(Color::hex(0xa0d8ff, 0.55), Color::hex(0x4080ff, 0)),
-               0, 0, 0, true);
+    fx::sprite(s, "disc", "ring", "sk3/disc", 400, 400,
+               fx::glowDisc(Color::hex(0xa0d8ff, 0.55), Color::hex(0x4080ff, 0)), 0, 0, 0, true);
     fx::sprite(s, "ring", "ring", "sk3/ring", 330, 330, fx::ring(Color::hex(0x80c8ff), 0.12), 0, 0, 0, true);
     const char* palms[3] = {"bone10", "bone", "bone11"};
     for (int i = 0; i < 3; ++i) {
@@ -366,7 +367,8 @@ Skeleton spiritRing() {
                        glow(cr, 0, 0, pc.w / 2, Color::hex(0xffffff, 0.9), Color::hex(0x60a0ff, 0));
                        cairo_new_path(cr);  // open palm silhouette
                        roundedRect(cr, -14, -18, 28, 26, 8);
-                       for (int f = 0; f < 4; ++f) roundedRect(cr, -13 + f * 7, 4, 6, 22 - std::abs(f - 1.5) * 3, 3);
+                       for (int f = 0; f < 4; ++f)
+                           roundedRect(cr, -13 + f * 7, 4, 6, 22 - std::abs(f - 1.5) * 3, 3);
                        fillFlat(cr, Color::hex(0xe0f4ff, 0.9), Color::hex(0x3070d0), pc.px * 2.5);
                    });
     }
@@ -379,13 +381,14 @@ Skeleton spiritRing() {
 Skeleton banner() {
     Skeleton s;
     s.addBone("banner", "root", 0, 0);
-    fx::sprite(s, "flare", "banner", "tk/flare", 340, 120, rays(Color::hex(0xffd060, 0.7), 14, 7), 0, 0, 0, true);
+    fx::sprite(s, "flare", "banner", "tk/flare", 340, 120, rays(Color::hex(0xffd060, 0.7), 14, 7), 0, 0, 0,
+               true);
     s.addPart("tk/default", 300, 80, fx::banner("KILL", Color::hex(0xffe070), Color::hex(0x6a1a10)));
     s.addSlot("text", "banner", "text");
     s.attach("default", "text", "text", "tk/default", 0, 0);
-    const std::pair<const char*, const char*> skins[] = {{"doublekill", "DOUBLE KILL"}, {"triplekill", "TRIPLE KILL"},
-                                                         {"quadrakill", "QUADRA KILL"}, {"pentakill", "PENTA KILL"},
-                                                         {"ultrakill", "ULTRA KILL"},   {"rampage", "RAMPAGE"}};
+    const std::pair<const char*, const char*> skins[] = {
+        {"doublekill", "DOUBLE KILL"}, {"triplekill", "TRIPLE KILL"}, {"quadrakill", "QUADRA KILL"},
+        {"pentakill", "PENTA KILL"},   {"ultrakill", "ULTRA KILL"},   {"rampage", "RAMPAGE"}};
     const unsigned colors[] = {0xfff080, 0xffc050, 0xff9040, 0xff6040, 0xff4080, 0xc060ff};
     for (size_t i = 0; i < 6; ++i) {
         const std::string path = std::string("tk/") + skins[i].first;
@@ -411,18 +414,14 @@ Skeleton banner() {
 void addEffects(std::vector<Product>& out) {
     // --- DuongQua and CoLong slashes: 400 units ≈ 1.8 r.
     const Color dqEdge = Color::hex(0x6088ff), clEdge = Color::hex(0xa0e0ff);
-    out.push_back(effect("Animation/DuongQua/slash1", kR[0] * 1.8 / 400, {"slash1"}, [=] {
-        return heroSlash("s1", "slash1", Color::hex(0xffffff), dqEdge, true);
-    }));
-    out.push_back(effect("Animation/DuongQua/slash2", kR[0] * 1.8 / 400, {"slash2"}, [=] {
-        return heroSlash("s2", "slash2", Color::hex(0xffffff), dqEdge, false);
-    }));
-    out.push_back(effect("Animation/CoLong/slash3", kR[1] * 1.8 / 400, {"slash3"}, [=] {
-        return heroSlash("s3", "slash3", Color::hex(0xffffff), clEdge, true);
-    }));
-    out.push_back(effect("Animation/CoLong/slash4", kR[1] * 1.8 / 400, {"slash4"}, [=] {
-        return heroSlash("s4", "slash4", Color::hex(0xffffff), clEdge, false);
-    }));
+    out.push_back(effect("Animation/DuongQua/slash1", kR[0] * 1.8 / 400, {"slash1"},
+                         [=] { return heroSlash("s1", "slash1", Color::hex(0xffffff), dqEdge, true); }));
+    out.push_back(effect("Animation/DuongQua/slash2", kR[0] * 1.8 / 400, {"slash2"},
+                         [=] { return heroSlash("s2", "slash2", Color::hex(0xffffff), dqEdge, false); }));
+    out.push_back(effect("Animation/CoLong/slash3", kR[1] * 1.8 / 400, {"slash3"},
+                         [=] { return heroSlash("s3", "slash3", Color::hex(0xffffff), clEdge, true); }));
+    out.push_back(effect("Animation/CoLong/slash4", kR[1] * 1.8 / 400, {"slash4"},
+                         [=] { return heroSlash("s4", "slash4", Color::hex(0xffffff), clEdge, false); }));
     // CoLong's sword-art strike on the target: crossing blades of light from above.
     out.push_back(effect("Animation/CoLong/skill2", kR[1] * 1.4 / 250, {"skill2"}, [] {
         Skeleton s;
@@ -433,22 +432,31 @@ void addEffects(std::vector<Product>& out) {
         for (int i = 0; i < 3; ++i) {
             const std::string n = "blade" + std::to_string(i);
             s.addBone(n, "centre", 0, 0, -60 + i * 60);
-            fx::sprite(s, n, n, "cl2/blade", 440, 40, [](cairo_t* cr, const PartCtx& pc) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, -pc.w / 2, 0);
-                cairo_line_to(cr, pc.w * 0.3, -pc.h * 0.35);
-                cairo_line_to(cr, pc.w / 2, 0);
-                cairo_line_to(cr, pc.w * 0.3, pc.h * 0.35);
-                cairo_close_path(cr);
-                fillFlat(cr, Color::hex(0xf0faff, 0.95), Color::hex(0x70b0f0), pc.px * 3);
-            }, 0, 0, 0, true);
+            fx::sprite(
+                s, n, n, "cl2/blade", 440, 40,
+                [](cairo_t* cr, const PartCtx& pc) {
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, -pc.w / 2, 0);
+                    cairo_line_to(cr, pc.w * 0.3, -pc.h * 0.35);
+                    cairo_line_to(cr, pc.w / 2, 0);
+                    cairo_line_to(cr, pc.w * 0.3, pc.h * 0.35);
+                    cairo_close_path(cr);
+                    fillFlat(cr, Color::hex(0xf0faff, 0.95), Color::hex(0x70b0f0), pc.px * 3);
+                },
+                0, 0, 0, true);
         }
-        b.key(0, {{"blade0", T(-300, 300) + S(0.3, 1)}, {"blade1", T(0, 320) + S(0.3, 1)},
-                  {"blade2", T(300, 300) + S(0.3, 1)}, {"centre", S(0.6)}},
+        b.key(0,
+              {{"blade0", T(-300, 300) + S(0.3, 1)},
+               {"blade1", T(0, 320) + S(0.3, 1)},
+               {"blade2", T(300, 300) + S(0.3, 1)},
+               {"centre", S(0.6)}},
               Curve::easeIn());
         b.key(0.18, {{"blade0", S(1.1, 1)}, {"blade1", S(1.1, 1)}, {"blade2", S(1.1, 1)}, {"centre", S(1)}});
         b.key(0.45, {{"centre", S(1.15) + R(-15)}});
-        b.color("*", 0, 0xffffff80).color("*", 0.15, 0xffffffff).color("*", 0.3, 0xffffffff).color("*", 0.45, 0xffffff00);
+        b.color("*", 0, 0xffffff80)
+            .color("*", 0.15, 0xffffffff)
+            .color("*", 0.3, 0xffffffff)
+            .color("*", 0.45, 0xffffff00);
         b.done();
         return s;
     }));
@@ -460,12 +468,14 @@ void addEffects(std::vector<Product>& out) {
         s.addBone("shield", "root", 0, 200);
         fx::sprite(s, "bubble", "shield", "hd1/bubble", 500, 500,
                    fx::glowDisc(Color::hex(0x80d0ff, 0.15), Color::hex(0x60b0ff, 0.55)), 0, 0, 0, true);
-        fx::sprite(s, "rim", "shield", "hd1/rim", 480, 480, fx::ring(Color::hex(0xa0e8ff), 0.06), 0, 0, 0, true);
+        fx::sprite(s, "rim", "shield", "hd1/rim", 480, 480, fx::ring(Color::hex(0xa0e8ff), 0.06), 0, 0, 0,
+                   true);
         for (int i = 0; i < 3; ++i) {
             const std::string n = "bolt" + std::to_string(i);
             s.addBone(n, "shield", 0, 0, i * 120.0);
             fx::sprite(s, n, n, "hd1/bolt" + std::to_string(i), 60, 230,
-                       fx::bolt(Color::hex(0xffffff), Color::hex(0x70c8ff), 40 + unsigned(i)), 0, 120, 0, true);
+                       fx::bolt(Color::hex(0xffffff), Color::hex(0x70c8ff), 40 + unsigned(i)), 0, 120, 0,
+                       true);
         }
         AnimBuilder b(s, "skill_1");
         for (int k = 0; k <= 4; ++k) {
@@ -481,7 +491,8 @@ void addEffects(std::vector<Product>& out) {
     for (int i = 0; i < 3; ++i) {
         out.push_back(effect(hd2[i], hdScale, {"skill2"}, [i] {
             if (i == 0)
-                return auraColumn("hd2a", "skill2", 560, Color::hex(0xe8ffd0), Color::hex(0x50d070), 5, 21, 0.5);
+                return auraColumn("hd2a", "skill2", 560, Color::hex(0xe8ffd0), Color::hex(0x50d070), 5, 21,
+                                  0.5);
             if (i == 1) {
                 Skeleton s;
                 AnimBuilder b(s, "skill2");
@@ -493,7 +504,8 @@ void addEffects(std::vector<Product>& out) {
                 for (int t = 0; t <= 2; ++t) {
                     Pose p;
                     for (int k = 0; k < 5; ++k)
-                        p["leaf" + std::to_string(k)] = t == 1 ? T(0, 60) + S((k % 2) ? 0.6 : 1.2) : Pose::mapped_type{};
+                        p["leaf" + std::to_string(k)] =
+                            t == 1 ? T(0, 60) + S((k % 2) ? 0.6 : 1.2) : Pose::mapped_type{};
                     b.key(0.3 * t, p);
                 }
                 b.done();
@@ -502,23 +514,27 @@ void addEffects(std::vector<Product>& out) {
             Skeleton s;
             s.addBone("orbit", "root", 0, 0);
             s.addBone("spark", "orbit", 80, 0);
-            fx::sprite(s, "spark", "spark", "hd2c/spark", 100, 100, fx::spark(Color::hex(0xfff090), 6), 0, 0, 0, true);
+            fx::sprite(s, "spark", "spark", "hd2c/spark", 100, 100, fx::spark(Color::hex(0xfff090), 6), 0, 0,
+                       0, true);
             AnimBuilder b(s, "skill2");
             for (int k = 0; k <= 4; ++k) b.key(0.15 * k, {{"orbit", R(90.0 * k)}}, Curve::linear());
             b.done();
             return s;
         }));
     }
-    out.push_back(effect("Animation/HoangDung/Skill_3_effect", 0.2, {"animation"}, [] {
-        Skeleton s;
-        s.addBone("spin", "root", 0, 70);
-        fx::sprite(s, "ball", "spin", "hd3/ball", 140, 140, ballPainter());
-        AnimBuilder b(s, "animation");
-        for (int k = 0; k <= 4; ++k) b.key(0.08 * k, {{"spin", R(-90.0 * k)}}, Curve::linear());
-        b.done();
-        fitHeight(s, 140, true);
-        return s;
-    }, "object"));
+    out.push_back(effect(
+        "Animation/HoangDung/Skill_3_effect", 0.2, {"animation"},
+        [] {
+            Skeleton s;
+            s.addBone("spin", "root", 0, 70);
+            fx::sprite(s, "ball", "spin", "hd3/ball", 140, 140, ballPainter());
+            AnimBuilder b(s, "animation");
+            for (int k = 0; k <= 4; ++k) b.key(0.08 * k, {{"spin", R(-90.0 * k)}}, Curve::linear());
+            b.done();
+            fitHeight(s, 140, true);
+            return s;
+        },
+        "object"));
     out.back().req.boxHeight = 140;
     out.back().req.originAtFeet = true;
 
@@ -527,26 +543,32 @@ void addEffects(std::vector<Product>& out) {
     out.push_back(effect("Animation/HoangDuocSu/Skill_1_effect", hdsBox / 170, {"animation"}, [] {
         Skeleton s;
         s.addBone("burst", "root", 0, 300);
-        fx::sprite(s, "rays", "burst", "hds1/rays", 700, 700, rays(Color::hex(0xb0fff0, 0.85), 16, 5), 0, 0, 0, true);
-        fx::sprite(s, "ring", "burst", "hds1/ring", 520, 520, fx::ring(Color::hex(0x70f0d0), 0.1), 0, 0, 0, true);
+        fx::sprite(s, "rays", "burst", "hds1/rays", 700, 700, rays(Color::hex(0xb0fff0, 0.85), 16, 5), 0, 0,
+                   0, true);
+        fx::sprite(s, "ring", "burst", "hds1/ring", 520, 520, fx::ring(Color::hex(0x70f0d0), 0.1), 0, 0, 0,
+                   true);
         for (int i = 0; i < 3; ++i) {
             const std::string n = "wind" + std::to_string(i);
             s.addBone(n, "root", -200, 150 + i * 150);
-            fx::sprite(s, n, n, "hds1/wind", 420, 40, [](cairo_t* cr, const PartCtx& pc) {
-                cairo_pattern_t* g = cairo_pattern_create_linear(-pc.w / 2, 0, pc.w / 2, 0);
-                cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 1, 0.95, 0);
-                cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 1, 1, 0.9);
-                cairo_set_source(cr, g);
-                ellipse(cr, 0, 0, pc.w / 2, pc.h / 4);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-            }, 0, 0, 0, true);
+            fx::sprite(
+                s, n, n, "hds1/wind", 420, 40,
+                [](cairo_t* cr, const PartCtx& pc) {
+                    cairo_pattern_t* g = cairo_pattern_create_linear(-pc.w / 2, 0, pc.w / 2, 0);
+                    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 1, 0.95, 0);
+                    cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 1, 1, 0.9);
+                    cairo_set_source(cr, g);
+                    ellipse(cr, 0, 0, pc.w / 2, pc.h / 4);
+                    cairo_fill(cr);
+                    cairo_pattern_destroy(g);
+                },
+                0, 0, 0, true);
         }
         AnimBuilder(s, "animation")
             .key(0, {{"burst", S(0.2)}, {"wind0", T(200, 0)}, {"wind1", T(160, 0)}, {"wind2", T(220, 0)}},
                  Curve::easeOut())
             .key(0.25, {{"burst", S(1)}})
-            .key(0.5, {{"burst", S(1.2)}, {"wind0", T(-150, 0)}, {"wind1", T(-200, 0)}, {"wind2", T(-120, 0)}})
+            .key(0.5,
+                 {{"burst", S(1.2)}, {"wind0", T(-150, 0)}, {"wind1", T(-200, 0)}, {"wind2", T(-120, 0)}})
             .color("*", 0, 0xffffffff)
             .color("*", 0.25, 0xffffffff)
             .color("*", 0.5, 0xffffff00)
@@ -556,23 +578,27 @@ void addEffects(std::vector<Product>& out) {
     out.push_back(effect("Animation/HoangDuocSu/Skill_2_effect1", hdsBox / 140, {"animation"}, [] {
         return auraColumn("hds2", "animation", 700, Color::hex(0xe0fff8), Color::hex(0x30c0b0), 5, 33, 0.6);
     }));
-    out.push_back(effect("Animation/HoangDuocSu/Skill_2_effect2", hdsBox / 1.2 / 128, {"animation"}, [] {
-        Skeleton s;
-        s.addBone("spin", "root", 0, 64);
-        fx::sprite(s, "trail", "root", "hds3/trail", 128, 128,
-                   fx::glowDisc(Color::hex(0x90ffe0, 0.5), Color::hex(0x30c0b0, 0)), 0, 64, 0, true);
-        fx::sprite(s, "pebble", "spin", "hds3/pebble", 120, 120, pebble(Color::hex(0x8a9a9a), 77));
-        AnimBuilder b(s, "animation");
-        for (int k = 0; k <= 4; ++k) b.key(0.1 * k, {{"spin", R(-90.0 * k)}}, Curve::linear());
-        b.done();
-        fitHeight(s, 128, true);
-        return s;
-    }, "object"));
+    out.push_back(effect(
+        "Animation/HoangDuocSu/Skill_2_effect2", hdsBox / 1.2 / 128, {"animation"},
+        [] {
+            Skeleton s;
+            s.addBone("spin", "root", 0, 64);
+            fx::sprite(s, "trail", "root", "hds3/trail", 128, 128,
+                       fx::glowDisc(Color::hex(0x90ffe0, 0.5), Color::hex(0x30c0b0, 0)), 0, 64, 0, true);
+            fx::sprite(s, "pebble", "spin", "hds3/pebble", 120, 120, pebble(Color::hex(0x8a9a9a), 77));
+            AnimBuilder b(s, "animation");
+            for (int k = 0; k <= 4; ++k) b.key(0.1 * k, {{"spin", R(-90.0 * k)}}, Curve::linear());
+            b.done();
+            fitHeight(s, 128, true);
+            return s;
+        },
+        "object"));
     out.back().req.boxHeight = 128;
     out.back().req.originAtFeet = true;
 
     // --- QuachTinh's twin dragons: 800 units ≈ H / 2.3.
-    out.push_back(effect("Animation/QuachTinh/Dragon", H / 2.3 / 800, {"animation"}, [] { return dragon(); }));
+    out.push_back(
+        effect("Animation/QuachTinh/Dragon", H / 2.3 / 800, {"animation"}, [] { return dragon(); }));
     out.back().req.bones = {"bone", "bone37"};
 
     // --- Shared overlays on the hero.
@@ -582,7 +608,8 @@ void addEffects(std::vector<Product>& out) {
     out.push_back(effect("Effect/slash-break", kS * 0.5, {"slash-break"}, [] {
         Skeleton s;
         s.addBone("hit", "root", 0, 0);
-        fx::sprite(s, "rays", "hit", "sb/rays", 1000, 1000, rays(Color::hex(0xfff0b0, 0.9), 12, 3), 0, 0, 0, true);
+        fx::sprite(s, "rays", "hit", "sb/rays", 1000, 1000, rays(Color::hex(0xfff0b0, 0.9), 12, 3), 0, 0, 0,
+                   true);
         fx::sprite(s, "star", "hit", "sb/star", 600, 600, fx::spark(Color::hex(0xffe080), 4), 0, 0, 0, true);
         AnimBuilder(s, "slash-break")
             .key(0, {{"hit", S(0.3)}}, Curve::easeOut())
@@ -594,8 +621,8 @@ void addEffects(std::vector<Product>& out) {
             .done();
         return s;
     }));
-    auto puffs = [](const std::string& pre, const std::string& anim, int n, double spread, double size, double lift,
-                    double dur, bool ring) {
+    auto puffs = [](const std::string& pre, const std::string& anim, int n, double spread, double size,
+                    double lift, double dur, bool ring) {
         Skeleton s;
         AnimBuilder b(s, anim);
         Pose start, end;
@@ -641,10 +668,12 @@ void addEffects(std::vector<Product>& out) {
         return s;
     }));
     out.push_back(effect("Effect/revive", kS * 0.5, {"revive"}, [] {
-        Skeleton s = auraColumn("rv", "revive-loop", 2900, Color::hex(0xffffff), Color::hex(0xfff0a0), 5, 55, 0.5);
+        Skeleton s =
+            auraColumn("rv", "revive-loop", 2900, Color::hex(0xffffff), Color::hex(0xfff0a0), 5, 55, 0.5);
         s.animations.clear();
         s.addBone("ring", "root", 0, 200);
-        fx::sprite(s, "ring", "ring", "rv/ring", 1800, 700, fx::ring(Color::hex(0xfff0a0), 0.12), 0, 0, 0, true);
+        fx::sprite(s, "ring", "ring", "rv/ring", 1800, 700, fx::ring(Color::hex(0xfff0a0), 0.12), 0, 0, 0,
+                   true);
         Pose low, high;
         for (int i = 0; i < 5; ++i) {
             low["f" + std::to_string(i)] = S(0.6, 0.1);
@@ -707,11 +736,13 @@ void addEffects(std::vector<Product>& out) {
     out.push_back(effect("Effect/textkill", 0.8, {"textkill"}, [] { return banner(); }));
     out.back().sheetSkin = "rampage";
     out.back().actionAt = 0.4;
-    out.back().req.skins = {"default", "doublekill", "triplekill", "quadrakill", "pentakill", "ultrakill", "rampage"};
+    out.back().req.skins = {"default",   "doublekill", "triplekill", "quadrakill",
+                            "pentakill", "ultrakill",  "rampage"};
     out.push_back(effect("Effect/star_backbroad", 0.6, {"star_backbroad"}, [] {
         Skeleton s;
         s.addBone("spin", "root", 0, 0);
-        fx::sprite(s, "rays", "spin", "stb/rays", 500, 500, rays(Color::hex(0xfff0a0, 0.6), 18, 91), 0, 0, 0, true);
+        fx::sprite(s, "rays", "spin", "stb/rays", 500, 500, rays(Color::hex(0xfff0a0, 0.6), 18, 91), 0, 0, 0,
+                   true);
         fx::sprite(s, "glow", "root", "stb/glow", 360, 360,
                    fx::glowDisc(Color::hex(0xfffae0, 0.8), Color::hex(0xffd060, 0)), 0, 0, 0, true);
         AnimBuilder b(s, "star_backbroad");
@@ -722,69 +753,82 @@ void addEffects(std::vector<Product>& out) {
     out.back().req.boxHeight = 500;
 
     // --- Coin bag, bullion, pick-up sparkle (root folder).
-    out.push_back(effect("Gold_bag", H / 5 / 123, {"Gold_bag"}, [] {
-        Skeleton s;
-        s.addBone("bag", "root", 0, 0);
-        fx::sprite(s, "bag", "bag", "gb/bag", 110, 118, bagPainter(), 0, 59);
-        s.addBone("shine", "bag", 26, 90);
-        fx::sprite(s, "shine", "shine", "gb/shine", 40, 40, fx::spark(Color::hex(0xfff4b0)), 0, 0, 0, true);
-        AnimBuilder(s, "Gold_bag")
-            .key(0, {}, Curve::ease())
-            .key(0.35, {{"bag", S(1.05, 0.95)}, {"shine", S(0.3)}})
-            .key(0.7, {{"bag", S(0.97, 1.03)}, {"shine", S(1.2) + R(45)}})
-            .key(1.0, {})
-            .done();
-        fitHeight(s, 123, true);
-        return s;
-    }, "object"));
+    out.push_back(effect(
+        "Gold_bag", H / 5 / 123, {"Gold_bag"},
+        [] {
+            Skeleton s;
+            s.addBone("bag", "root", 0, 0);
+            fx::sprite(s, "bag", "bag", "gb/bag", 110, 118, bagPainter(), 0, 59);
+            s.addBone("shine", "bag", 26, 90);
+            fx::sprite(s, "shine", "shine", "gb/shine", 40, 40, fx::spark(Color::hex(0xfff4b0)), 0, 0, 0,
+                       true);
+            AnimBuilder(s, "Gold_bag")
+                .key(0, {}, Curve::ease())
+                .key(0.35, {{"bag", S(1.05, 0.95)}, {"shine", S(0.3)}})
+                .key(0.7, {{"bag", S(0.97, 1.03)}, {"shine", S(1.2) + R(45)}})
+                .key(1.0, {})
+                .done();
+            fitHeight(s, 123, true);
+            return s;
+        },
+        "object"));
     out.back().req.boxHeight = 123;
     out.back().req.originAtFeet = true;
-    out.push_back(effect("gold", H / 6 / 118, {"Gold"}, [] {
-        Skeleton s;
-        s.addBone("ingot", "root", 0, 0);
-        fx::sprite(s, "ingot", "ingot", "gd/ingot", 150, 100, ingotPainter(), 0, 50);
-        s.addBone("shine", "ingot", -20, 70);
-        fx::sprite(s, "shine", "shine", "gd/shine", 44, 44, fx::spark(Color::hex(0xffffff)), 0, 0, 0, true);
-        AnimBuilder(s, "Gold")
-            .key(0, {{"shine", S(0.2)}})
-            .key(0.3, {{"shine", S(1.2) + R(45)}})
-            .key(0.6, {{"shine", S(0.2) + R(90)}})
-            .key(1.2, {{"shine", S(0.2) + R(90)}})
-            .done();
-        fitHeight(s, 118, true);
-        return s;
-    }, "object"));
+    out.push_back(effect(
+        "gold", H / 6 / 118, {"Gold"},
+        [] {
+            Skeleton s;
+            s.addBone("ingot", "root", 0, 0);
+            fx::sprite(s, "ingot", "ingot", "gd/ingot", 150, 100, ingotPainter(), 0, 50);
+            s.addBone("shine", "ingot", -20, 70);
+            fx::sprite(s, "shine", "shine", "gd/shine", 44, 44, fx::spark(Color::hex(0xffffff)), 0, 0, 0,
+                       true);
+            AnimBuilder(s, "Gold")
+                .key(0, {{"shine", S(0.2)}})
+                .key(0.3, {{"shine", S(1.2) + R(45)}})
+                .key(0.6, {{"shine", S(0.2) + R(90)}})
+                .key(1.2, {{"shine", S(0.2) + R(90)}})
+                .done();
+            fitHeight(s, 118, true);
+            return s;
+        },
+        "object"));
     out.back().req.boxHeight = 118;
     out.back().req.originAtFeet = true;
-    out.push_back(effect("Effect_getgolden", H / 3 / 291, {"Effect_coin", "Effect_goldbag", "Effect_gold"}, [] {
-        Skeleton s;
-        s.addBone("burst", "root", 0, 0);
-        fx::sprite(s, "rays", "burst", "gg/rays", 291, 291, rays(Color::hex(0xfff0a0, 0.9), 12, 17), 0, 0, 0, true);
-        fx::sprite(s, "star", "burst", "gg/star", 160, 160, fx::spark(Color::hex(0xffe060)), 0, 0, 0, true);
-        for (int i = 0; i < 5; ++i) {
-            const std::string n = "coin" + std::to_string(i);
-            s.addBone(n, "burst", 0, 0);
-            s.addPart("gg/coin", 40, 40, coinPainter());
-            s.addSlot(n, n, "");
-            s.attach("default", n, "coin", "gg/coin", 0, 0);
-        }
-        auto burst = [&](const std::string& name, double size, int coins, double dur) {
-            AnimBuilder b(s, name);
-            Pose a{{"burst", S(0.2 * size)}}, z{{"burst", S(size) + R(30)}};
-            for (int i = 0; i < coins; ++i) {
-                const double ang = (90 + (i - (coins - 1) / 2.0) * 35) * M_PI / 180;
-                z["coin" + std::to_string(i)] = T(std::cos(ang) * 110, std::sin(ang) * 110);
-                b.attach("coin" + std::to_string(i), 0, "coin");
+    out.push_back(effect(
+        "Effect_getgolden", H / 3 / 291, {"Effect_coin", "Effect_goldbag", "Effect_gold"},
+        [] {
+            Skeleton s;
+            s.addBone("burst", "root", 0, 0);
+            fx::sprite(s, "rays", "burst", "gg/rays", 291, 291, rays(Color::hex(0xfff0a0, 0.9), 12, 17), 0, 0,
+                       0, true);
+            fx::sprite(s, "star", "burst", "gg/star", 160, 160, fx::spark(Color::hex(0xffe060)), 0, 0, 0,
+                       true);
+            for (int i = 0; i < 5; ++i) {
+                const std::string n = "coin" + std::to_string(i);
+                s.addBone(n, "burst", 0, 0);
+                s.addPart("gg/coin", 40, 40, coinPainter());
+                s.addSlot(n, n, "");
+                s.attach("default", n, "coin", "gg/coin", 0, 0);
             }
-            b.key(0, a, Curve::easeOut()).key(dur, z);
-            b.color("*", 0, 0xffffffff).color("*", dur * 0.6, 0xffffffff).color("*", dur, 0xffffff00);
-            b.done();
-        };
-        burst("Effect_coin", 0.45, 0, 0.3);
-        burst("Effect_goldbag", 0.8, 5, 0.45);
-        burst("Effect_gold", 1.0, 3, 0.45);
-        return s;
-    }, "object"));
+            auto burst = [&](const std::string& name, double size, int coins, double dur) {
+                AnimBuilder b(s, name);
+                Pose a{{"burst", S(0.2 * size)}}, z{{"burst", S(size) + R(30)}};
+                for (int i = 0; i < coins; ++i) {
+                    const double ang = (90 + (i - (coins - 1) / 2.0) * 35) * M_PI / 180;
+                    z["coin" + std::to_string(i)] = T(std::cos(ang) * 110, std::sin(ang) * 110);
+                    b.attach("coin" + std::to_string(i), 0, "coin");
+                }
+                b.key(0, a, Curve::easeOut()).key(dur, z);
+                b.color("*", 0, 0xffffffff).color("*", dur * 0.6, 0xffffffff).color("*", dur, 0xffffff00);
+                b.done();
+            };
+            burst("Effect_coin", 0.45, 0, 0.3);
+            burst("Effect_goldbag", 0.8, 5, 0.45);
+            burst("Effect_gold", 1.0, 3, 0.45);
+            return s;
+        },
+        "object"));
 }
 
 }  // namespace assetgen

@@ -163,7 +163,6 @@ void heroMoves(Skeleton& s, int hero) {
     }
 }
 
-
 }  // namespace
 
 void addHeroes(std::vector<Product>& out) {
@@ -181,8 +180,11 @@ void addHeroes(std::vector<Product>& out) {
         };
         p.req.animations = {"idle", "run",    "landing", "jump",    "jumpx2", "injured",
                             "die",  "revive", "attack1", "attack2", "attack3"};
-        const char* extra[5][2] = {{"attack4", nullptr}, {"skill3", nullptr}, {"skill3", nullptr},
-                                   {"skill1", "skill3"}, {"skill1", "skill3"}};
+        const char* extra[5][2] = {{"attack4", nullptr},
+                                   {"skill3", nullptr},
+                                   {"skill3", nullptr},
+                                   {"skill1", "skill3"},
+                                   {"skill1", "skill3"}};
         for (auto* e : extra[h])
             if (e) p.req.animations.push_back(e);
         const char* bone[5] = {"bone52", nullptr, "bone6", "bone58", nullptr};

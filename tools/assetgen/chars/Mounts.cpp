@@ -80,33 +80,39 @@ Skeleton eagle() {
     s.addBone("rider", "body", -6, 28);
     fx::sprite(s, "wingB2", "wingB2", "cd/wingB2", 110, 60, wing(brown.shade(0.75), true), 50, -6);
     fx::sprite(s, "wingB", "wingB", "cd/wingB", 100, 56, wing(brown.shade(0.78), false), 42, -4);
-    fx::sprite(s, "tail", "tail", "cd/tail", 70, 44, [=](cairo_t* cr, const PartCtx& pc) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, -30, 6);
-        cairo_line_to(cr, 30, 18);
-        cairo_line_to(cr, 24, 4);
-        cairo_line_to(cr, 32, 0);
-        cairo_line_to(cr, 24, -6);
-        cairo_line_to(cr, 30, -18);
-        cairo_line_to(cr, -30, -6);
-        cairo_close_path(cr);
-        fillOutlined(cr, brown.shade(0.9), kInk, pc.px * 2.5, 18, -18);
-    }, 28, 0);
-    fx::sprite(s, "legs", "legs", "cd/legs", 34, 30, [=](cairo_t* cr, const PartCtx& pc) {
-        for (int k = -1; k <= 1; k += 2) {
+    fx::sprite(
+        s, "tail", "tail", "cd/tail", 70, 44,
+        [=](cairo_t* cr, const PartCtx& pc) {
             cairo_new_path(cr);
-            capsule(cr, -10, k * 5, 8, k * 6, 3.5, 3);
-            fillOutlined(cr, gold, kInk, pc.px * 2, 6, -6);
-            for (int t = -1; t <= 1; ++t) {
+            cairo_move_to(cr, -30, 6);
+            cairo_line_to(cr, 30, 18);
+            cairo_line_to(cr, 24, 4);
+            cairo_line_to(cr, 32, 0);
+            cairo_line_to(cr, 24, -6);
+            cairo_line_to(cr, 30, -18);
+            cairo_line_to(cr, -30, -6);
+            cairo_close_path(cr);
+            fillOutlined(cr, brown.shade(0.9), kInk, pc.px * 2.5, 18, -18);
+        },
+        28, 0);
+    fx::sprite(
+        s, "legs", "legs", "cd/legs", 34, 30,
+        [=](cairo_t* cr, const PartCtx& pc) {
+            for (int k = -1; k <= 1; k += 2) {
                 cairo_new_path(cr);
-                cairo_move_to(cr, 8, k * 6);
-                cairo_line_to(cr, 14, k * 6 + t * 3.5);
-                setColor(cr, kInk);
-                cairo_set_line_width(cr, 1.8);
-                cairo_stroke(cr);
+                capsule(cr, -10, k * 5, 8, k * 6, 3.5, 3);
+                fillOutlined(cr, gold, kInk, pc.px * 2, 6, -6);
+                for (int t = -1; t <= 1; ++t) {
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, 8, k * 6);
+                    cairo_line_to(cr, 14, k * 6 + t * 3.5);
+                    setColor(cr, kInk);
+                    cairo_set_line_width(cr, 1.8);
+                    cairo_stroke(cr);
+                }
             }
-        }
-    }, 8, 0);
+        },
+        8, 0);
     fx::sprite(s, "body", "body", "cd/body", 136, 74, [=](cairo_t* cr, const PartCtx& pc) {
         cairo_new_path(cr);
         ellipse(cr, 0, 0, 64, 33);
@@ -134,32 +140,35 @@ Skeleton eagle() {
     });
     s.addSlot("rider", "rider", "rider");
     s.attach("default", "rider", "rider", "cd/saddle", 0, 0);
-    fx::sprite(s, "head", "head", "cd/head", 60, 50, [=](cairo_t* cr, const PartCtx& pc) {
-        cairo_new_path(cr);  // hooked beak
-        cairo_move_to(cr, 10, 6);
-        cairo_curve_to(cr, 24, 8, 30, 0, 27, -10);
-        cairo_curve_to(cr, 24, -4, 18, -3, 10, -5);
-        cairo_close_path(cr);
-        fillOutlined(cr, gold, kInk, pc.px * 2.2, 8, -10, 0.3);
-        cairo_new_path(cr);
-        ellipse(cr, -2, 2, 16, 14);
-        fillOutlined(cr, light, kInk, pc.px * 2.5, 16, -12, 0.2);
-        cairo_new_path(cr);  // crest
-        cairo_move_to(cr, -12, 10);
-        cairo_line_to(cr, -26, 16);
-        cairo_line_to(cr, -14, 4);
-        cairo_line_to(cr, -26, 2);
-        cairo_line_to(cr, -13, -2);
-        cairo_close_path(cr);
-        fillOutlined(cr, light.shade(0.9), kInk, pc.px * 2, 16, -2);
-        cairo_new_path(cr);
-        cairo_arc(cr, 4, 5, 3.2, 0, 2 * M_PI);
-        fillFlat(cr, Color::hex(0xffd020), kInk, pc.px * 1.5);
-        cairo_new_path(cr);
-        cairo_arc(cr, 4.8, 5, 1.4, 0, 2 * M_PI);
-        setColor(cr, kInk);
-        cairo_fill(cr);
-    }, 6, 2);
+    fx::sprite(
+        s, "head", "head", "cd/head", 60, 50,
+        [=](cairo_t* cr, const PartCtx& pc) {
+            cairo_new_path(cr);  // hooked beak
+            cairo_move_to(cr, 10, 6);
+            cairo_curve_to(cr, 24, 8, 30, 0, 27, -10);
+            cairo_curve_to(cr, 24, -4, 18, -3, 10, -5);
+            cairo_close_path(cr);
+            fillOutlined(cr, gold, kInk, pc.px * 2.2, 8, -10, 0.3);
+            cairo_new_path(cr);
+            ellipse(cr, -2, 2, 16, 14);
+            fillOutlined(cr, light, kInk, pc.px * 2.5, 16, -12, 0.2);
+            cairo_new_path(cr);  // crest
+            cairo_move_to(cr, -12, 10);
+            cairo_line_to(cr, -26, 16);
+            cairo_line_to(cr, -14, 4);
+            cairo_line_to(cr, -26, 2);
+            cairo_line_to(cr, -13, -2);
+            cairo_close_path(cr);
+            fillOutlined(cr, light.shade(0.9), kInk, pc.px * 2, 16, -2);
+            cairo_new_path(cr);
+            cairo_arc(cr, 4, 5, 3.2, 0, 2 * M_PI);
+            fillFlat(cr, Color::hex(0xffd020), kInk, pc.px * 1.5);
+            cairo_new_path(cr);
+            cairo_arc(cr, 4.8, 5, 1.4, 0, 2 * M_PI);
+            setColor(cr, kInk);
+            cairo_fill(cr);
+        },
+        6, 2);
     fx::sprite(s, "wingF", "wingF", "cd/wingF", 100, 56, wing(brown.tint(0.08), false), 42, -4);
     fx::sprite(s, "wingF2", "wingF2", "cd/wingF2", 110, 60, wing(brown.tint(0.1), true), 50, -6);
     // Skins: "Free" keeps the saddle; each hero skin seats that hero.
@@ -183,8 +192,9 @@ Skeleton eagle() {
     AnimBuilder b(s, "fly");
     const double d = 0.6;
     auto beat = [](double w, double w2, double body, double head, double tail) {
-        return Pose{{"wingF", R(w)}, {"wingB", R(w * 0.9)}, {"wingF2", R(w2)}, {"wingB2", R(w2 * 0.9)},
-                    {"body", T(0, body)}, {"head", R(head)}, {"tail", R(tail)}, {"rider", T(0, -body * 0.3)}};
+        return Pose{{"wingF", R(w)},         {"wingB", R(w * 0.9)},       {"wingF2", R(w2)},
+                    {"wingB2", R(w2 * 0.9)}, {"body", T(0, body)},        {"head", R(head)},
+                    {"tail", R(tail)},       {"rider", T(0, -body * 0.3)}};
     };
     b.key(0, beat(0, 0, 0, 0, 0));
     b.key(d * 0.45, beat(-95, 30, 8, -4, 6), Curve::easeIn());

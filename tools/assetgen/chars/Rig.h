@@ -21,7 +21,23 @@
 namespace assetgen {
 
 enum class Hair { Topknot, Long, Ponytail, Elder, Helmet, Bald, FurHat, TaoistCap, Bun };
-enum class Weapon { None, HeavySword, Sword, Saber, Staff, Needles, Flute, Spear, Whip, Bow, Fan, Pestle, Wheel, Whisk, Darts };
+enum class Weapon {
+    None,
+    HeavySword,
+    Sword,
+    Saber,
+    Staff,
+    Needles,
+    Flute,
+    Spear,
+    Whip,
+    Bow,
+    Fan,
+    Pestle,
+    Wheel,
+    Whisk,
+    Darts
+};
 
 struct HumanStyle {
     std::string prefix;  // region names "prefix/part"
@@ -37,7 +53,7 @@ struct HumanStyle {
     bool fists = false;                       // big wrapped fists (brawler)
     bool shield = false;                      // round shield on the back arm, worn in front
     bool quiver = false;
-    bool headband = false;                    // cloth band with trailing tails
+    bool headband = false;  // cloth band with trailing tails
 };
 
 // Builds bones, slots, parts and the default skin (setup pose standing).
@@ -60,13 +76,13 @@ void spinSlash(Skeleton& s, const std::string& name, double dur = 0.5);  // airb
 void thrust(Skeleton& s, const std::string& name, double dur = 0.55);    // lunge
 void throwing(Skeleton& s, const std::string& name, double dur = 0.5, double release = 0.22);
 void punch(Skeleton& s, const std::string& name, double dur = 0.6);
-void summon(Skeleton& s, const std::string& name, double dur = 0.7);  // arms up, slam
-void whirl(Skeleton& s, const std::string& name, double dur = 0.4);   // looping spin
-void alert(Skeleton& s, const std::string& name, double dur = 0.6);   // waiting: raise weapon
+void summon(Skeleton& s, const std::string& name, double dur = 0.7);                // arms up, slam
+void whirl(Skeleton& s, const std::string& name, double dur = 0.4);                 // looping spin
+void alert(Skeleton& s, const std::string& name, double dur = 0.6);                 // waiting: raise weapon
 void shoot(Skeleton& s, const std::string& name, double aimDeg, double dur = 0.7);  // bow
-void ride(Skeleton& s, const std::string& name);  // seated pose (1 key)
-void appear(Skeleton& s, const std::string& name, double dur = 0.8);  // menu entrance
-void hover(Skeleton& s, const std::string& name, double dur = 1.2);   // boss float
+void ride(Skeleton& s, const std::string& name);                                    // seated pose (1 key)
+void appear(Skeleton& s, const std::string& name, double dur = 0.8);                // menu entrance
+void hover(Skeleton& s, const std::string& name, double dur = 1.2);                 // boss float
 }  // namespace motion
 
 // FX painters (y-up, centred).

@@ -8,7 +8,9 @@ namespace assetgen::fx {
 
 namespace {
 const Color kInk = Color::hex(0x1c1820);
-double half(const PartCtx& pc) { return std::min(pc.w, pc.h) / 2; }
+double half(const PartCtx& pc) {
+    return std::min(pc.w, pc.h) / 2;
+}
 }  // namespace
 
 PartPainter glowDisc(Color inner, Color outer) {
@@ -105,7 +107,11 @@ PartPainter bolt(Color core, Color glowC, unsigned seed, bool vertical) {
             cairo_new_path(cr);
             cairo_move_to(cr, x0, y0);
             double x = x0, y = y0;
-            for (int k = 0; k < 3; ++k) { x += rng.range(-0.18, 0.18) * Wd; y -= L * 0.04; cairo_line_to(cr, x, y); }
+            for (int k = 0; k < 3; ++k) {
+                x += rng.range(-0.18, 0.18) * Wd;
+                y -= L * 0.04;
+                cairo_line_to(cr, x, y);
+            }
             setColor(cr, glowC);
             cairo_set_line_width(cr, Wd * 0.05);
             cairo_stroke(cr);
@@ -122,7 +128,8 @@ PartPainter flame(Color core, Color outer) {
             cairo_new_path(cr);
             cairo_move_to(cr, 0, h * k);
             cairo_curve_to(cr, w * 0.5 * k, h * 0.2 * k, w * k, -h * 0.3 * k, w * 0.8 * k, -h * 0.65 * k);
-            cairo_curve_to(cr, w * 0.5 * k, -h * 1.02 * k, -w * 0.5 * k, -h * 1.02 * k, -w * 0.8 * k, -h * 0.65 * k);
+            cairo_curve_to(cr, w * 0.5 * k, -h * 1.02 * k, -w * 0.5 * k, -h * 1.02 * k, -w * 0.8 * k,
+                           -h * 0.65 * k);
             cairo_curve_to(cr, -w * k, -h * 0.3 * k, -w * 0.5 * k, h * 0.2 * k, 0, h * k);
             cairo_close_path(cr);
             setColor(cr, i == 0 ? outer : outer.mix(core, i * 0.5));

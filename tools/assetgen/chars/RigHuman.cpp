@@ -9,13 +9,15 @@ namespace {
 
 const Color kInk = Color::hex(0x1c1820);
 
-double lw(const PartCtx& pc, double pixels = 2.2) { return pc.px * pixels; }
+double lw(const PartCtx& pc, double pixels = 2.2) {
+    return pc.px * pixels;
+}
 
 // A picture painted in a frame placed at (ax, ay) with `rot` in the bone's
 // space; the painter draws in that frame, covering [x0, x1] × [y0, y1].
-void placePart(Skeleton& s, const std::string& slot, const std::string& bone, const std::string& path, double rot,
-               double x0, double y0, double x1, double y1, double ax, double ay, PartPainter paint,
-               const std::string& skin = "default") {
+void placePart(Skeleton& s, const std::string& slot, const std::string& bone, const std::string& path,
+               double rot, double x0, double y0, double x1, double y1, double ax, double ay,
+               PartPainter paint, const std::string& skin = "default") {
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     s.addPart(path, x1 - x0, y1 - y0, [paint, cx, cy](cairo_t* cr, const PartCtx& pc) {
         cairo_translate(cr, -cx, -cy);
@@ -23,8 +25,8 @@ void placePart(Skeleton& s, const std::string& slot, const std::string& bone, co
     });
     if (s.slot(slot) < 0) s.addSlot(slot, bone, path);
     const double r = rot * M_PI / 180;
-    s.attach(skin, slot, path, path, ax + cx * std::cos(r) - cy * std::sin(r), ay + cx * std::sin(r) + cy * std::cos(r),
-             rot);
+    s.attach(skin, slot, path, path, ax + cx * std::cos(r) - cy * std::sin(r),
+             ay + cx * std::sin(r) + cy * std::cos(r), rot);
 }
 
 double norm180(double a) {
@@ -362,7 +364,8 @@ void paintLowerArm(cairo_t* cr, const PartCtx& pc, const HumanStyle& st, double 
     const double r = st.limbW * 0.5, L = st.lowerArm;
     cairo_new_path(cr);
     cairo_arc(cr, L + handR * 0.2, 0, handR, 0, 2 * M_PI);
-    fillOutlined(cr, st.fists ? Color::hex(0xd8c8a8).shade(k) : st.skin.shade(k), kInk, lw(pc), handR, -handR, 0.15);
+    fillOutlined(cr, st.fists ? Color::hex(0xd8c8a8).shade(k) : st.skin.shade(k), kInk, lw(pc), handR, -handR,
+                 0.15);
     if (st.fists) {  // wraps
         for (int i = 0; i < 3; ++i) {
             cairo_new_path(cr);
@@ -388,25 +391,42 @@ void paintLowerArm(cairo_t* cr, const PartCtx& pc, const HumanStyle& st, double 
 }
 
 // Weapon extents along its bone: [x0, x1] × [-hw, hw].
-struct WeaponBox { double x0, x1, hw; };
+struct WeaponBox {
+    double x0, x1, hw;
+};
 
 WeaponBox weaponBox(Weapon w, double L) {
     switch (w) {
-        case Weapon::HeavySword: return {-10, L, 7};
-        case Weapon::Sword: return {-9, L, 4};
-        case Weapon::Saber: return {-8, L, 6};
-        case Weapon::Staff: return {-L * 0.4, L * 0.6, 3};
-        case Weapon::Needles: return {-2, 14, 6};
-        case Weapon::Flute: return {-10, 22, 2.5};
-        case Weapon::Spear: return {-L * 0.35, L * 0.65, 5};
-        case Weapon::Whip: return {-4, L, 5};
-        case Weapon::Bow: return {-L / 2, L / 2, 8};
-        case Weapon::Fan: return {-2, 19, 15};
-        case Weapon::Pestle: return {-6, L, 8};
-        case Weapon::Wheel: return {-12, 22, 17};
-        case Weapon::Whisk: return {-3, L, 8};
-        case Weapon::Darts: return {-2, 12, 6};
-        default: return {0, 1, 1};
+        case Weapon::HeavySword:
+            return {-10, L, 7};
+        case Weapon::Sword:
+            return {-9, L, 4};
+        case Weapon::Saber:
+            return {-8, L, 6};
+        case Weapon::Staff:
+            return {-L * 0.4, L * 0.6, 3};
+        case Weapon::Needles:
+            return {-2, 14, 6};
+        case Weapon::Flute:
+            return {-10, 22, 2.5};
+        case Weapon::Spear:
+            return {-L * 0.35, L * 0.65, 5};
+        case Weapon::Whip:
+            return {-4, L, 5};
+        case Weapon::Bow:
+            return {-L / 2, L / 2, 8};
+        case Weapon::Fan:
+            return {-2, 19, 15};
+        case Weapon::Pestle:
+            return {-6, L, 8};
+        case Weapon::Wheel:
+            return {-12, 22, 17};
+        case Weapon::Whisk:
+            return {-3, L, 8};
+        case Weapon::Darts:
+            return {-2, 12, 6};
+        default:
+            return {0, 1, 1};
     }
 }
 
@@ -693,8 +713,8 @@ Skeleton buildHumanoid(const HumanStyle& st) {
 
     const double back = 0.78;
     const double R = st.headR, handR = st.fists ? st.limbW * 0.78 : st.limbW * 0.62;
-    auto A = [&](const std::string& slot, const std::string& bone, const std::string& part, double rot, double x0,
-                 double y0, double x1, double y1, PartPainter p) {
+    auto A = [&](const std::string& slot, const std::string& bone, const std::string& part, double rot,
+                 double x0, double y0, double x1, double y1, PartPainter p) {
         placePart(s, slot, bone, P + part, rot, x0, y0, x1, y1, 0, 0, std::move(p));
     };
     if (st.hairStyle == Hair::Long || st.hairStyle == Hair::Ponytail) {
@@ -704,8 +724,9 @@ Skeleton buildHumanoid(const HumanStyle& st) {
     }
     if (st.cape) {
         const double len = st.torsoLen * 1.9;
-        placePart(s, "cape", "torso", P + "cape", -90, -1.4 * st.torsoW, -len - 1, 0.5 * st.torsoW, 1, st.torsoLen - 2,
-                  0, [st, len](cairo_t* cr, const PartCtx& pc) { paintCape(cr, pc, st, len); });
+        placePart(s, "cape", "torso", P + "cape", -90, -1.4 * st.torsoW, -len - 1, 0.5 * st.torsoW, 1,
+                  st.torsoLen - 2, 0,
+                  [st, len](cairo_t* cr, const PartCtx& pc) { paintCape(cr, pc, st, len); });
     }
     if (st.quiver)
         placePart(s, "quiver", "torso", P + "quiver", -60, -5, -11, 5, 15, st.torsoLen * 0.55, 6,
@@ -730,8 +751,8 @@ Skeleton buildHumanoid(const HumanStyle& st) {
     const double tw = st.robeSkirt ? st.limbW * 1.05 + 0.5 : rt + 0.5;
     A("legB", "legB", "legB", 0, -rt - 3, -tw - 0.5, st.thigh + rt + 1.5, tw + 0.5,
       [st, back](cairo_t* cr, const PartCtx& pc) { paintThigh(cr, pc, st, back); });
-    placePart(s, "torso", "torso", P + "torso", -90, -0.6 * st.torsoW, -4, 0.6 * st.torsoW, st.torsoLen + 2.5, 0, 0,
-              [st](cairo_t* cr, const PartCtx& pc) { paintTorso(cr, pc, st, st.robe); });
+    placePart(s, "torso", "torso", P + "torso", -90, -0.6 * st.torsoW, -4, 0.6 * st.torsoW, st.torsoLen + 2.5,
+              0, 0, [st](cairo_t* cr, const PartCtx& pc) { paintTorso(cr, pc, st, st.robe); });
     if (st.quiver) {  // strap over the chest
     }
     A("legF2", "legF2", "legF2", 0, -r5 - 0.5, -r5 * 1.2 - 0.5, st.shin + r5 + 0.5, r5 * 1.2 + 0.5,
@@ -742,11 +763,15 @@ Skeleton buildHumanoid(const HumanStyle& st) {
       [st](cairo_t* cr, const PartCtx& pc) { paintThigh(cr, pc, st, 1); });
     A("waist", "hip", "waist", 0, -0.55 * st.torsoW, -7, 0.55 * st.torsoW, 4,
       [st](cairo_t* cr, const PartCtx& pc) { paintWaist(cr, pc, st); });
-    const double headTop = (st.hairStyle == Hair::Helmet ? 1.8 : st.hairStyle == Hair::FurHat ? 1.7 : 1.55) * R;
+    const double headTop = (st.hairStyle == Hair::Helmet   ? 1.8
+                            : st.hairStyle == Hair::FurHat ? 1.7
+                                                           : 1.55) *
+                           R;
     const double headBottom = st.beard ? -2.05 * R : -1.05 * R;
-    const double headBack = st.headband ? -1.85 * R
-                            : st.hairStyle == Hair::Bun ? -1.3 * R
-                            : st.hairStyle == Hair::Helmet ? -1.35 * R : -1.2 * R;
+    const double headBack = st.headband                    ? -1.85 * R
+                            : st.hairStyle == Hair::Bun    ? -1.3 * R
+                            : st.hairStyle == Hair::Helmet ? -1.35 * R
+                                                           : -1.2 * R;
     placePart(s, "head", "head", P + "head", -90, headBack, headBottom, 1.3 * R, headTop, R * 0.95, 0,
               [st](cairo_t* cr, const PartCtx& pc) { paintHead(cr, pc, st); });
     if (st.shield)

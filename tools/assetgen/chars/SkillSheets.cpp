@@ -21,7 +21,8 @@ Surface picture(int w, int h, const std::function<void(cairo_t*, double, double)
     return s;
 }
 
-void radial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<std::pair<double, Color>> stops) {
+void radial(cairo_t* cr, double cx, double cy, double r,
+            std::initializer_list<std::pair<double, Color>> stops) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     for (auto& [at, c] : stops) cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
     cairo_new_path(cr);
@@ -49,7 +50,10 @@ void streak(cairo_t* cr, double x0, double x1, double y, double halfH, const Col
 Surface flash(int size, const Color& tint) {
     return picture(size, size, [&](cairo_t* cr, double w, double) {
         radial(cr, w / 2, w / 2, w / 2,
-               {{0, Color::hex(0xffffff)}, {0.35, tint.tint(0.6).alpha(0.9)}, {0.7, tint.alpha(0.35)}, {1, tint.alpha(0)}});
+               {{0, Color::hex(0xffffff)},
+                {0.35, tint.tint(0.6).alpha(0.9)},
+                {0.7, tint.alpha(0.35)},
+                {1, tint.alpha(0)}});
     });
 }
 
@@ -58,43 +62,47 @@ Surface flash(int size, const Color& tint) {
 std::vector<SheetFrame> skillFrames() {
     std::vector<SheetFrame> f;
     // DuongQua's palm blast: a glowing palm print with a trail, tip at the right edge.
-    f.push_back({"tieuhonchuong.png", picture(192, 96, [](cairo_t* cr, double w, double h) {
-                     streak(cr, 0, w - 4, h / 2, h * 0.38, Color::hex(0x80b0ff, 0.8));
-                     radial(cr, w - 48, h / 2, 46, {{0, Color::hex(0xffffff)}, {0.5, Color::hex(0xa0c8ff, 0.8)},
-                                                     {1, Color::hex(0x4080ff, 0)}});
-                     cairo_save(cr);
-                     cairo_translate(cr, w - 46, h / 2);
-                     cairo_rotate(cr, M_PI / 2);
-                     cairo_new_path(cr);
-                     roundedRect(cr, -14, -4, 28, 24, 8);
-                     for (int i = 0; i < 4; ++i) roundedRect(cr, -13 + i * 7, -24 + std::abs(i - 1.5) * 3, 6, 24, 3);
-                     fillFlat(cr, Color::hex(0xeef6ff, 0.95), Color::hex(0x3060c0), 2.5);
-                     cairo_restore(cr);
-                 })});
+    f.push_back(
+        {"tieuhonchuong.png", picture(192, 96, [](cairo_t* cr, double w, double h) {
+             streak(cr, 0, w - 4, h / 2, h * 0.38, Color::hex(0x80b0ff, 0.8));
+             radial(
+                 cr, w - 48, h / 2, 46,
+                 {{0, Color::hex(0xffffff)}, {0.5, Color::hex(0xa0c8ff, 0.8)}, {1, Color::hex(0x4080ff, 0)}});
+             cairo_save(cr);
+             cairo_translate(cr, w - 46, h / 2);
+             cairo_rotate(cr, M_PI / 2);
+             cairo_new_path(cr);
+             roundedRect(cr, -14, -4, 28, 24, 8);
+             for (int i = 0; i < 4; ++i) roundedRect(cr, -13 + i * 7, -24 + std::abs(i - 1.5) * 3, 6, 24, 3);
+             fillFlat(cr, Color::hex(0xeef6ff, 0.95), Color::hex(0x3060c0), 2.5);
+             cairo_restore(cr);
+         })});
     // DuongQua's sword wave: a round crescent pointing right.
-    f.push_back({"skill1.png", picture(160, 160, [](cairo_t* cr, double w, double h) {
-                     radial(cr, w / 2, h / 2, w / 2, {{0, Color::hex(0x90b8ff, 0.55)}, {1, Color::hex(0x4070ff, 0)}});
-                     cairo_translate(cr, w / 2, h / 2);
-                     cairo_scale(cr, 1, -1);
-                     const Color edge = Color::hex(0x5a8cff), core = Color::hex(0xffffff);
-                     for (int i = 0; i < 3; ++i) {
-                         cairo_new_path(cr);
-                         crescent(cr, -20 - i * 4, 0, 74 - i * 2, 34 - i * 9, 150, 0);
-                         setColor(cr, i == 0 ? edge.alpha(0.55) : i == 1 ? edge : core);
-                         cairo_fill(cr);
-                     }
-                 })});
-    f.push_back({"star2.png", picture(96, 96, [](cairo_t* cr, double w, double h) {
-                     radial(cr, w / 2, h / 2, w / 2, {{0, Color::hex(0xfff8d0, 0.9)}, {1, Color::hex(0xffc040, 0)}});
-                     cairo_new_path(cr);
-                     star(cr, w / 2, h / 2, 4, w * 0.48, w * 0.09);
-                     setColor(cr, Color::hex(0xffffff));
-                     cairo_fill(cr);
-                     cairo_new_path(cr);
-                     star(cr, w / 2, h / 2, 4, w * 0.28, w * 0.07, M_PI / 4);
-                     setColor(cr, Color::hex(0xfff0a0));
-                     cairo_fill(cr);
-                 })});
+    f.push_back(
+        {"skill1.png", picture(160, 160, [](cairo_t* cr, double w, double h) {
+             radial(cr, w / 2, h / 2, w / 2, {{0, Color::hex(0x90b8ff, 0.55)}, {1, Color::hex(0x4070ff, 0)}});
+             cairo_translate(cr, w / 2, h / 2);
+             cairo_scale(cr, 1, -1);
+             const Color edge = Color::hex(0x5a8cff), core = Color::hex(0xffffff);
+             for (int i = 0; i < 3; ++i) {
+                 cairo_new_path(cr);
+                 crescent(cr, -20 - i * 4, 0, 74 - i * 2, 34 - i * 9, 150, 0);
+                 setColor(cr, i == 0 ? edge.alpha(0.55) : i == 1 ? edge : core);
+                 cairo_fill(cr);
+             }
+         })});
+    f.push_back(
+        {"star2.png", picture(96, 96, [](cairo_t* cr, double w, double h) {
+             radial(cr, w / 2, h / 2, w / 2, {{0, Color::hex(0xfff8d0, 0.9)}, {1, Color::hex(0xffc040, 0)}});
+             cairo_new_path(cr);
+             star(cr, w / 2, h / 2, 4, w * 0.48, w * 0.09);
+             setColor(cr, Color::hex(0xffffff));
+             cairo_fill(cr);
+             cairo_new_path(cr);
+             star(cr, w / 2, h / 2, 4, w * 0.28, w * 0.07, M_PI / 4);
+             setColor(cr, Color::hex(0xfff0a0));
+             cairo_fill(cr);
+         })});
     // CoLong's needle: thin gold needle with a pale trail, tip at the right edge.
     f.push_back({"cham.png", picture(192, 28, [](cairo_t* cr, double w, double h) {
                      streak(cr, 0, w - 30, h / 2, h * 0.45, Color::hex(0xb8e0ff, 0.75));
@@ -130,7 +138,8 @@ std::vector<SheetFrame> skillFrames() {
 std::vector<SheetFrame> fireFrames() {
     std::vector<SheetFrame> f;
     for (int i = 1; i <= 5; ++i) {
-        f.push_back({"skill1_firedown_" + std::to_string(i) + ".png", picture(120, 200, [i](cairo_t* cr, double w, double h) {
+        f.push_back({"skill1_firedown_" + std::to_string(i) + ".png",
+                     picture(120, 200, [i](cairo_t* cr, double w, double h) {
                          Rng rng(500 + unsigned(i));
                          const double cx = w / 2, cy = h - 44;
                          for (int k = 0; k < 3; ++k) {
@@ -139,11 +148,15 @@ std::vector<SheetFrame> fireFrames() {
                              const double rw = (44 - k * 11) * rng.range(0.92, 1.05);
                              cairo_new_path(cr);
                              cairo_move_to(cr, cx + sway, top);
-                             cairo_curve_to(cr, cx + rw * 0.4, top + 50, cx + rw, cy - 30, cx + rw * 0.85, cy + 8);
-                             cairo_curve_to(cr, cx + rw * 0.6, cy + 44, cx - rw * 0.6, cy + 44, cx - rw * 0.85, cy + 8);
+                             cairo_curve_to(cr, cx + rw * 0.4, top + 50, cx + rw, cy - 30, cx + rw * 0.85,
+                                            cy + 8);
+                             cairo_curve_to(cr, cx + rw * 0.6, cy + 44, cx - rw * 0.6, cy + 44,
+                                            cx - rw * 0.85, cy + 8);
                              cairo_curve_to(cr, cx - rw, cy - 30, cx - rw * 0.4, top + 50, cx + sway, top);
                              cairo_close_path(cr);
-                             const Color c = k == 0 ? Color::hex(0xe03010, 0.85) : k == 1 ? Color::hex(0xff8020) : Color::hex(0xffe070);
+                             const Color c = k == 0   ? Color::hex(0xe03010, 0.85)
+                                             : k == 1 ? Color::hex(0xff8020)
+                                                      : Color::hex(0xffe070);
                              setColor(cr, c);
                              cairo_fill(cr);
                          }
@@ -173,13 +186,15 @@ std::vector<SheetFrame> fireFrames() {
 std::vector<SheetFrame> rockFrames() {
     std::vector<SheetFrame> f;
     for (int i = 1; i <= 8; ++i) {
-        f.push_back({"skill1_broken_" + std::to_string(i) + ".png", picture(220, 160, [i](cairo_t* cr, double w, double h) {
+        f.push_back({"skill1_broken_" + std::to_string(i) + ".png",
+                     picture(220, 160, [i](cairo_t* cr, double w, double h) {
                          const double u = (i - 1) / 7.0;
                          const double fade = i <= 5 ? 1 : 1 - (i - 5) / 3.5;
                          Rng rng(900);
                          // dust cloud
                          for (int k = 0; k < 6; ++k) {
-                             const double x = 30 + k * 30 + rng.range(-6, 6), r = (14 + 26 * u) * rng.range(0.8, 1.1);
+                             const double x = 30 + k * 30 + rng.range(-6, 6),
+                                          r = (14 + 26 * u) * rng.range(0.8, 1.1);
                              cairo_new_path(cr);
                              cairo_arc(cr, x, h - 12 - r * 0.5, r, 0, 2 * M_PI);
                              setColor(cr, Color::hex(0xc8b090, 0.6 * fade));
@@ -189,7 +204,8 @@ std::vector<SheetFrame> rockFrames() {
                          for (int k = 0; k < 9; ++k) {
                              const double a = rng.range(0.15, 0.85) * M_PI, v = rng.range(60, 130);
                              const double t = 0.15 + u * 0.85;
-                             const double x = 110 + std::cos(a) * v * t, y = h - 10 - (std::sin(a) * v * t * 1.1 - 70 * t * t);
+                             const double x = 110 + std::cos(a) * v * t,
+                                          y = h - 10 - (std::sin(a) * v * t * 1.1 - 70 * t * t);
                              const double r = rng.range(5, 11) * (1 - 0.3 * u);
                              cairo_new_path(cr);
                              for (int q = 0; q < 5; ++q) {
@@ -197,7 +213,8 @@ std::vector<SheetFrame> rockFrames() {
                                  cairo_line_to(cr, x + r * std::cos(b), y + r * std::sin(b));
                              }
                              cairo_close_path(cr);
-                             fillOutlined(cr, Color::hex(0x8a6a4a).alpha(fade), kInk.alpha(fade), 2, y - r, y + r, 0.3);
+                             fillOutlined(cr, Color::hex(0x8a6a4a).alpha(fade), kInk.alpha(fade), 2, y - r,
+                                          y + r, 0.3);
                          }
                          // cracked earth lip
                          cairo_new_path(cr);
@@ -216,15 +233,19 @@ std::vector<SheetFrame> rockFrames() {
 std::vector<SheetFrame> lightningFrames() {
     std::vector<SheetFrame> f;
     for (int i = 1; i <= 3; ++i) {
-        f.push_back({"skill2_lightning_" + std::to_string(i) + ".png", picture(128, 640, [i](cairo_t* cr, double w, double h) {
+        f.push_back({"skill2_lightning_" + std::to_string(i) + ".png",
+                     picture(128, 640, [i](cairo_t* cr, double w, double h) {
                          Rng rng(300 + unsigned(i));
                          std::vector<std::pair<double, double>> pts;
-                         for (int k = 0; k <= 20; ++k) pts.push_back({w / 2 + rng.range(-0.3, 0.3) * w, k * h / 20});
+                         for (int k = 0; k <= 20; ++k)
+                             pts.push_back({w / 2 + rng.range(-0.3, 0.3) * w, k * h / 20});
                          const double width = i == 2 ? 1.25 : 1.0;
                          for (int pass = 0; pass < 3; ++pass) {
                              cairo_new_path(cr);
                              for (auto& [x, y] : pts) cairo_line_to(cr, x, y);
-                             const Color c = pass == 0 ? Color::hex(0x60a0ff, 0.35) : pass == 1 ? Color::hex(0x90d0ff) : Color::hex(0xffffff);
+                             const Color c = pass == 0   ? Color::hex(0x60a0ff, 0.35)
+                                             : pass == 1 ? Color::hex(0x90d0ff)
+                                                         : Color::hex(0xffffff);
                              setColor(cr, c);
                              cairo_set_line_width(cr, width * (pass == 0 ? 40 : pass == 1 ? 14 : 5));
                              cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -303,14 +324,17 @@ Surface radarDisc() {
     // Square picture, the disc filling the width.
     return picture(256, 256, [](cairo_t* cr, double w, double) {
         radial(cr, w / 2, w / 2, w / 2,
-               {{0, Color::hex(0xffffff)}, {0.4, Color::hex(0xe8f4ff, 0.85)}, {0.85, Color::hex(0xb0d8ff, 0.5)},
+               {{0, Color::hex(0xffffff)},
+                {0.4, Color::hex(0xe8f4ff, 0.85)},
+                {0.85, Color::hex(0xb0d8ff, 0.5)},
                 {1, Color::hex(0xa0d0ff, 0.0)}});
     });
 }
 
 }  // namespace
 
-ASSETGEN_REGISTER("sheet:skill", [](const Context& ctx) { writeSpriteSheet(ctx, "Animation/skill.plist", skillFrames()); });
+ASSETGEN_REGISTER("sheet:skill",
+                  [](const Context& ctx) { writeSpriteSheet(ctx, "Animation/skill.plist", skillFrames()); });
 ASSETGEN_REGISTER("sheet:fire", [](const Context& ctx) {
     writeSpriteSheet(ctx, "Animation/QuachTinh/fire_eff.plist", fireFrames());
 });

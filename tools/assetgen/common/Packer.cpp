@@ -18,9 +18,20 @@ std::vector<size_t> shelfPack(std::vector<PackRect>& rects, const std::vector<si
     usedH = 0;
     for (size_t i : order) {
         PackRect& r = rects[i];
-        if (x + r.w + pad > w) { y += shelfH + pad; x = pad; shelfH = 0; }
-        if (r.w + 2 * pad > w || y + r.h + pad > h) { rest.push_back(i); continue; }
-        if (commit) { r.page = page; r.x = x; r.y = y; }
+        if (x + r.w + pad > w) {
+            y += shelfH + pad;
+            x = pad;
+            shelfH = 0;
+        }
+        if (r.w + 2 * pad > w || y + r.h + pad > h) {
+            rest.push_back(i);
+            continue;
+        }
+        if (commit) {
+            r.page = page;
+            r.x = x;
+            r.y = y;
+        }
         x += r.w + pad;
         shelfH = std::max(shelfH, r.h);
         usedH = std::max(usedH, y + r.h + pad);
@@ -63,7 +74,9 @@ std::vector<PackPage> packRects(std::vector<PackRect>& rects, int maxSize, int p
                 if (long(w) * h < area) continue;
                 int usedH = 0;
                 if (shelfPack(rects, order, w, h, pad, 0, usedH, false).empty()) {
-                    chosenW = w; chosenH = h; found = true;
+                    chosenW = w;
+                    chosenH = h;
+                    found = true;
                 }
             }
         }

@@ -8,7 +8,7 @@
 namespace assetgen {
 
 struct PackRect {
-    int w = 0, h = 0;       // in: size (without padding)
+    int w = 0, h = 0;             // in: size (without padding)
     int page = -1, x = 0, y = 0;  // out
 };
 

@@ -9,7 +9,9 @@
 
 namespace assetgen {
 
-void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 Surface::Surface(int w, int h) : w_(w), h_(h) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
@@ -100,7 +102,8 @@ void crescent(cairo_t* cr, double cx, double cy, double r, double t, double span
     cairo_close_path(cr);
 }
 
-void fillOutlined(cairo_t* cr, const Color& fill, const Color& outline, double lw, double y0, double y1, double light) {
+void fillOutlined(cairo_t* cr, const Color& fill, const Color& outline, double lw, double y0, double y1,
+                  double light) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     const Color top = fill.tint(light), bottom = fill.shade(1 - light * 0.9);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
@@ -112,7 +115,10 @@ void fillOutlined(cairo_t* cr, const Color& fill, const Color& outline, double l
     setColor(cr, outline);
     cairo_set_line_width(cr, lw);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (lw > 0) cairo_stroke(cr); else cairo_new_path(cr);
+    if (lw > 0)
+        cairo_stroke(cr);
+    else
+        cairo_new_path(cr);
 }
 
 void fillFlat(cairo_t* cr, const Color& fill, const Color& outline, double lw) {
@@ -121,7 +127,10 @@ void fillFlat(cairo_t* cr, const Color& fill, const Color& outline, double lw) {
     setColor(cr, outline);
     cairo_set_line_width(cr, lw);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (lw > 0) cairo_stroke(cr); else cairo_new_path(cr);
+    if (lw > 0)
+        cairo_stroke(cr);
+    else
+        cairo_new_path(cr);
 }
 
 void glow(cairo_t* cr, double cx, double cy, double r, const Color& inner, const Color& outer) {

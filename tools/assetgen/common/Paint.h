@@ -24,8 +24,10 @@ struct Color {
     static Color hex(unsigned rgb, double a = 1) {
         return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
     }
-    Color shade(double f) const { return {r * f, g * f, b * f, a}; }           // f < 1 darker
-    Color tint(double f) const { return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a}; }  // towards white
+    Color shade(double f) const { return {r * f, g * f, b * f, a}; }  // f < 1 darker
+    Color tint(double f) const {
+        return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a};
+    }  // towards white
     Color alpha(double na) const { return {r, g, b, na}; }
     Color mix(const Color& o, double f) const {
         return {r + (o.r - r) * f, g + (o.g - g) * f, b + (o.b - b) * f, a + (o.a - a) * f};
@@ -72,8 +74,8 @@ void crescent(cairo_t* cr, double cx, double cy, double r, double thickness, dou
 
 // Fills of the current path (the path is consumed).
 // The gradient runs along y from y0 (colour top) to y1 (colour bottom).
-void fillOutlined(cairo_t* cr, const Color& fill, const Color& outline, double lineWidth, double y0, double y1,
-                  double light = 0.18);
+void fillOutlined(cairo_t* cr, const Color& fill, const Color& outline, double lineWidth, double y0,
+                  double y1, double light = 0.18);
 void fillFlat(cairo_t* cr, const Color& fill, const Color& outline, double lineWidth);
 void glow(cairo_t* cr, double cx, double cy, double r, const Color& inner, const Color& outer);
 void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha);

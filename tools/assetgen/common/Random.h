@@ -8,14 +8,18 @@ namespace assetgen {
 
 inline uint64_t hashName(std::string_view s) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : s) { h ^= c; h *= 1099511628211ull; }
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
     return h;
 }
 
 class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
-    Rng(unsigned base, std::string_view name) : Rng(hashName(name) ^ (uint64_t(base) * 0x9E3779B97F4A7C15ull)) {}
+    Rng(unsigned base, std::string_view name)
+        : Rng(hashName(name) ^ (uint64_t(base) * 0x9E3779B97F4A7C15ull)) {}
     uint64_t next() {  // splitmix64
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -14,20 +14,32 @@ std::string xmlEscape(const std::string& in) {
     std::string out;
     for (char c : in) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 }  // namespace
 
-void writePicture(const Context& ctx, const std::string& rel, const Surface& s) { ctx.writeFile(rel, s.encodePng()); }
+void writePicture(const Context& ctx, const std::string& rel, const Surface& s) {
+    ctx.writeFile(rel, s.encodePng());
+}
 
-void writeSpriteSheet(const Context& ctx, const std::string& plistRel, const std::vector<SheetFrame>& frames) {
+void writeSpriteSheet(const Context& ctx, const std::string& plistRel,
+                      const std::vector<SheetFrame>& frames) {
     std::vector<PackRect> rects;
     std::set<std::string> seen;
     for (auto& f : frames) {
@@ -50,12 +62,14 @@ void writeSpriteSheet(const Context& ctx, const std::string& plistRel, const std
     ctx.writeFile(texRel, page.encodePng());
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (size_t i = 0; i < frames.size(); ++i) {
         const auto& r = rects[i];
         o << "    <key>" << xmlEscape(frames[i].name) << "</key>\n    <dict>\n"
-          << "      <key>frame</key><string>{{" << r.x << "," << r.y << "},{" << r.w << "," << r.h << "}}</string>\n"
+          << "      <key>frame</key><string>{{" << r.x << "," << r.y << "},{" << r.w << "," << r.h
+          << "}}</string>\n"
           << "      <key>offset</key><string>{0,0}</string>\n"
           << "      <key>rotated</key><false/>\n"
           << "      <key>sourceColorRect</key><string>{{0,0},{" << r.w << "," << r.h << "}}</string>\n"
@@ -63,7 +77,8 @@ void writeSpriteSheet(const Context& ctx, const std::string& plistRel, const std
     }
     o << "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
       << "    <key>textureFileName</key><string>" << xmlEscape(tex) << "</string>\n"
-      << "    <key>size</key><string>{" << pages[0].w << "," << pages[0].h << "}</string>\n  </dict>\n</dict>\n</plist>\n";
+      << "    <key>size</key><string>{" << pages[0].w << "," << pages[0].h
+      << "}</string>\n  </dict>\n</dict>\n</plist>\n";
     const std::string xml = o.str();
     ctx.writeFile(plistRel, xml);
 }

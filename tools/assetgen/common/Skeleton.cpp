@@ -93,8 +93,8 @@ int Skeleton::addBone(const std::string& name, const std::string& parent, double
     return int(bones.size()) - 1;
 }
 
-int Skeleton::addSlot(const std::string& name, const std::string& boneName, const std::string& setup, unsigned color,
-                      bool additive) {
+int Skeleton::addSlot(const std::string& name, const std::string& boneName, const std::string& setup,
+                      unsigned color, bool additive) {
     if (slot(name) >= 0) throw std::runtime_error("duplicate slot " + name);
     const int b = bone(boneName);
     if (b < 0) throw std::runtime_error("slot " + name + ": no bone " + boneName);
@@ -119,8 +119,9 @@ void Skeleton::addPart(const std::string& path, double w, double h, PartPainter 
     parts[path] = Part{path, w, h, std::move(paint), false};
 }
 
-Attachment& Skeleton::attach(const std::string& skinName, const std::string& slotName, const std::string& name,
-                             const std::string& path, double x, double y, double rotation) {
+Attachment& Skeleton::attach(const std::string& skinName, const std::string& slotName,
+                             const std::string& name, const std::string& path, double x, double y,
+                             double rotation) {
     const int si = slot(slotName);
     if (si < 0) throw std::runtime_error("attachment " + name + ": no slot " + slotName);
     const std::string p = path.empty() ? name : path;
@@ -136,7 +137,10 @@ Attachment& Skeleton::attach(const std::string& skinName, const std::string& slo
     a.height = it->second.h;
     Skin& sk = skin(skinName);
     for (auto& [s, e] : sk.entries)
-        if (s == si && e.name == name) { e = a; return e; }
+        if (s == si && e.name == name) {
+            e = a;
+            return e;
+        }
     sk.entries.emplace_back(si, a);
     return sk.entries.back().second;
 }
@@ -149,7 +153,10 @@ const Animation* Skeleton::findAnimation(const std::string& name) const {
 
 Animation& Skeleton::animation(const std::string& name) {
     for (auto& a : animations)
-        if (a.name == name) { a = Animation{name, {}, {}}; return a; }
+        if (a.name == name) {
+            a = Animation{name, {}, {}};
+            return a;
+        }
     animations.push_back({name, {}, {}});
     return animations.back();
 }
@@ -168,8 +175,10 @@ BK BK::operator+(const BK& o) const {
 Pose operator+(Pose a, const Pose& b) {
     for (auto& [name, k] : b) {
         auto it = a.find(name);
-        if (it == a.end()) a[name] = k;
-        else it->second = it->second + k;
+        if (it == a.end())
+            a[name] = k;
+        else
+            it->second = it->second + k;
     }
     return a;
 }
@@ -239,25 +248,44 @@ void AnimBuilder::done() {
         if (n != "*" && s_.slot(n) < 0) throw std::runtime_error("animation " + name_ + ": no slot " + n);
     for (auto& st : a.slots) {
         std::stable_sort(st.color.begin(), st.color.end(), [](auto& x, auto& y) { return x.t < y.t; });
-        std::stable_sort(st.attachment.begin(), st.attachment.end(), [](auto& x, auto& y) { return x.t < y.t; });
+        std::stable_sort(st.attachment.begin(), st.attachment.end(),
+                         [](auto& x, auto& y) { return x.t < y.t; });
     }
 }
 
 // ---------------------------------------------------------------- transforms
 
 void scaleSkeleton(Skeleton& s, double k) {
-    for (auto& b : s.bones) { b.x *= k; b.y *= k; b.length *= k; }
+    for (auto& b : s.bones) {
+        b.x *= k;
+        b.y *= k;
+        b.length *= k;
+    }
     for (auto& sk : s.skins)
-        for (auto& [si, a] : sk.entries) { a.x *= k; a.y *= k; a.width *= k; a.height *= k; }
+        for (auto& [si, a] : sk.entries) {
+            a.x *= k;
+            a.y *= k;
+            a.width *= k;
+            a.height *= k;
+        }
     for (auto& an : s.animations)
         for (auto& tl : an.bones)
-            for (auto& key : tl.translate) { key.x *= k; key.y *= k; }
+            for (auto& key : tl.translate) {
+                key.x *= k;
+                key.y *= k;
+            }
 }
 
 void mirrorX(Skeleton& s) {
-    for (auto& b : s.bones) { b.x = -b.x; b.rotation = -b.rotation; }
+    for (auto& b : s.bones) {
+        b.x = -b.x;
+        b.rotation = -b.rotation;
+    }
     for (auto& sk : s.skins)
-        for (auto& [si, a] : sk.entries) { a.x = -a.x; a.rotation = -a.rotation; }
+        for (auto& [si, a] : sk.entries) {
+            a.x = -a.x;
+            a.rotation = -a.rotation;
+        }
     for (auto& an : s.animations)
         for (auto& tl : an.bones) {
             for (auto& key : tl.rotate) key.v = -key.v;
@@ -296,8 +324,14 @@ namespace {
 template <class K, class F>
 void sample(const std::vector<K>& keys, double t, F&& lerp) {
     if (keys.empty()) return;
-    if (t <= keys.front().t) { lerp(keys.front(), keys.front(), 0.0); return; }
-    if (t >= keys.back().t) { lerp(keys.back(), keys.back(), 0.0); return; }
+    if (t <= keys.front().t) {
+        lerp(keys.front(), keys.front(), 0.0);
+        return;
+    }
+    if (t >= keys.back().t) {
+        lerp(keys.back(), keys.back(), 0.0);
+        return;
+    }
     size_t i = 0;
     while (i + 1 < keys.size() && keys[i + 1].t <= t) ++i;
     const double span = keys[i + 1].t - keys[i].t;
@@ -332,12 +366,17 @@ PoseState evaluate(const Skeleton& s, const std::string& skinName, const Animati
     const Skin* skin = s.findSkin(skinName);
     std::vector<std::string> names(s.slots.size());
     p.color.resize(s.slots.size());
-    for (size_t i = 0; i < s.slots.size(); ++i) { names[i] = s.slots[i].attachment; p.color[i] = s.slots[i].color; }
+    for (size_t i = 0; i < s.slots.size(); ++i) {
+        names[i] = s.slots[i].attachment;
+        p.color[i] = s.slots[i].color;
+    }
     if (anim) {
         for (auto& tl : anim->bones) {
             Bone& b = local[size_t(tl.bone)];
             const Bone& setup = s.bones[size_t(tl.bone)];
-            sample(tl.rotate, t, [&](const Key1& a, const Key1& c, double f) { b.rotation = setup.rotation + a.v + (c.v - a.v) * f; });
+            sample(tl.rotate, t, [&](const Key1& a, const Key1& c, double f) {
+                b.rotation = setup.rotation + a.v + (c.v - a.v) * f;
+            });
             sample(tl.translate, t, [&](const Key2& a, const Key2& c, double f) {
                 b.x = setup.x + a.x + (c.x - a.x) * f;
                 b.y = setup.y + a.y + (c.y - a.y) * f;
@@ -371,7 +410,8 @@ Box bounds(const Skeleton& s, const PoseState& p) {
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Attachment* a = p.attachment[i];
         if (!a) continue;
-        const Affine m = p.world[size_t(s.slots[i].bone)] * Affine::local(a->x, a->y, a->rotation, a->scaleX, a->scaleY);
+        const Affine m =
+            p.world[size_t(s.slots[i].bone)] * Affine::local(a->x, a->y, a->rotation, a->scaleX, a->scaleY);
         for (int cx = -1; cx <= 1; cx += 2)
             for (int cy = -1; cy <= 1; cy += 2) {
                 double x, y;
@@ -417,8 +457,8 @@ Surface renderPart(const Part& part, double pxPerNominal, double) {
     return part.flipX ? surf.flippedX() : surf;
 }
 
-void drawPose(cairo_t* cr, const Skeleton& s, const PoseState& p, const std::map<std::string, Surface>& pictures,
-              const Affine& view) {
+void drawPose(cairo_t* cr, const Skeleton& s, const PoseState& p,
+              const std::map<std::string, Surface>& pictures, const Affine& view) {
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Attachment* a = p.attachment[i];
         if (!a) continue;
@@ -447,14 +487,19 @@ using JW = rapidjson::Writer<rapidjson::StringBuffer>;
 
 void num(JW& w, const char* k, double v) {
     w.Key(k);
-    if (std::abs(v - std::round(v)) < 1e-9) w.Int(int(std::lround(v)));
-    else w.Double(v);
+    if (std::abs(v - std::round(v)) < 1e-9)
+        w.Int(int(std::lround(v)));
+    else
+        w.Double(v);
 }
 
 void curve(JW& w, const Curve& c) {
     if (c.kind == Curve::Linear) return;
     w.Key("curve");
-    if (c.kind == Curve::Stepped) { w.String("stepped"); return; }
+    if (c.kind == Curve::Stepped) {
+        w.String("stepped");
+        return;
+    }
     w.StartArray();
     for (double v : c.c) w.Double(v);
     w.EndArray();
@@ -470,20 +515,28 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
     num(w, "version", 1);
     num(w, "width", std::round(box.width() * 100) / 100);
     num(w, "height", std::round(box.height() * 100) / 100);
-    w.Key("images"); w.String("./");
+    w.Key("images");
+    w.String("./");
     w.EndObject();
 
     w.Key("bones");
     w.StartArray();
     for (auto& b : s.bones) {
         w.StartObject();
-        w.Key("name"); w.String(b.name.c_str());
+        w.Key("name");
+        w.String(b.name.c_str());
         if (b.parent >= 0) {
-            w.Key("parent"); w.String(s.bones[size_t(b.parent)].name.c_str());
-            num(w, "x", b.x); num(w, "y", b.y); num(w, "rotation", b.rotation);
-            num(w, "scaleX", b.scaleX); num(w, "scaleY", b.scaleY); num(w, "length", b.length);
+            w.Key("parent");
+            w.String(s.bones[size_t(b.parent)].name.c_str());
+            num(w, "x", b.x);
+            num(w, "y", b.y);
+            num(w, "rotation", b.rotation);
+            num(w, "scaleX", b.scaleX);
+            num(w, "scaleY", b.scaleY);
+            num(w, "length", b.length);
         } else if (b.x != 0 || b.y != 0) {
-            num(w, "x", b.x); num(w, "y", b.y);
+            num(w, "x", b.x);
+            num(w, "y", b.y);
         }
         w.EndObject();
     }
@@ -493,11 +546,18 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
     w.StartArray();
     for (auto& sl : s.slots) {
         w.StartObject();
-        w.Key("name"); w.String(sl.name.c_str());
-        w.Key("bone"); w.String(s.bones[size_t(sl.bone)].name.c_str());
-        if (!sl.attachment.empty()) { w.Key("attachment"); w.String(sl.attachment.c_str()); }
-        w.Key("color"); w.String(hex8(sl.color).c_str());
-        w.Key("blend"); w.String(sl.additive ? "additive" : "normal");
+        w.Key("name");
+        w.String(sl.name.c_str());
+        w.Key("bone");
+        w.String(s.bones[size_t(sl.bone)].name.c_str());
+        if (!sl.attachment.empty()) {
+            w.Key("attachment");
+            w.String(sl.attachment.c_str());
+        }
+        w.Key("color");
+        w.String(hex8(sl.color).c_str());
+        w.Key("blend");
+        w.String(sl.additive ? "additive" : "normal");
         w.EndObject();
     }
     w.EndArray();
@@ -511,14 +571,22 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
             bool any = false;
             for (auto& [i, a] : sk.entries) {
                 if (i != int(si)) continue;
-                if (!any) { w.Key(s.slots[si].name.c_str()); w.StartObject(); any = true; }
+                if (!any) {
+                    w.Key(s.slots[si].name.c_str());
+                    w.StartObject();
+                    any = true;
+                }
                 w.Key(a.name.c_str());
                 w.StartObject();
-                w.Key("path"); w.String(a.path.c_str());
-                num(w, "x", a.x); num(w, "y", a.y); num(w, "rotation", a.rotation);
+                w.Key("path");
+                w.String(a.path.c_str());
+                num(w, "x", a.x);
+                num(w, "y", a.y);
+                num(w, "rotation", a.rotation);
                 if (a.scaleX != 1) num(w, "scaleX", a.scaleX);
                 if (a.scaleY != 1) num(w, "scaleY", a.scaleY);
-                num(w, "width", a.width); num(w, "height", a.height);
+                num(w, "width", a.width);
+                num(w, "height", a.height);
                 w.EndObject();
             }
             if (any) w.EndObject();
@@ -541,14 +609,28 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
                 if (!tl.rotate.empty()) {
                     w.Key("rotate");
                     w.StartArray();
-                    for (auto& k : tl.rotate) { w.StartObject(); num(w, "time", k.t); num(w, "angle", k.v); curve(w, k.curve); w.EndObject(); }
+                    for (auto& k : tl.rotate) {
+                        w.StartObject();
+                        num(w, "time", k.t);
+                        num(w, "angle", k.v);
+                        curve(w, k.curve);
+                        w.EndObject();
+                    }
                     w.EndArray();
                 }
-                for (auto [label, keys] : {std::pair{"translate", &tl.translate}, std::pair{"scale", &tl.scale}}) {
+                for (auto [label, keys] :
+                     {std::pair{"translate", &tl.translate}, std::pair{"scale", &tl.scale}}) {
                     if (keys->empty()) continue;
                     w.Key(label);
                     w.StartArray();
-                    for (auto& k : *keys) { w.StartObject(); num(w, "time", k.t); num(w, "x", k.x); num(w, "y", k.y); curve(w, k.curve); w.EndObject(); }
+                    for (auto& k : *keys) {
+                        w.StartObject();
+                        num(w, "time", k.t);
+                        num(w, "x", k.x);
+                        num(w, "y", k.y);
+                        curve(w, k.curve);
+                        w.EndObject();
+                    }
                     w.EndArray();
                 }
                 w.EndObject();
@@ -565,8 +647,13 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
                     w.Key("attachment");
                     w.StartArray();
                     for (auto& k : st.attachment) {
-                        w.StartObject(); num(w, "time", k.t); w.Key("name");
-                        if (k.name.empty()) w.Null(); else w.String(k.name.c_str());
+                        w.StartObject();
+                        num(w, "time", k.t);
+                        w.Key("name");
+                        if (k.name.empty())
+                            w.Null();
+                        else
+                            w.String(k.name.c_str());
                         w.EndObject();
                     }
                     w.EndArray();
@@ -574,7 +661,14 @@ std::string skeletonJson(const Skeleton& s, const Box& box) {
                 if (!st.color.empty()) {
                     w.Key("color");
                     w.StartArray();
-                    for (auto& k : st.color) { w.StartObject(); num(w, "time", k.t); w.Key("color"); w.String(hex8(k.rgba).c_str()); curve(w, k.curve); w.EndObject(); }
+                    for (auto& k : st.color) {
+                        w.StartObject();
+                        num(w, "time", k.t);
+                        w.Key("color");
+                        w.String(hex8(k.rgba).c_str());
+                        curve(w, k.curve);
+                        w.EndObject();
+                    }
                     w.EndArray();
                 }
                 w.EndObject();
@@ -606,23 +700,27 @@ void checkWritten(const Context& ctx, const std::string& stem, const std::string
                 if (!regions.count(att.value["path"].GetString()))
                     fail(std::string("attachment ") + att.name.GetString() + " has no atlas region");
     }
-    for (auto& n : req.animations) if (!anims.count(n)) fail("animation \"" + n + "\" missing");
-    for (auto& n : req.bones) if (!bones.count(n)) fail("bone \"" + n + "\" missing");
-    for (auto& n : req.skins) if (!skins.count(n)) fail("skin \"" + n + "\" missing");
+    for (auto& n : req.animations)
+        if (!anims.count(n)) fail("animation \"" + n + "\" missing");
+    for (auto& n : req.bones)
+        if (!bones.count(n)) fail("bone \"" + n + "\" missing");
+    for (auto& n : req.skins)
+        if (!skins.count(n)) fail("skin \"" + n + "\" missing");
     if (!skins.count("default")) fail("skin \"default\" missing");
     for (auto& p : pages)
         if (!std::filesystem::exists(ctx.outDir / p)) fail("page picture " + p + " not written");
     if (req.boxHeight > 0 && std::abs(box.height() - req.boxHeight) > 0.03 * req.boxHeight)
-        fail("setup box height " + std::to_string(box.height()) + ", expected " + std::to_string(req.boxHeight));
-    if (req.originAtFeet && (std::abs(box.minY) > 0.02 * box.height() ||
-                             std::abs(box.minX + box.maxX) > 0.3 * box.width()))
+        fail("setup box height " + std::to_string(box.height()) + ", expected " +
+             std::to_string(req.boxHeight));
+    if (req.originAtFeet &&
+        (std::abs(box.minY) > 0.02 * box.height() || std::abs(box.minX + box.maxX) > 0.3 * box.width()))
         fail("origin is not at the bottom centre");
 }
 
 }  // namespace
 
-WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const Skeleton& src, double density,
-                              const SkeletonRequirements& req) {
+WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const Skeleton& src,
+                              double density, const SkeletonRequirements& req) {
     Skeleton s = src;
     // Pixel scale per part: the largest use of it at `density`.
     std::map<std::string, double> pxPerNominal;
@@ -667,9 +765,9 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
               << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
         for (size_t i = 0; i < rects.size(); ++i) {
             if (rects[i].page != int(pg)) continue;
-            atlas << names[i] << "\n  rotate: false\n  xy: " << rects[i].x << ", " << rects[i].y << "\n  size: "
-                  << rects[i].w << ", " << rects[i].h << "\n  orig: " << rects[i].w << ", " << rects[i].h
-                  << "\n  offset: 0, 0\n  index: -1\n";
+            atlas << names[i] << "\n  rotate: false\n  xy: " << rects[i].x << ", " << rects[i].y
+                  << "\n  size: " << rects[i].w << ", " << rects[i].h << "\n  orig: " << rects[i].w << ", "
+                  << rects[i].h << "\n  offset: 0, 0\n  index: -1\n";
             regionNames.insert(names[i]);
         }
     }

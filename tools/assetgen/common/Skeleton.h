@@ -75,10 +75,23 @@ struct Curve {
     double apply(double u) const;
 };
 
-struct Key1 { double t, v; Curve curve; };
-struct Key2 { double t, x, y; Curve curve; };
-struct AttachKey { double t; std::string name; };  // empty = none
-struct ColorKey { double t; unsigned rgba; Curve curve; };
+struct Key1 {
+    double t, v;
+    Curve curve;
+};
+struct Key2 {
+    double t, x, y;
+    Curve curve;
+};
+struct AttachKey {
+    double t;
+    std::string name;
+};  // empty = none
+struct ColorKey {
+    double t;
+    unsigned rgba;
+    Curve curve;
+};
 
 struct BoneTimeline {
     int bone = 0;
@@ -107,11 +120,11 @@ struct Skeleton {
     Skeleton();  // creates "root" and the "default" skin
     int addBone(const std::string& name, const std::string& parent, double x, double y, double rotation = 0,
                 double length = 0);
-    int bone(const std::string& name) const;   // -1 if absent
-    int slot(const std::string& name) const;   // -1 if absent
+    int bone(const std::string& name) const;  // -1 if absent
+    int slot(const std::string& name) const;  // -1 if absent
     int addSlot(const std::string& name, const std::string& bone, const std::string& setupAttachment = "",
                 unsigned color = 0xffffffffu, bool additive = false);
-    Skin& skin(const std::string& name);       // created on first use
+    Skin& skin(const std::string& name);  // created on first use
     const Skin* findSkin(const std::string& name) const;
     void addPart(const std::string& path, double w, double h, PartPainter paint);
     // Attachment named `name` showing part `path` (default: the name) in `skin`.
@@ -127,10 +140,29 @@ struct BK {
     unsigned mask = 0;  // 1 rotate, 2 translate, 4 scale
     BK operator+(const BK& o) const;
 };
-inline BK R(double deg) { BK k; k.r = deg; k.mask = 1; return k; }
-inline BK T(double x, double y) { BK k; k.x = x; k.y = y; k.mask = 2; return k; }
-inline BK S(double sx, double sy) { BK k; k.sx = sx; k.sy = sy; k.mask = 4; return k; }
-inline BK S(double s) { return S(s, s); }
+inline BK R(double deg) {
+    BK k;
+    k.r = deg;
+    k.mask = 1;
+    return k;
+}
+inline BK T(double x, double y) {
+    BK k;
+    k.x = x;
+    k.y = y;
+    k.mask = 2;
+    return k;
+}
+inline BK S(double sx, double sy) {
+    BK k;
+    k.sx = sx;
+    k.sy = sy;
+    k.mask = 4;
+    return k;
+}
+inline BK S(double s) {
+    return S(s, s);
+}
 using Pose = std::map<std::string, BK>;
 Pose operator+(Pose a, const Pose& b);  // b's entries combine with a's
 
@@ -161,7 +193,10 @@ void mirrorX(Skeleton& s);                  // faces the other way (pictures fli
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
     Affine operator*(const Affine& o) const;
-    void apply(double x, double y, double& ox, double& oy) const { ox = a * x + c * y + tx; oy = b * x + d * y + ty; }
+    void apply(double x, double y, double& ox, double& oy) const {
+        ox = a * x + c * y + tx;
+        oy = b * x + d * y + ty;
+    }
     static Affine local(double x, double y, double rotDeg, double sx, double sy);
 };
 struct Box {
@@ -188,13 +223,13 @@ void boneWorld(const Skeleton& s, const PoseState& p, const std::string& bone, d
 // pixels per skeleton unit.
 Surface renderPart(const Part& part, double unitsToPx, double attachmentScale = 1);
 // Draws the pose with cairo; `view` maps skeleton space to the target (y flip included).
-void drawPose(cairo_t* cr, const Skeleton& s, const PoseState& p, const std::map<std::string, Surface>& pictures,
-              const Affine& view);
+void drawPose(cairo_t* cr, const Skeleton& s, const PoseState& p,
+              const std::map<std::string, Surface>& pictures, const Affine& view);
 
 // What the game looks up in a skeleton; checked after writing.
 struct SkeletonRequirements {
     std::vector<std::string> animations, bones, skins;
-    double boxHeight = 0;  // expected setup-pose box height (0 = unchecked), 3 % tolerance
+    double boxHeight = 0;       // expected setup-pose box height (0 = unchecked), 3 % tolerance
     bool originAtFeet = false;  // box bottom at y = 0, centred
 };
 

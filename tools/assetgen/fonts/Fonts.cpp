@@ -26,9 +26,11 @@ struct FaceDef {
 
 const FaceDef kCoin{"coin", "DejaVu Sans", true, 48, hex(0xfff59a), hex(0xf39c12), hex(0x5a2a00), 7, 3};
 const FaceDef kDiamond{"diamond", "DejaVu Sans", true, 48, hex(0xf0ffff), hex(0x38a8ff), hex(0x0a1e5a), 7, 3};
-const FaceDef kLife{"life", "DejaVu Sans Condensed", true, 48, hex(0xffffff), hex(0xffd6d6), hex(0xa0101e), 7, 2};
+const FaceDef kLife{"life",        "DejaVu Sans Condensed", true, 48, hex(0xffffff),
+                    hex(0xffd6d6), hex(0xa0101e),           7,    2};
 const FaceDef kNormal{"normal", "DejaVu Serif", true, 44, hex(0x6a2a0a), hex(0x2a0800), hex(0xfff0d0), 4, 0};
-const FaceDef kNormalWhite{"normal_white", "DejaVu Sans", true, 40, hex(0xffffff), hex(0xe8e8e8), hex(0x2a2a2a), 5, 0};
+const FaceDef kNormalWhite{"normal_white", "DejaVu Sans", true, 40, hex(0xffffff),
+                           hex(0xe8e8e8),  hex(0x2a2a2a), 5,    0};
 
 struct Glyph {
     int id, x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, adv = 0;
@@ -123,9 +125,9 @@ void writeFont(const Context& ctx, const std::string& dir, const std::string& st
     page.savePng(ctx, dir + "/" + pageName);
 
     std::ostringstream o;
-    o << "info face=\"" << f.face << "\" size=" << static_cast<int>(f.size)
-      << " bold=" << (f.bold ? 1 : 0) << " italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding="
-      << pad << "," << pad << "," << pad << "," << pad << " spacing=2,2\n";
+    o << "info face=\"" << f.face << "\" size=" << static_cast<int>(f.size) << " bold=" << (f.bold ? 1 : 0)
+      << " italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=" << pad << "," << pad << ","
+      << pad << "," << pad << " spacing=2,2\n";
     o << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageW << " scaleH=" << pageH
       << " pages=1 packed=0\n";
     o << "page id=0 file=\"" << pageName << "\"\n";
@@ -148,22 +150,22 @@ void copyFont(const Context& ctx, const std::string& from, const std::string& to
 }
 
 ASSETGEN_REGISTER("fonts-bitmap-1", ([](const Context& c) {
-    writeFont(c, "fonts", "font_coin-export", kCoin);
-    writeFont(c, "fonts", "font_diamond-export", kDiamond);
-    writeFont(c, "fonts", "font_life-export", kLife);
-    writeFont(c, "fontsKRX", "font_normal-export", kNormal);
-}));
+                      writeFont(c, "fonts", "font_coin-export", kCoin);
+                      writeFont(c, "fonts", "font_diamond-export", kDiamond);
+                      writeFont(c, "fonts", "font_life-export", kLife);
+                      writeFont(c, "fontsKRX", "font_normal-export", kNormal);
+                  }));
 ASSETGEN_REGISTER("fonts-bitmap-2", ([](const Context& c) {
-    writeFont(c, "fontsKRX", "font_coin-export", kCoin);
-    writeFont(c, "fontsKRX", "font_diamond-export", kDiamond);
-    writeFont(c, "fontsKRX", "font_life-export", kLife);
-    writeFont(c, "fontsKRX", "font_normal_white-export", kNormalWhite);
-}));
+                      writeFont(c, "fontsKRX", "font_coin-export", kCoin);
+                      writeFont(c, "fontsKRX", "font_diamond-export", kDiamond);
+                      writeFont(c, "fontsKRX", "font_life-export", kLife);
+                      writeFont(c, "fontsKRX", "font_normal_white-export", kNormalWhite);
+                  }));
 ASSETGEN_REGISTER("fonts-truetype", ([](const Context& c) {
-    copyFont(c, "DejaVuSans.ttf", "fonts/arial.ttf");
-    copyFont(c, "DejaVuSerif-Italic.ttf", "fontsKRX/UTM_BRUSHSCI.ttf");
-    copyFont(c, "DejaVuSansCondensed-Bold.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf");
-}));
+                      copyFont(c, "DejaVuSans.ttf", "fonts/arial.ttf");
+                      copyFont(c, "DejaVuSerif-Italic.ttf", "fontsKRX/UTM_BRUSHSCI.ttf");
+                      copyFont(c, "DejaVuSansCondensed-Bold.ttf", "fontsKRX/UTM_DK_Drop_Dead.ttf");
+                  }));
 
 }  // namespace
 }  // namespace assetgen

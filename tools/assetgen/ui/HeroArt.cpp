@@ -37,9 +37,11 @@ void backHair(cairo_t* cr, int hero, double cx, double cy, double r) {
     const HeroLook& l = heroLook(hero);
     if (hero == 1) {
         cairo_move_to(cr, cx - r * 1.0, cy - r * 0.2);
-        cairo_curve_to(cr, cx - r * 1.2, cy + r * 1.2, cx - r * 0.8, cy + r * 1.9, cx - r * 0.5, cy + r * 2.0);
+        cairo_curve_to(cr, cx - r * 1.2, cy + r * 1.2, cx - r * 0.8, cy + r * 1.9, cx - r * 0.5,
+                       cy + r * 2.0);
         cairo_line_to(cr, cx + r * 0.5, cy + r * 2.0);
-        cairo_curve_to(cr, cx + r * 0.8, cy + r * 1.9, cx + r * 1.2, cy + r * 1.2, cx + r * 1.0, cy - r * 0.2);
+        cairo_curve_to(cr, cx + r * 0.8, cy + r * 1.9, cx + r * 1.2, cy + r * 1.2, cx + r * 1.0,
+                       cy - r * 0.2);
         cairo_close_path(cr);
         setColor(cr, l.hair);
         cairo_fill(cr);
@@ -81,7 +83,8 @@ void face(cairo_t* cr, int hero, double cx, double cy, double r) {
     }
     if (hero == 1) {  // white ribbon
         cairo_move_to(cr, cx - r * 0.95, cy - r * 0.35);
-        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.75, cx + r * 0.3, cy - r * 0.75, cx + r * 0.95, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.75, cx + r * 0.3, cy - r * 0.75, cx + r * 0.95,
+                       cy - r * 0.35);
         setColor(cr, hex(0xffffff));
         cairo_set_line_width(cr, r * 0.14);
         cairo_stroke(cr);
@@ -96,7 +99,8 @@ void face(cairo_t* cr, int hero, double cx, double cy, double r) {
     }
     if (hero == 4) {  // red headband
         cairo_move_to(cr, cx - r * 1.0, cy - r * 0.3);
-        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.55, cx + r * 0.3, cy - r * 0.55, cx + r * 1.0, cy - r * 0.3);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.55, cx + r * 0.3, cy - r * 0.55, cx + r * 1.0,
+                       cy - r * 0.3);
         setColor(cr, hex(0xe02020));
         cairo_set_line_width(cr, r * 0.16);
         cairo_stroke(cr);
@@ -139,8 +143,10 @@ void face(cairo_t* cr, int hero, double cx, double cy, double r) {
     if (hero == 3) {  // long white beard
         cairo_move_to(cr, cx - r * 0.6, cy + r * 0.45);
         cairo_curve_to(cr, cx - r * 0.5, cy + r * 1.4, cx - r * 0.1, cy + r * 1.8, cx, cy + r * 1.9);
-        cairo_curve_to(cr, cx + r * 0.1, cy + r * 1.8, cx + r * 0.5, cy + r * 1.4, cx + r * 0.6, cy + r * 0.45);
-        cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.65, cx - r * 0.3, cy + r * 0.65, cx - r * 0.6, cy + r * 0.45);
+        cairo_curve_to(cr, cx + r * 0.1, cy + r * 1.8, cx + r * 0.5, cy + r * 1.4, cx + r * 0.6,
+                       cy + r * 0.45);
+        cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.65, cx - r * 0.3, cy + r * 0.65, cx - r * 0.6,
+                       cy + r * 0.45);
         cairo_close_path(cr);
         fillVertical(cr, cy, cy + r * 1.9, hex(0xffffff), hex(0xcfd4d8));
         strokeKeep(cr, hex(0x8a9098), lw);
@@ -153,11 +159,11 @@ void robe(cairo_t* cr, int hero, double cx, double top, double bottom, double w)
     double hw = w / 2;
     cairo_move_to(cr, cx - hw * 0.55, top);
     cairo_line_to(cr, cx + hw * 0.55, top);
-    cairo_curve_to(cr, cx + hw * 0.9, top + (bottom - top) * 0.3, cx + hw * 0.85, bottom - (bottom - top) * 0.2,
-                   cx + hw, bottom);
+    cairo_curve_to(cr, cx + hw * 0.9, top + (bottom - top) * 0.3, cx + hw * 0.85,
+                   bottom - (bottom - top) * 0.2, cx + hw, bottom);
     cairo_line_to(cr, cx - hw, bottom);
-    cairo_curve_to(cr, cx - hw * 0.85, bottom - (bottom - top) * 0.2, cx - hw * 0.9, top + (bottom - top) * 0.3,
-                   cx - hw * 0.55, top);
+    cairo_curve_to(cr, cx - hw * 0.85, bottom - (bottom - top) * 0.2, cx - hw * 0.9,
+                   top + (bottom - top) * 0.3, cx - hw * 0.55, top);
     cairo_close_path(cr);
     fillVertical(cr, top, bottom, shade(l.robe, 1.1), l.robeDark);
     strokeKeep(cr, shade(l.robeDark, 0.5), std::max(2.0, w * 0.03));
@@ -201,94 +207,94 @@ void drawWeapon(cairo_t* cr, int hero, double cx, double cy, double r) {
     cairo_translate(cr, cx, cy);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (hero) {
-    case 0:  // heavy sword
-        cairo_rotate(cr, -M_PI / 4);
-        roundRect(cr, -r * 0.16, -r * 0.95, r * 0.32, r * 1.3, r * 0.06);
-        fillVertical(cr, -r, r * 0.3, hex(0xd0d4dc), hex(0x6a6e7a));
-        strokeKeep(cr, hex(0x22242a), r * 0.05);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -r * 0.36, r * 0.33, r * 0.72, r * 0.12);
-        setColor(cr, l.trim);
-        cairo_fill(cr);
-        cairo_rectangle(cr, -r * 0.07, r * 0.45, r * 0.14, r * 0.42);
-        setColor(cr, hex(0x3a2a1a));
-        cairo_fill(cr);
-        break;
-    case 1:  // needles and a ribbon
-        for (int i = -1; i <= 1; ++i) {
-            cairo_save(cr);
-            cairo_rotate(cr, i * 0.35 - 0.6);
-            cairo_move_to(cr, 0, r * 0.75);
-            cairo_line_to(cr, 0, -r * 0.8);
-            setColor(cr, hex(0x40507a));
-            cairo_set_line_width(cr, r * 0.1);
+        case 0:  // heavy sword
+            cairo_rotate(cr, -M_PI / 4);
+            roundRect(cr, -r * 0.16, -r * 0.95, r * 0.32, r * 1.3, r * 0.06);
+            fillVertical(cr, -r, r * 0.3, hex(0xd0d4dc), hex(0x6a6e7a));
+            strokeKeep(cr, hex(0x22242a), r * 0.05);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -r * 0.36, r * 0.33, r * 0.72, r * 0.12);
+            setColor(cr, l.trim);
+            cairo_fill(cr);
+            cairo_rectangle(cr, -r * 0.07, r * 0.45, r * 0.14, r * 0.42);
+            setColor(cr, hex(0x3a2a1a));
+            cairo_fill(cr);
+            break;
+        case 1:  // needles and a ribbon
+            for (int i = -1; i <= 1; ++i) {
+                cairo_save(cr);
+                cairo_rotate(cr, i * 0.35 - 0.6);
+                cairo_move_to(cr, 0, r * 0.75);
+                cairo_line_to(cr, 0, -r * 0.8);
+                setColor(cr, hex(0x40507a));
+                cairo_set_line_width(cr, r * 0.1);
+                cairo_stroke(cr);
+                cairo_move_to(cr, 0, r * 0.75);
+                cairo_line_to(cr, 0, -r * 0.8);
+                setColor(cr, hex(0xe8f0ff));
+                cairo_set_line_width(cr, r * 0.05);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+            cairo_move_to(cr, -r * 0.8, r * 0.2);
+            cairo_curve_to(cr, -r * 0.3, -r * 0.6, r * 0.3, r * 0.7, r * 0.8, -r * 0.3);
+            setColor(cr, hex(0x8ac8f0, 0.9));
+            cairo_set_line_width(cr, r * 0.12);
             cairo_stroke(cr);
-            cairo_move_to(cr, 0, r * 0.75);
-            cairo_line_to(cr, 0, -r * 0.8);
-            setColor(cr, hex(0xe8f0ff));
+            break;
+        case 2:  // green staff
+            cairo_rotate(cr, -M_PI / 4);
+            cairo_move_to(cr, 0, r * 0.9);
+            cairo_line_to(cr, 0, -r * 0.9);
+            setColor(cr, hex(0x14401a));
+            cairo_set_line_width(cr, r * 0.24);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 0, r * 0.9);
+            cairo_line_to(cr, 0, -r * 0.9);
+            setColor(cr, l.weapon);
+            cairo_set_line_width(cr, r * 0.15);
+            cairo_stroke(cr);
+            for (int i = -2; i <= 2; ++i) {
+                cairo_move_to(cr, -r * 0.09, i * r * 0.35);
+                cairo_line_to(cr, r * 0.09, i * r * 0.35);
+            }
+            setColor(cr, hex(0x14401a));
             cairo_set_line_width(cr, r * 0.05);
             cairo_stroke(cr);
-            cairo_restore(cr);
-        }
-        cairo_move_to(cr, -r * 0.8, r * 0.2);
-        cairo_curve_to(cr, -r * 0.3, -r * 0.6, r * 0.3, r * 0.7, r * 0.8, -r * 0.3);
-        setColor(cr, hex(0x8ac8f0, 0.9));
-        cairo_set_line_width(cr, r * 0.12);
-        cairo_stroke(cr);
-        break;
-    case 2:  // green staff
-        cairo_rotate(cr, -M_PI / 4);
-        cairo_move_to(cr, 0, r * 0.9);
-        cairo_line_to(cr, 0, -r * 0.9);
-        setColor(cr, hex(0x14401a));
-        cairo_set_line_width(cr, r * 0.24);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 0, r * 0.9);
-        cairo_line_to(cr, 0, -r * 0.9);
-        setColor(cr, l.weapon);
-        cairo_set_line_width(cr, r * 0.15);
-        cairo_stroke(cr);
-        for (int i = -2; i <= 2; ++i) {
-            cairo_move_to(cr, -r * 0.09, i * r * 0.35);
-            cairo_line_to(cr, r * 0.09, i * r * 0.35);
-        }
-        setColor(cr, hex(0x14401a));
-        cairo_set_line_width(cr, r * 0.05);
-        cairo_stroke(cr);
-        break;
-    case 3:  // jade flute and pebbles
-        cairo_rotate(cr, -M_PI / 5);
-        roundRect(cr, -r * 0.1, -r * 0.85, r * 0.2, r * 1.5, r * 0.1);
-        fillVertical(cr, -r, r, hex(0xa8f0e0), hex(0x2a9a88));
-        strokeKeep(cr, hex(0x0a3a34), r * 0.04);
-        cairo_new_path(cr);
-        for (int i = 0; i < 4; ++i) {
-            cairo_arc(cr, 0, -r * 0.6 + i * r * 0.3, r * 0.04, 0, 2 * M_PI);
-            setColor(cr, hex(0x0a3a34));
-            cairo_fill(cr);
-        }
-        cairo_rotate(cr, M_PI / 5);
-        for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, r * 0.45 + i * r * 0.12, r * 0.5 - i * r * 0.3, r * 0.13, 0, 2 * M_PI);
-            fillVertical(cr, -r, r, hex(0xe8e8e0), hex(0x8a8a80));
-            strokeKeep(cr, hex(0x3a3a34), r * 0.03);
+            break;
+        case 3:  // jade flute and pebbles
+            cairo_rotate(cr, -M_PI / 5);
+            roundRect(cr, -r * 0.1, -r * 0.85, r * 0.2, r * 1.5, r * 0.1);
+            fillVertical(cr, -r, r, hex(0xa8f0e0), hex(0x2a9a88));
+            strokeKeep(cr, hex(0x0a3a34), r * 0.04);
             cairo_new_path(cr);
-        }
-        break;
-    default:  // flaming fist
-        fireGlow(cr, 0, 0, r);
-        for (int i = 0; i < 4; ++i) {
-            roundRect(cr, -r * 0.42 + i * r * 0.21, -r * 0.45, r * 0.2, r * 0.4, r * 0.09);
-        }
-        roundRect(cr, -r * 0.46, -r * 0.15, r * 0.86, r * 0.6, r * 0.18);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        fillVertical(cr, -r * 0.5, r * 0.5, shade(l.skin, 1.05), shade(l.skin, 0.75));
-        strokeKeep(cr, hex(0x5a2a10), r * 0.05);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -r * 0.46, r * 0.35, r * 0.86, r * 0.18);
-        setColor(cr, hex(0xe02020));
-        cairo_fill(cr);
-        break;
+            for (int i = 0; i < 4; ++i) {
+                cairo_arc(cr, 0, -r * 0.6 + i * r * 0.3, r * 0.04, 0, 2 * M_PI);
+                setColor(cr, hex(0x0a3a34));
+                cairo_fill(cr);
+            }
+            cairo_rotate(cr, M_PI / 5);
+            for (int i = 0; i < 3; ++i) {
+                cairo_arc(cr, r * 0.45 + i * r * 0.12, r * 0.5 - i * r * 0.3, r * 0.13, 0, 2 * M_PI);
+                fillVertical(cr, -r, r, hex(0xe8e8e0), hex(0x8a8a80));
+                strokeKeep(cr, hex(0x3a3a34), r * 0.03);
+                cairo_new_path(cr);
+            }
+            break;
+        default:  // flaming fist
+            fireGlow(cr, 0, 0, r);
+            for (int i = 0; i < 4; ++i) {
+                roundRect(cr, -r * 0.42 + i * r * 0.21, -r * 0.45, r * 0.2, r * 0.4, r * 0.09);
+            }
+            roundRect(cr, -r * 0.46, -r * 0.15, r * 0.86, r * 0.6, r * 0.18);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            fillVertical(cr, -r * 0.5, r * 0.5, shade(l.skin, 1.05), shade(l.skin, 0.75));
+            strokeKeep(cr, hex(0x5a2a10), r * 0.05);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -r * 0.46, r * 0.35, r * 0.86, r * 0.18);
+            setColor(cr, hex(0xe02020));
+            cairo_fill(cr);
+            break;
     }
     cairo_restore(cr);
 }
@@ -301,51 +307,51 @@ void drawSkillSymbol(cairo_t* cr, int hero, int k, double cx, double cy, double 
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     Rgba hi = shade(l.weapon, 1.5);
     switch ((hero * 3 + k - 1) % 5) {
-    case 0:  // crescent slash
-        cairo_arc(cr, 0, 0, r * 0.7, -M_PI * 0.9, M_PI * 0.2);
-        cairo_arc_negative(cr, r * 0.18, -r * 0.1, r * 0.5, M_PI * 0.2, -M_PI * 0.9);
-        cairo_close_path(cr);
-        fillVertical(cr, -r, r, hex(0xffffff), hi);
-        cairo_new_path(cr);
-        break;
-    case 1:  // burst star
-        star(cr, 0, 0, r * 0.8, r * 0.3, 8, 0.2);
-        fillRadial(cr, 0, 0, r * 0.8, hex(0xffffff), hi);
-        cairo_new_path(cr);
-        break;
-    case 2:  // whirl
-        for (int i = 0; i < 3; ++i) {
-            cairo_save(cr);
-            cairo_rotate(cr, i * 2 * M_PI / 3);
-            cairo_move_to(cr, 0, 0);
-            cairo_curve_to(cr, r * 0.5, -r * 0.1, r * 0.7, r * 0.3, r * 0.3, r * 0.7);
-            setColor(cr, hex(0xffffff));
-            cairo_set_line_width(cr, r * 0.16);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        }
-        break;
-    case 3:  // lightning
-        cairo_move_to(cr, r * 0.1, -r * 0.8);
-        cairo_line_to(cr, -r * 0.35, r * 0.05);
-        cairo_line_to(cr, -r * 0.02, r * 0.05);
-        cairo_line_to(cr, -r * 0.15, r * 0.8);
-        cairo_line_to(cr, r * 0.4, -r * 0.15);
-        cairo_line_to(cr, r * 0.05, -r * 0.15);
-        cairo_close_path(cr);
-        fillVertical(cr, -r, r, hex(0xffffff), hi);
-        strokeKeep(cr, shade(l.robeDark, 0.6), r * 0.05);
-        cairo_new_path(cr);
-        break;
-    default:  // flame
-        cairo_move_to(cr, 0, -r * 0.85);
-        cairo_curve_to(cr, r * 0.6, -r * 0.2, r * 0.6, r * 0.7, 0, r * 0.75);
-        cairo_curve_to(cr, -r * 0.6, r * 0.7, -r * 0.6, -r * 0.1, -r * 0.2, -r * 0.3);
-        cairo_curve_to(cr, -r * 0.1, 0, 0, -r * 0.3, 0, -r * 0.85);
-        cairo_close_path(cr);
-        fillVertical(cr, -r, r, hex(0xffffa0), hi);
-        cairo_new_path(cr);
-        break;
+        case 0:  // crescent slash
+            cairo_arc(cr, 0, 0, r * 0.7, -M_PI * 0.9, M_PI * 0.2);
+            cairo_arc_negative(cr, r * 0.18, -r * 0.1, r * 0.5, M_PI * 0.2, -M_PI * 0.9);
+            cairo_close_path(cr);
+            fillVertical(cr, -r, r, hex(0xffffff), hi);
+            cairo_new_path(cr);
+            break;
+        case 1:  // burst star
+            star(cr, 0, 0, r * 0.8, r * 0.3, 8, 0.2);
+            fillRadial(cr, 0, 0, r * 0.8, hex(0xffffff), hi);
+            cairo_new_path(cr);
+            break;
+        case 2:  // whirl
+            for (int i = 0; i < 3; ++i) {
+                cairo_save(cr);
+                cairo_rotate(cr, i * 2 * M_PI / 3);
+                cairo_move_to(cr, 0, 0);
+                cairo_curve_to(cr, r * 0.5, -r * 0.1, r * 0.7, r * 0.3, r * 0.3, r * 0.7);
+                setColor(cr, hex(0xffffff));
+                cairo_set_line_width(cr, r * 0.16);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+            break;
+        case 3:  // lightning
+            cairo_move_to(cr, r * 0.1, -r * 0.8);
+            cairo_line_to(cr, -r * 0.35, r * 0.05);
+            cairo_line_to(cr, -r * 0.02, r * 0.05);
+            cairo_line_to(cr, -r * 0.15, r * 0.8);
+            cairo_line_to(cr, r * 0.4, -r * 0.15);
+            cairo_line_to(cr, r * 0.05, -r * 0.15);
+            cairo_close_path(cr);
+            fillVertical(cr, -r, r, hex(0xffffff), hi);
+            strokeKeep(cr, shade(l.robeDark, 0.6), r * 0.05);
+            cairo_new_path(cr);
+            break;
+        default:  // flame
+            cairo_move_to(cr, 0, -r * 0.85);
+            cairo_curve_to(cr, r * 0.6, -r * 0.2, r * 0.6, r * 0.7, 0, r * 0.75);
+            cairo_curve_to(cr, -r * 0.6, r * 0.7, -r * 0.6, -r * 0.1, -r * 0.2, -r * 0.3);
+            cairo_curve_to(cr, -r * 0.1, 0, 0, -r * 0.3, 0, -r * 0.85);
+            cairo_close_path(cr);
+            fillVertical(cr, -r, r, hex(0xffffa0), hi);
+            cairo_new_path(cr);
+            break;
     }
     cairo_restore(cr);
     (void)l;
@@ -363,8 +369,8 @@ void drawHeroFigure(cairo_t* cr, int hero, double x, double y, double h) {
         cairo_rectangle(cr, x + s * r * 0.5 - r * 0.25, hem - r * 0.2, r * 0.5, y - hem);
         setColor(cr, shade(l.robeDark, 0.7));
         cairo_fill(cr);
-        roundRect(cr, x + s * r * 0.5 - r * 0.35 + (s > 0 ? r * 0.1 : -r * 0.1), y - r * 0.35, r * 0.75, r * 0.35,
-                  r * 0.12);
+        roundRect(cr, x + s * r * 0.5 - r * 0.35 + (s > 0 ? r * 0.1 : -r * 0.1), y - r * 0.35, r * 0.75,
+                  r * 0.35, r * 0.12);
         setColor(cr, hex(0x2a1a10));
         cairo_fill(cr);
     }
@@ -390,51 +396,52 @@ void drawHeroFigure(cairo_t* cr, int hero, double x, double y, double h) {
     cairo_arc(cr, x - bodyW * 0.55, shoulder + r * 1.7, r * 0.24, 0, 2 * M_PI);
     cairo_fill(cr);
     switch (hero) {
-    case 0:
-        cairo_save(cr);
-        cairo_translate(cr, hx, hy);
-        cairo_rotate(cr, 0.35);
-        roundRect(cr, -r * 0.3, -r * 3.2, r * 0.6, r * 2.9, r * 0.1);
-        fillVertical(cr, -r * 3.2, 0, hex(0xe0e4ec), hex(0x5a5e6a));
-        strokeKeep(cr, hex(0x22242a), r * 0.08);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -r * 0.6, -r * 0.35, r * 1.2, r * 0.2);
-        setColor(cr, l.trim);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        break;
-    case 1:
-        cairo_move_to(cr, hx, hy);
-        cairo_curve_to(cr, hx + r * 1.5, hy - r * 1.5, hx - r * 0.5, hy - r * 3, hx + r * 1.2, hy - r * 4);
-        setColor(cr, hex(0x8ac8f0, 0.85));
-        cairo_set_line_width(cr, r * 0.22);
-        cairo_stroke(cr);
-        break;
-    case 2:
-        cairo_move_to(cr, hx - r * 0.3, hy + r * 2.2);
-        cairo_line_to(cr, hx + r * 0.5, hy - r * 3.5);
-        setColor(cr, hex(0x14401a));
-        cairo_set_line_width(cr, r * 0.32);
-        cairo_stroke(cr);
-        cairo_move_to(cr, hx - r * 0.3, hy + r * 2.2);
-        cairo_line_to(cr, hx + r * 0.5, hy - r * 3.5);
-        setColor(cr, l.weapon);
-        cairo_set_line_width(cr, r * 0.2);
-        cairo_stroke(cr);
-        break;
-    case 3:
-        cairo_move_to(cr, hx, hy + r * 0.2);
-        cairo_line_to(cr, hx + r * 0.9, hy - r * 1.2);
-        setColor(cr, hex(0x2a9a88));
-        cairo_set_line_width(cr, r * 0.25);
-        cairo_stroke(cr);
-        break;
-    default:
-        fireGlow(cr, hx, hy, r * 1.1);
-        cairo_arc(cr, hx, hy, r * 0.36, 0, 2 * M_PI);
-        setColor(cr, l.skin);
-        cairo_fill(cr);
-        break;
+        case 0:
+            cairo_save(cr);
+            cairo_translate(cr, hx, hy);
+            cairo_rotate(cr, 0.35);
+            roundRect(cr, -r * 0.3, -r * 3.2, r * 0.6, r * 2.9, r * 0.1);
+            fillVertical(cr, -r * 3.2, 0, hex(0xe0e4ec), hex(0x5a5e6a));
+            strokeKeep(cr, hex(0x22242a), r * 0.08);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -r * 0.6, -r * 0.35, r * 1.2, r * 0.2);
+            setColor(cr, l.trim);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            break;
+        case 1:
+            cairo_move_to(cr, hx, hy);
+            cairo_curve_to(cr, hx + r * 1.5, hy - r * 1.5, hx - r * 0.5, hy - r * 3, hx + r * 1.2,
+                           hy - r * 4);
+            setColor(cr, hex(0x8ac8f0, 0.85));
+            cairo_set_line_width(cr, r * 0.22);
+            cairo_stroke(cr);
+            break;
+        case 2:
+            cairo_move_to(cr, hx - r * 0.3, hy + r * 2.2);
+            cairo_line_to(cr, hx + r * 0.5, hy - r * 3.5);
+            setColor(cr, hex(0x14401a));
+            cairo_set_line_width(cr, r * 0.32);
+            cairo_stroke(cr);
+            cairo_move_to(cr, hx - r * 0.3, hy + r * 2.2);
+            cairo_line_to(cr, hx + r * 0.5, hy - r * 3.5);
+            setColor(cr, l.weapon);
+            cairo_set_line_width(cr, r * 0.2);
+            cairo_stroke(cr);
+            break;
+        case 3:
+            cairo_move_to(cr, hx, hy + r * 0.2);
+            cairo_line_to(cr, hx + r * 0.9, hy - r * 1.2);
+            setColor(cr, hex(0x2a9a88));
+            cairo_set_line_width(cr, r * 0.25);
+            cairo_stroke(cr);
+            break;
+        default:
+            fireGlow(cr, hx, hy, r * 1.1);
+            cairo_arc(cr, hx, hy, r * 0.36, 0, 2 * M_PI);
+            setColor(cr, l.skin);
+            cairo_fill(cr);
+            break;
     }
     face(cr, hero, x, headY, r);
 }

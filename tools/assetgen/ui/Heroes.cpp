@@ -91,7 +91,9 @@ void writeHero(const Context& ctx, int h) {
     for (int k = 1; k <= 3; ++k) {
         Canvas c(140, 140);
         cairo_t* cr = c.cr();
-        Rgba base = k == 1 ? l.robe : k == 2 ? mix(l.robe, hex(0x6a3ad0), 0.5) : mix(l.robe, hex(0xd03a1a), 0.5);
+        Rgba base = k == 1   ? l.robe
+                    : k == 2 ? mix(l.robe, hex(0x6a3ad0), 0.5)
+                             : mix(l.robe, hex(0xd03a1a), 0.5);
         medallion(cr, 70, 68, 64, base, hex(0xf0c060));
         drawSkillSymbol(cr, h, k, 70, 68, 46);
         std::string stem = "UI/Btn_skill/" + key + "_skill" + std::to_string(k);
@@ -111,7 +113,12 @@ void writeHero(const Context& ctx, int h) {
                 fillRadial(cr, 80, 80, 110, hex(0xfff0a0, 0.9), hex(0xffa020, 0.3));
                 cairo_new_path(cr);
             }
-            PanelStyle ps{shade(l.robe, 1.4), l.robeDark, sel ? hex(0xffd040) : hex(0x3a1a04), sel ? 9.0 : 6.0, 24, 5,
+            PanelStyle ps{shade(l.robe, 1.4),
+                          l.robeDark,
+                          sel ? hex(0xffd040) : hex(0x3a1a04),
+                          sel ? 9.0 : 6.0,
+                          24,
+                          5,
                           false};
             panel(cr, 8, 8, 144, 144, ps);
             cairo_save(cr);
@@ -129,14 +136,14 @@ void writeHero(const Context& ctx, int h) {
 }
 
 ASSETGEN_REGISTER("ui-heroes-a", ([](const Context& ctx) {
-    writeHero(ctx, 0);
-    writeHero(ctx, 1);
-    writeHero(ctx, 2);
-}));
+                      writeHero(ctx, 0);
+                      writeHero(ctx, 1);
+                      writeHero(ctx, 2);
+                  }));
 ASSETGEN_REGISTER("ui-heroes-b", ([](const Context& ctx) {
-    writeHero(ctx, 3);
-    writeHero(ctx, 4);
-}));
+                      writeHero(ctx, 3);
+                      writeHero(ctx, 4);
+                  }));
 
 }  // namespace
 }  // namespace assetgen::ui

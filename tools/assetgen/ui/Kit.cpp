@@ -8,17 +8,31 @@ namespace assetgen::ui {
 using namespace paint;
 
 namespace style {
-ButtonStyle orange() { return {hex(0xffd25a), hex(0xe8780a), hex(0x6a2a04), false}; }
-ButtonStyle green() { return {hex(0xa8f060), hex(0x38a018), hex(0x124a06), false}; }
-ButtonStyle blue() { return {hex(0x8ad8ff), hex(0x2a78e0), hex(0x0a2a6a), false}; }
-ButtonStyle red() { return {hex(0xff8a7a), hex(0xd02a1a), hex(0x5a0a04), false}; }
-ButtonStyle purple() { return {hex(0xe0a8ff), hex(0x8a3ad0), hex(0x34105a), false}; }
-ButtonStyle grey() { return {hex(0xe0e4e8), hex(0x8a9098), hex(0x2a2e34), false}; }
-ButtonStyle wood() { return {hex(0xd89a58), hex(0x8a5222), hex(0x3a1e08), false}; }
+ButtonStyle orange() {
+    return {hex(0xffd25a), hex(0xe8780a), hex(0x6a2a04), false};
+}
+ButtonStyle green() {
+    return {hex(0xa8f060), hex(0x38a018), hex(0x124a06), false};
+}
+ButtonStyle blue() {
+    return {hex(0x8ad8ff), hex(0x2a78e0), hex(0x0a2a6a), false};
+}
+ButtonStyle red() {
+    return {hex(0xff8a7a), hex(0xd02a1a), hex(0x5a0a04), false};
+}
+ButtonStyle purple() {
+    return {hex(0xe0a8ff), hex(0x8a3ad0), hex(0x34105a), false};
+}
+ButtonStyle grey() {
+    return {hex(0xe0e4e8), hex(0x8a9098), hex(0x2a2e34), false};
+}
+ButtonStyle wood() {
+    return {hex(0xd89a58), hex(0x8a5222), hex(0x3a1e08), false};
+}
 }  // namespace style
 
-void saveButton(const Context& ctx, const std::string& rel, int w, int h, ButtonStyle st, const std::string& caption,
-                int icon) {
+void saveButton(const Context& ctx, const std::string& rel, int w, int h, ButtonStyle st,
+                const std::string& caption, int icon) {
     Canvas c(w, h);
     st.round = false;
     button(c, st, caption, icon);
@@ -102,8 +116,8 @@ void drawTitle(Canvas& c, const std::string& s, const Rgba& top, const Rgba& bot
     text(cr, s, c.width() / 2.0, c.height() * 0.46, t);
 }
 
-void saveTitle(const Context& ctx, const std::string& rel, int w, int h, const std::string& s, const Rgba& top,
-               const Rgba& bottom, const Rgba& outline) {
+void saveTitle(const Context& ctx, const std::string& rel, int w, int h, const std::string& s,
+               const Rgba& top, const Rgba& bottom, const Rgba& outline) {
     Canvas c(w, h);
     drawTitle(c, s, top, bottom, outline);
     c.savePng(ctx, rel);

@@ -18,7 +18,8 @@ paint::ButtonStyle wood();
 
 void saveButton(const Context& ctx, const std::string& rel, int w, int h, paint::ButtonStyle st,
                 const std::string& caption, int icon = -1);
-void saveRoundButton(const Context& ctx, const std::string& rel, int size, paint::ButtonStyle st, paint::Icon icon);
+void saveRoundButton(const Context& ctx, const std::string& rel, int size, paint::ButtonStyle st,
+                     paint::Icon icon);
 void saveIcon(const Context& ctx, const std::string& rel, int size, paint::Icon icon);
 // Paper board; a ribbon with the title when title is not empty.
 void drawBoard(paint::Canvas& c, const std::string& title);

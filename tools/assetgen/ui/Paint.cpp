@@ -22,7 +22,9 @@ Rgba shade(const Rgba& c, double f) {
     return mix(c, {1, 1, 1, c.a}, t);
 }
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 Canvas::Canvas(int w, int h) : w_(w), h_(h) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -41,7 +43,9 @@ void Canvas::savePngFile(const std::string& file) const {
         throw std::runtime_error("cannot write " + file);
 }
 
-void Canvas::savePng(const Context& ctx, const std::string& rel) const { savePngFile(ctx.path(rel).string()); }
+void Canvas::savePng(const Context& ctx, const std::string& rel) const {
+    savePngFile(ctx.path(rel).string());
+}
 
 // ---- baseline JPEG ---------------------------------------------------------
 namespace {
@@ -108,7 +112,10 @@ void put16(std::string& s, int v) {
 int category(int v) {
     v = std::abs(v);
     int n = 0;
-    while (v) { ++n; v >>= 1; }
+    while (v) {
+        ++n;
+        v >>= 1;
+    }
     return n;
 }
 
@@ -222,8 +229,14 @@ void Canvas::saveJpeg(const Context& ctx, const std::string& rel, int quality) c
                 int run = 0;
                 for (int i = 1; i < 64; ++i) {
                     int v = coef[zz[i]];
-                    if (!v) { ++run; continue; }
-                    while (run > 15) { bw.put(ac.code[0xf0], ac.len[0xf0]); run -= 16; }
+                    if (!v) {
+                        ++run;
+                        continue;
+                    }
+                    while (run > 15) {
+                        bw.put(ac.code[0xf0], ac.len[0xf0]);
+                        run -= 16;
+                    }
                     int s = std::min(category(v), 10);
                     int sym = run << 4 | s;
                     bw.put(ac.code[sym], ac.len[sym]);
@@ -246,8 +259,12 @@ uint64_t Rng::next() {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-double Rng::uniform(double lo, double hi) { return lo + (hi - lo) * (next() >> 11) * (1.0 / 9007199254740992.0); }
-int Rng::range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
+double Rng::uniform(double lo, double hi) {
+    return lo + (hi - lo) * (next() >> 11) * (1.0 / 9007199254740992.0);
+}
+int Rng::range(int lo, int hi) {
+    return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
+}
 
 uint64_t hashName(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
@@ -331,7 +348,8 @@ void panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     strokeKeep(cr, s.border, bw);
     cairo_new_path(cr);
     if (s.gloss) {
-        roundRect(cr, x + bw * 1.6, y + bw * 1.4, w - bw * 3.2, (h - bw * 2) * 0.45, std::max(2.0, s.radius - bw));
+        roundRect(cr, x + bw * 1.6, y + bw * 1.4, w - bw * 3.2, (h - bw * 2) * 0.45,
+                  std::max(2.0, s.radius - bw));
         fillVertical(cr, y, y + h * 0.5, {1, 1, 1, 0.45}, {1, 1, 1, 0.05});
         cairo_new_path(cr);
     }
@@ -354,7 +372,8 @@ void paperBoard(cairo_t* cr, double x, double y, double w, double h, double radi
     for (int i = 0; i < 14; ++i) {
         double yy = y + rng.uniform(0, h);
         cairo_move_to(cr, x, yy);
-        cairo_curve_to(cr, x + w * 0.3, yy + rng.uniform(-6, 6), x + w * 0.7, yy + rng.uniform(-6, 6), x + w, yy);
+        cairo_curve_to(cr, x + w * 0.3, yy + rng.uniform(-6, 6), x + w * 0.7, yy + rng.uniform(-6, 6), x + w,
+                       yy);
         setColor(cr, {0.25, 0.1, 0.02, 0.18});
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -377,7 +396,8 @@ void paperBoard(cairo_t* cr, double x, double y, double w, double h, double radi
 
 // ---- text ------------------------------------------------------------------
 static void selectFont(cairo_t* cr, const TextStyle& st) {
-    cairo_select_font_face(cr, st.family.c_str(), st.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, st.family.c_str(),
+                           st.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, st.size);
 }
@@ -444,431 +464,436 @@ void icon(cairo_t* cr, Icon which, double x, double y, double s) {
         cairo_new_path(cr);
     };
     switch (which) {
-    case Icon::Coin: {
-        cairo_arc(cr, cx, cy, s * 0.44, 0, 2 * M_PI);
-        fillVertical(cr, y, y + s, hex(0xffe873), hex(0xe09a12));
-        strokeKeep(cr, hex(0x8a4a00), lw);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, s * 0.32, 0, 2 * M_PI);
-        strokeKeep(cr, hex(0xb8700a), lw * 0.7);
-        cairo_new_path(cr);
-        roundRect(cr, cx - s * 0.09, cy - s * 0.09, s * 0.18, s * 0.18, s * 0.02);
-        strokeKeep(cr, hex(0xb8700a), lw * 0.8);
-        cairo_new_path(cr);
-        break;
-    }
-    case Icon::Diamond: {
-        cairo_move_to(cr, cx - s * 0.42, cy - s * 0.12);
-        cairo_line_to(cr, cx - s * 0.22, cy - s * 0.36);
-        cairo_line_to(cr, cx + s * 0.22, cy - s * 0.36);
-        cairo_line_to(cr, cx + s * 0.42, cy - s * 0.12);
-        cairo_line_to(cr, cx, cy + s * 0.42);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xb8f6ff), hex(0x2a86e8));
-        strokeKeep(cr, hex(0x0a2e6a), lw);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - s * 0.42, cy - s * 0.12);
-        cairo_line_to(cr, cx + s * 0.42, cy - s * 0.12);
-        cairo_move_to(cr, cx - s * 0.14, cy - s * 0.12);
-        cairo_line_to(cr, cx, cy + s * 0.4);
-        cairo_line_to(cr, cx + s * 0.14, cy - s * 0.12);
-        setColor(cr, {1, 1, 1, 0.7});
-        cairo_set_line_width(cr, lw * 0.6);
-        cairo_stroke(cr);
-        break;
-    }
-    case Icon::Heart:
-        heart(cr, cx, cy + s * 0.02, s * 0.95);
-        fillVertical(cr, y, y + s, hex(0xff7a8a), hex(0xd0102a));
-        strokeKeep(cr, hex(0x5a0010), lw);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx - s * 0.2, cy - s * 0.17, s * 0.08, 0, 2 * M_PI);
-        setColor(cr, {1, 1, 1, 0.7});
-        cairo_fill(cr);
-        break;
-    case Icon::Star:
-        star(cr, cx, cy + s * 0.03, s * 0.47, s * 0.2, 5);
-        fillVertical(cr, y, y + s, hex(0xfff38a), hex(0xf0a010));
-        strokeKeep(cr, hex(0x7a4000), lw);
-        cairo_new_path(cr);
-        break;
-    case Icon::Play:
-        cairo_move_to(cr, cx - s * 0.25, cy - s * 0.35);
-        cairo_line_to(cr, cx + s * 0.38, cy);
-        cairo_line_to(cr, cx - s * 0.25, cy + s * 0.35);
-        cairo_close_path(cr);
-        whiteGlyph();
-        break;
-    case Icon::Pause:
-        roundRect(cr, cx - s * 0.3, cy - s * 0.34, s * 0.2, s * 0.68, s * 0.05);
-        roundRect(cr, cx + s * 0.1, cy - s * 0.34, s * 0.2, s * 0.68, s * 0.05);
-        whiteGlyph();
-        break;
-    case Icon::Home:
-        cairo_move_to(cr, cx, cy - s * 0.4);
-        cairo_line_to(cr, cx + s * 0.42, cy);
-        cairo_line_to(cr, cx + s * 0.3, cy);
-        cairo_line_to(cr, cx + s * 0.3, cy + s * 0.38);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.38);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.14);
-        cairo_line_to(cr, cx - s * 0.08, cy + s * 0.14);
-        cairo_line_to(cr, cx - s * 0.08, cy + s * 0.38);
-        cairo_line_to(cr, cx - s * 0.3, cy + s * 0.38);
-        cairo_line_to(cr, cx - s * 0.3, cy);
-        cairo_line_to(cr, cx - s * 0.42, cy);
-        cairo_close_path(cr);
-        whiteGlyph();
-        break;
-    case Icon::Back:
-    case Icon::Next: {
-        double d = which == Icon::Back ? -1 : 1;
-        cairo_move_to(cr, cx + d * s * 0.4, cy);
-        cairo_line_to(cr, cx + d * s * 0.02, cy - s * 0.36);
-        cairo_line_to(cr, cx + d * s * 0.02, cy - s * 0.14);
-        cairo_line_to(cr, cx - d * s * 0.36, cy - s * 0.14);
-        cairo_line_to(cr, cx - d * s * 0.36, cy + s * 0.14);
-        cairo_line_to(cr, cx + d * s * 0.02, cy + s * 0.14);
-        cairo_line_to(cr, cx + d * s * 0.02, cy + s * 0.36);
-        cairo_close_path(cr);
-        whiteGlyph();
-        break;
-    }
-    case Icon::Close:
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, M_PI / 4);
-        roundRect(cr, -s * 0.42, -s * 0.1, s * 0.84, s * 0.2, s * 0.05);
-        roundRect(cr, -s * 0.1, -s * 0.42, s * 0.2, s * 0.84, s * 0.05);
-        cairo_restore(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        fillVertical(cr, y, y + s, hex(0xffffff), hex(0xe8e8e8));
-        cairo_new_path(cr);
-        break;
-    case Icon::Check:
-        cairo_move_to(cr, cx - s * 0.38, cy);
-        cairo_line_to(cr, cx - s * 0.1, cy + s * 0.3);
-        cairo_line_to(cr, cx + s * 0.4, cy - s * 0.32);
-        setColor(cr, hex(0x1a4a08));
-        cairo_set_line_width(cr, s * 0.22);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0x6ee83a));
-        cairo_set_line_width(cr, s * 0.13);
-        cairo_stroke(cr);
-        break;
-    case Icon::Plus:
-        roundRect(cr, cx - s * 0.4, cy - s * 0.12, s * 0.8, s * 0.24, s * 0.06);
-        roundRect(cr, cx - s * 0.12, cy - s * 0.4, s * 0.24, s * 0.8, s * 0.06);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        fillVertical(cr, y, y + s, hex(0xffffff), hex(0xe0f0e0));
-        cairo_new_path(cr);
-        break;
-    case Icon::Restart:
-        cairo_arc(cr, cx, cy, s * 0.3, -M_PI * 0.3, M_PI * 1.55);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, s * 0.19);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xffffff));
-        cairo_set_line_width(cr, s * 0.11);
-        cairo_stroke(cr);
-        cairo_move_to(cr, cx + s * 0.1, cy - s * 0.46);
-        cairo_line_to(cr, cx + s * 0.42, cy - s * 0.3);
-        cairo_line_to(cr, cx + s * 0.12, cy - s * 0.08);
-        cairo_close_path(cr);
-        whiteGlyph();
-        break;
-    case Icon::Video:
-        roundRect(cr, cx - s * 0.42, cy - s * 0.26, s * 0.58, s * 0.52, s * 0.08);
-        cairo_move_to(cr, cx + s * 0.18, cy - s * 0.05);
-        cairo_line_to(cr, cx + s * 0.44, cy - s * 0.24);
-        cairo_line_to(cr, cx + s * 0.44, cy + s * 0.24);
-        cairo_line_to(cr, cx + s * 0.18, cy + s * 0.05);
-        cairo_close_path(cr);
-        whiteGlyph();
-        break;
-    case Icon::Share:
-        roundRect(cr, x + s * 0.08, y + s * 0.08, s * 0.84, s * 0.84, s * 0.16);
-        fillVertical(cr, y, y + s, hex(0x5a86e0), hex(0x2a4aa8));
-        strokeKeep(cr, hex(0xffffff), lw);
-        cairo_new_path(cr);
-        {
-            TextStyle t;
-            t.size = s * 0.72;
-            t.outlineWidth = 0;
-            text(cr, "f", cx + s * 0.06, cy + s * 0.06, t);
-        }
-        break;
-    case Icon::Gear:
-        star(cr, cx, cy, s * 0.46, s * 0.34, 8);
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, cx, cy, s * 0.14, 2 * M_PI, 0);
-        whiteGlyph();
-        break;
-    case Icon::Trophy:
-        cairo_move_to(cr, cx - s * 0.3, cy - s * 0.38);
-        cairo_line_to(cr, cx + s * 0.3, cy - s * 0.38);
-        cairo_curve_to(cr, cx + s * 0.3, cy, cx + s * 0.15, cy + s * 0.1, cx + s * 0.06, cy + s * 0.12);
-        cairo_line_to(cr, cx + s * 0.06, cy + s * 0.26);
-        cairo_line_to(cr, cx + s * 0.22, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.22, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.06, cy + s * 0.26);
-        cairo_line_to(cr, cx - s * 0.06, cy + s * 0.12);
-        cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.1, cx - s * 0.3, cy, cx - s * 0.3, cy - s * 0.38);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xfff080), hex(0xe09010));
-        strokeKeep(cr, hex(0x6a3a00), lw);
-        cairo_new_path(cr);
-        break;
-    case Icon::Quest:
-        roundRect(cr, cx - s * 0.3, cy - s * 0.42, s * 0.6, s * 0.84, s * 0.06);
-        fillVertical(cr, y, y + s, hex(0xfff6d8), hex(0xe8cf98));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, cx - s * 0.18, cy - s * 0.2 + i * s * 0.18);
-            cairo_line_to(cr, cx + s * 0.18, cy - s * 0.2 + i * s * 0.18);
-        }
-        setColor(cr, ink);
-        cairo_set_line_width(cr, lw * 0.8);
-        cairo_stroke(cr);
-        break;
-    case Icon::Bag:
-        cairo_move_to(cr, cx - s * 0.12, cy - s * 0.3);
-        cairo_curve_to(cr, cx - s * 0.5, cy, cx - s * 0.5, cy + s * 0.42, cx, cy + s * 0.42);
-        cairo_curve_to(cr, cx + s * 0.5, cy + s * 0.42, cx + s * 0.5, cy, cx + s * 0.12, cy - s * 0.3);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xe0a050), hex(0x9a5a1a));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - s * 0.2, cy - s * 0.42);
-        cairo_line_to(cr, cx + s * 0.2, cy - s * 0.42);
-        cairo_line_to(cr, cx + s * 0.1, cy - s * 0.28);
-        cairo_line_to(cr, cx - s * 0.1, cy - s * 0.28);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xe0a050), hex(0x9a5a1a));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        icon(cr, Icon::Coin, cx - s * 0.16, cy - s * 0.02, s * 0.32);
-        break;
-    case Icon::Heroes:
-        for (int i = 0; i < 2; ++i) {
-            double ox = cx + (i ? s * 0.16 : -s * 0.14), oy = cy + (i ? s * 0.04 : -s * 0.02);
-            double k = i ? 0.9 : 1.0;
-            cairo_arc(cr, ox, oy - s * 0.18 * k, s * 0.16 * k, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, ox, oy + s * 0.38 * k, s * 0.3 * k, M_PI, 2 * M_PI);
-            cairo_close_path(cr);
-            fillVertical(cr, y, y + s, i ? hex(0xffe0b0) : hex(0xffffff), i ? hex(0xe0a060) : hex(0xc8d8e8));
-            strokeKeep(cr, ink, lw);
+        case Icon::Coin: {
+            cairo_arc(cr, cx, cy, s * 0.44, 0, 2 * M_PI);
+            fillVertical(cr, y, y + s, hex(0xffe873), hex(0xe09a12));
+            strokeKeep(cr, hex(0x8a4a00), lw);
             cairo_new_path(cr);
-        }
-        break;
-    case Icon::Gamepad:
-        roundRect(cr, cx - s * 0.44, cy - s * 0.22, s * 0.88, s * 0.46, s * 0.2);
-        whiteGlyph();
-        roundRect(cr, cx - s * 0.3, cy - s * 0.04, s * 0.2, s * 0.07, 2);
-        roundRect(cr, cx - s * 0.235, cy - s * 0.11, s * 0.07, s * 0.2, 2);
-        setColor(cr, ink);
-        cairo_fill(cr);
-        cairo_arc(cr, cx + s * 0.18, cy - s * 0.04, s * 0.05, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + s * 0.28, cy + s * 0.06, s * 0.05, 0, 2 * M_PI);
-        setColor(cr, hex(0xe03030));
-        cairo_fill(cr);
-        break;
-    case Icon::Magnet:
-        cairo_arc(cr, cx, cy, s * 0.28, M_PI, 2 * M_PI);
-        cairo_line_to(cr, cx + s * 0.28, cy + s * 0.32);
-        cairo_move_to(cr, cx - s * 0.28, cy);
-        cairo_line_to(cr, cx - s * 0.28, cy + s * 0.32);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, s * 0.26);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xe02828));
-        cairo_set_line_width(cr, s * 0.18);
-        cairo_stroke(cr);
-        roundRect(cr, cx - s * 0.37, cy + s * 0.2, s * 0.18, s * 0.16, 2);
-        roundRect(cr, cx + s * 0.19, cy + s * 0.2, s * 0.18, s * 0.16, 2);
-        setColor(cr, hex(0xe8e8f0));
-        cairo_fill(cr);
-        break;
-    case Icon::Bird: {
-        // an eagle seen from the front, wings spread
-        for (int side = -1; side <= 1; side += 2) {
-            double d = side;
-            cairo_move_to(cr, cx + d * s * 0.06, cy - s * 0.06);
-            cairo_curve_to(cr, cx + d * s * 0.2, cy - s * 0.22, cx + d * s * 0.34, cy - s * 0.3, cx + d * s * 0.49,
-                           cy - s * 0.3);
-            // scalloped trailing edge, from the tip back to the body
-            const int feathers = 5;
-            double x0 = cx + d * s * 0.49, y0 = cy - s * 0.3, x1 = cx + d * s * 0.07, y1 = cy + s * 0.12;
-            for (int k = 1; k <= feathers; ++k) {
-                double t = static_cast<double>(k) / feathers;
-                double px = x0 + (x1 - x0) * t, py = y0 + (y1 - y0) * t;
-                double mx = x0 + (x1 - x0) * (t - 0.5 / feathers), my = y0 + (y1 - y0) * (t - 0.5 / feathers);
-                cairo_curve_to(cr, mx + d * s * 0.02, my + s * 0.09, mx - d * s * 0.02, my + s * 0.09, px, py);
-            }
-            cairo_close_path(cr);
-            fillVertical(cr, cy - s * 0.3, cy + s * 0.15, hex(0xc8864a), hex(0x6a3a14));
-            strokeKeep(cr, ink, lw);
+            cairo_arc(cr, cx, cy, s * 0.32, 0, 2 * M_PI);
+            strokeKeep(cr, hex(0xb8700a), lw * 0.7);
             cairo_new_path(cr);
-            // pale wing bar
-            cairo_move_to(cr, cx + d * s * 0.1, cy - s * 0.08);
-            cairo_curve_to(cr, cx + d * s * 0.22, cy - s * 0.2, cx + d * s * 0.32, cy - s * 0.24, cx + d * s * 0.42,
-                           cy - s * 0.25);
-            setColor(cr, {1, 0.9, 0.7, 0.6});
-            cairo_set_line_width(cr, lw * 1.2);
+            roundRect(cr, cx - s * 0.09, cy - s * 0.09, s * 0.18, s * 0.18, s * 0.02);
+            strokeKeep(cr, hex(0xb8700a), lw * 0.8);
+            cairo_new_path(cr);
+            break;
+        }
+        case Icon::Diamond: {
+            cairo_move_to(cr, cx - s * 0.42, cy - s * 0.12);
+            cairo_line_to(cr, cx - s * 0.22, cy - s * 0.36);
+            cairo_line_to(cr, cx + s * 0.22, cy - s * 0.36);
+            cairo_line_to(cr, cx + s * 0.42, cy - s * 0.12);
+            cairo_line_to(cr, cx, cy + s * 0.42);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xb8f6ff), hex(0x2a86e8));
+            strokeKeep(cr, hex(0x0a2e6a), lw);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - s * 0.42, cy - s * 0.12);
+            cairo_line_to(cr, cx + s * 0.42, cy - s * 0.12);
+            cairo_move_to(cr, cx - s * 0.14, cy - s * 0.12);
+            cairo_line_to(cr, cx, cy + s * 0.4);
+            cairo_line_to(cr, cx + s * 0.14, cy - s * 0.12);
+            setColor(cr, {1, 1, 1, 0.7});
+            cairo_set_line_width(cr, lw * 0.6);
             cairo_stroke(cr);
+            break;
         }
-        // tail fan
-        cairo_move_to(cr, cx - s * 0.07, cy + s * 0.18);
-        cairo_line_to(cr, cx - s * 0.15, cy + s * 0.42);
-        cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.46, cx + s * 0.05, cy + s * 0.46, cx + s * 0.15, cy + s * 0.42);
-        cairo_line_to(cr, cx + s * 0.07, cy + s * 0.18);
-        cairo_close_path(cr);
-        fillVertical(cr, cy + s * 0.18, cy + s * 0.45, hex(0xf4efe4), hex(0xc8b898));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        // body
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy + s * 0.06);
-        cairo_scale(cr, 0.55, 1);
-        cairo_arc(cr, 0, 0, s * 0.2, 0, 2 * M_PI);
-        cairo_restore(cr);
-        fillVertical(cr, cy - s * 0.14, cy + s * 0.26, hex(0x9a5a24), hex(0x5a2e0e));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        // white head, hooked yellow beak
-        cairo_arc(cr, cx, cy - s * 0.15, s * 0.1, 0, 2 * M_PI);
-        fillVertical(cr, cy - s * 0.25, cy - s * 0.05, hex(0xffffff), hex(0xdcdcd4));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - s * 0.04, cy - s * 0.13);
-        cairo_line_to(cr, cx + s * 0.04, cy - s * 0.13);
-        cairo_curve_to(cr, cx + s * 0.03, cy - s * 0.07, cx + s * 0.01, cy - s * 0.05, cx, cy - s * 0.04);
-        cairo_curve_to(cr, cx - s * 0.01, cy - s * 0.05, cx - s * 0.03, cy - s * 0.07, cx - s * 0.04, cy - s * 0.13);
-        cairo_close_path(cr);
-        setColor(cr, hex(0xffc020));
-        cairo_fill_preserve(cr);
-        strokeKeep(cr, ink, lw * 0.6);
-        cairo_new_path(cr);
-        for (int e = -1; e <= 1; e += 2) {
-            cairo_arc(cr, cx + e * s * 0.04, cy - s * 0.17, s * 0.015, 0, 2 * M_PI);
-            setColor(cr, ink);
+        case Icon::Heart:
+            heart(cr, cx, cy + s * 0.02, s * 0.95);
+            fillVertical(cr, y, y + s, hex(0xff7a8a), hex(0xd0102a));
+            strokeKeep(cr, hex(0x5a0010), lw);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx - s * 0.2, cy - s * 0.17, s * 0.08, 0, 2 * M_PI);
+            setColor(cr, {1, 1, 1, 0.7});
             cairo_fill(cr);
+            break;
+        case Icon::Star:
+            star(cr, cx, cy + s * 0.03, s * 0.47, s * 0.2, 5);
+            fillVertical(cr, y, y + s, hex(0xfff38a), hex(0xf0a010));
+            strokeKeep(cr, hex(0x7a4000), lw);
+            cairo_new_path(cr);
+            break;
+        case Icon::Play:
+            cairo_move_to(cr, cx - s * 0.25, cy - s * 0.35);
+            cairo_line_to(cr, cx + s * 0.38, cy);
+            cairo_line_to(cr, cx - s * 0.25, cy + s * 0.35);
+            cairo_close_path(cr);
+            whiteGlyph();
+            break;
+        case Icon::Pause:
+            roundRect(cr, cx - s * 0.3, cy - s * 0.34, s * 0.2, s * 0.68, s * 0.05);
+            roundRect(cr, cx + s * 0.1, cy - s * 0.34, s * 0.2, s * 0.68, s * 0.05);
+            whiteGlyph();
+            break;
+        case Icon::Home:
+            cairo_move_to(cr, cx, cy - s * 0.4);
+            cairo_line_to(cr, cx + s * 0.42, cy);
+            cairo_line_to(cr, cx + s * 0.3, cy);
+            cairo_line_to(cr, cx + s * 0.3, cy + s * 0.38);
+            cairo_line_to(cr, cx + s * 0.08, cy + s * 0.38);
+            cairo_line_to(cr, cx + s * 0.08, cy + s * 0.14);
+            cairo_line_to(cr, cx - s * 0.08, cy + s * 0.14);
+            cairo_line_to(cr, cx - s * 0.08, cy + s * 0.38);
+            cairo_line_to(cr, cx - s * 0.3, cy + s * 0.38);
+            cairo_line_to(cr, cx - s * 0.3, cy);
+            cairo_line_to(cr, cx - s * 0.42, cy);
+            cairo_close_path(cr);
+            whiteGlyph();
+            break;
+        case Icon::Back:
+        case Icon::Next: {
+            double d = which == Icon::Back ? -1 : 1;
+            cairo_move_to(cr, cx + d * s * 0.4, cy);
+            cairo_line_to(cr, cx + d * s * 0.02, cy - s * 0.36);
+            cairo_line_to(cr, cx + d * s * 0.02, cy - s * 0.14);
+            cairo_line_to(cr, cx - d * s * 0.36, cy - s * 0.14);
+            cairo_line_to(cr, cx - d * s * 0.36, cy + s * 0.14);
+            cairo_line_to(cr, cx + d * s * 0.02, cy + s * 0.14);
+            cairo_line_to(cr, cx + d * s * 0.02, cy + s * 0.36);
+            cairo_close_path(cr);
+            whiteGlyph();
+            break;
         }
-        break;
-    }
-    case Icon::Potion:
-        cairo_arc(cr, cx, cy + s * 0.12, s * 0.3, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        roundRect(cr, cx - s * 0.1, cy - s * 0.4, s * 0.2, s * 0.3, 3);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        fillVertical(cr, y, y + s, hex(0xff8080), hex(0xc01020));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        roundRect(cr, cx - s * 0.03, cy, s * 0.06, s * 0.24, 1);
-        roundRect(cr, cx - s * 0.12, cy + s * 0.09, s * 0.24, s * 0.06, 1);
-        setColor(cr, hex(0xffffff));
-        cairo_fill(cr);
-        break;
-    case Icon::Clock:
-        cairo_arc(cr, cx, cy, s * 0.42, 0, 2 * M_PI);
-        fillVertical(cr, y, y + s, hex(0xb8f0ff), hex(0x3aa0e0));
-        strokeKeep(cr, hex(0x0a2e5a), lw);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx, cy - s * 0.3);
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + s * 0.2, cy + s * 0.1);
-        setColor(cr, hex(0x0a2e5a));
-        cairo_set_line_width(cr, lw * 1.2);
-        cairo_stroke(cr);
-        break;
-    case Icon::Score:
-        star(cr, cx, cy, s * 0.46, s * 0.2, 5);
-        fillVertical(cr, y, y + s, hex(0xd8f8ff), hex(0x40b0f0));
-        strokeKeep(cr, hex(0x0a3a6a), lw);
-        cairo_new_path(cr);
-        break;
-    case Icon::Lock:
-        cairo_arc(cr, cx, cy - s * 0.1, s * 0.2, M_PI, 2 * M_PI);
-        setColor(cr, hex(0x606870));
-        cairo_set_line_width(cr, s * 0.1);
-        cairo_stroke(cr);
-        roundRect(cr, cx - s * 0.3, cy - s * 0.1, s * 0.6, s * 0.5, s * 0.08);
-        fillVertical(cr, y, y + s, hex(0xffe070), hex(0xc08010));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy + s * 0.12, s * 0.06, 0, 2 * M_PI);
-        setColor(cr, ink);
-        cairo_fill(cr);
-        break;
-    case Icon::Up:
-        cairo_move_to(cr, cx, cy - s * 0.42);
-        cairo_line_to(cr, cx + s * 0.38, cy);
-        cairo_line_to(cr, cx + s * 0.14, cy);
-        cairo_line_to(cr, cx + s * 0.14, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.14, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.14, cy);
-        cairo_line_to(cr, cx - s * 0.38, cy);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xc0ff80), hex(0x30a010));
-        strokeKeep(cr, hex(0x104000), lw);
-        cairo_new_path(cr);
-        break;
-    case Icon::Music:
-        cairo_arc(cr, cx - s * 0.18, cy + s * 0.26, s * 0.13, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + s * 0.24, cy + s * 0.18, s * 0.13, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, cx - s * 0.07, cy + s * 0.26);
-        cairo_line_to(cr, cx - s * 0.07, cy - s * 0.3);
-        cairo_line_to(cr, cx + s * 0.35, cy - s * 0.4);
-        cairo_line_to(cr, cx + s * 0.35, cy + s * 0.18);
-        cairo_line_to(cr, cx + s * 0.27, cy + s * 0.18);
-        cairo_line_to(cr, cx + s * 0.27, cy - s * 0.2);
-        cairo_line_to(cr, cx + s * 0.01, cy - s * 0.14);
-        cairo_line_to(cr, cx + s * 0.01, cy + s * 0.26);
-        cairo_close_path(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        fillVertical(cr, y, y + s, hex(0xffffff), hex(0xd0d8e0));
-        strokeKeep(cr, ink, lw * 0.8);
-        cairo_new_path(cr);
-        break;
-    case Icon::Sound:
-        cairo_move_to(cr, cx - s * 0.4, cy - s * 0.12);
-        cairo_line_to(cr, cx - s * 0.2, cy - s * 0.12);
-        cairo_line_to(cr, cx + s * 0.05, cy - s * 0.36);
-        cairo_line_to(cr, cx + s * 0.05, cy + s * 0.36);
-        cairo_line_to(cr, cx - s * 0.2, cy + s * 0.12);
-        cairo_line_to(cr, cx - s * 0.4, cy + s * 0.12);
-        cairo_close_path(cr);
-        whiteGlyph();
-        for (int i = 1; i <= 2; ++i) {
-            cairo_arc(cr, cx + s * 0.05, cy, s * (0.14 + 0.14 * i), -M_PI / 4, M_PI / 4);
+        case Icon::Close:
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, M_PI / 4);
+            roundRect(cr, -s * 0.42, -s * 0.1, s * 0.84, s * 0.2, s * 0.05);
+            roundRect(cr, -s * 0.1, -s * 0.42, s * 0.2, s * 0.84, s * 0.05);
+            cairo_restore(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            fillVertical(cr, y, y + s, hex(0xffffff), hex(0xe8e8e8));
+            cairo_new_path(cr);
+            break;
+        case Icon::Check:
+            cairo_move_to(cr, cx - s * 0.38, cy);
+            cairo_line_to(cr, cx - s * 0.1, cy + s * 0.3);
+            cairo_line_to(cr, cx + s * 0.4, cy - s * 0.32);
+            setColor(cr, hex(0x1a4a08));
+            cairo_set_line_width(cr, s * 0.22);
+            cairo_stroke_preserve(cr);
+            setColor(cr, hex(0x6ee83a));
+            cairo_set_line_width(cr, s * 0.13);
+            cairo_stroke(cr);
+            break;
+        case Icon::Plus:
+            roundRect(cr, cx - s * 0.4, cy - s * 0.12, s * 0.8, s * 0.24, s * 0.06);
+            roundRect(cr, cx - s * 0.12, cy - s * 0.4, s * 0.24, s * 0.8, s * 0.06);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            fillVertical(cr, y, y + s, hex(0xffffff), hex(0xe0f0e0));
+            cairo_new_path(cr);
+            break;
+        case Icon::Restart:
+            cairo_arc(cr, cx, cy, s * 0.3, -M_PI * 0.3, M_PI * 1.55);
             setColor(cr, ink);
-            cairo_set_line_width(cr, lw * 1.8);
+            cairo_set_line_width(cr, s * 0.19);
             cairo_stroke_preserve(cr);
             setColor(cr, hex(0xffffff));
-            cairo_set_line_width(cr, lw);
+            cairo_set_line_width(cr, s * 0.11);
             cairo_stroke(cr);
+            cairo_move_to(cr, cx + s * 0.1, cy - s * 0.46);
+            cairo_line_to(cr, cx + s * 0.42, cy - s * 0.3);
+            cairo_line_to(cr, cx + s * 0.12, cy - s * 0.08);
+            cairo_close_path(cr);
+            whiteGlyph();
+            break;
+        case Icon::Video:
+            roundRect(cr, cx - s * 0.42, cy - s * 0.26, s * 0.58, s * 0.52, s * 0.08);
+            cairo_move_to(cr, cx + s * 0.18, cy - s * 0.05);
+            cairo_line_to(cr, cx + s * 0.44, cy - s * 0.24);
+            cairo_line_to(cr, cx + s * 0.44, cy + s * 0.24);
+            cairo_line_to(cr, cx + s * 0.18, cy + s * 0.05);
+            cairo_close_path(cr);
+            whiteGlyph();
+            break;
+        case Icon::Share:
+            roundRect(cr, x + s * 0.08, y + s * 0.08, s * 0.84, s * 0.84, s * 0.16);
+            fillVertical(cr, y, y + s, hex(0x5a86e0), hex(0x2a4aa8));
+            strokeKeep(cr, hex(0xffffff), lw);
+            cairo_new_path(cr);
+            {
+                TextStyle t;
+                t.size = s * 0.72;
+                t.outlineWidth = 0;
+                text(cr, "f", cx + s * 0.06, cy + s * 0.06, t);
+            }
+            break;
+        case Icon::Gear:
+            star(cr, cx, cy, s * 0.46, s * 0.34, 8);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, s * 0.14, 2 * M_PI, 0);
+            whiteGlyph();
+            break;
+        case Icon::Trophy:
+            cairo_move_to(cr, cx - s * 0.3, cy - s * 0.38);
+            cairo_line_to(cr, cx + s * 0.3, cy - s * 0.38);
+            cairo_curve_to(cr, cx + s * 0.3, cy, cx + s * 0.15, cy + s * 0.1, cx + s * 0.06, cy + s * 0.12);
+            cairo_line_to(cr, cx + s * 0.06, cy + s * 0.26);
+            cairo_line_to(cr, cx + s * 0.22, cy + s * 0.4);
+            cairo_line_to(cr, cx - s * 0.22, cy + s * 0.4);
+            cairo_line_to(cr, cx - s * 0.06, cy + s * 0.26);
+            cairo_line_to(cr, cx - s * 0.06, cy + s * 0.12);
+            cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.1, cx - s * 0.3, cy, cx - s * 0.3, cy - s * 0.38);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xfff080), hex(0xe09010));
+            strokeKeep(cr, hex(0x6a3a00), lw);
+            cairo_new_path(cr);
+            break;
+        case Icon::Quest:
+            roundRect(cr, cx - s * 0.3, cy - s * 0.42, s * 0.6, s * 0.84, s * 0.06);
+            fillVertical(cr, y, y + s, hex(0xfff6d8), hex(0xe8cf98));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, cx - s * 0.18, cy - s * 0.2 + i * s * 0.18);
+                cairo_line_to(cr, cx + s * 0.18, cy - s * 0.2 + i * s * 0.18);
+            }
+            setColor(cr, ink);
+            cairo_set_line_width(cr, lw * 0.8);
+            cairo_stroke(cr);
+            break;
+        case Icon::Bag:
+            cairo_move_to(cr, cx - s * 0.12, cy - s * 0.3);
+            cairo_curve_to(cr, cx - s * 0.5, cy, cx - s * 0.5, cy + s * 0.42, cx, cy + s * 0.42);
+            cairo_curve_to(cr, cx + s * 0.5, cy + s * 0.42, cx + s * 0.5, cy, cx + s * 0.12, cy - s * 0.3);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xe0a050), hex(0x9a5a1a));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - s * 0.2, cy - s * 0.42);
+            cairo_line_to(cr, cx + s * 0.2, cy - s * 0.42);
+            cairo_line_to(cr, cx + s * 0.1, cy - s * 0.28);
+            cairo_line_to(cr, cx - s * 0.1, cy - s * 0.28);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xe0a050), hex(0x9a5a1a));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            icon(cr, Icon::Coin, cx - s * 0.16, cy - s * 0.02, s * 0.32);
+            break;
+        case Icon::Heroes:
+            for (int i = 0; i < 2; ++i) {
+                double ox = cx + (i ? s * 0.16 : -s * 0.14), oy = cy + (i ? s * 0.04 : -s * 0.02);
+                double k = i ? 0.9 : 1.0;
+                cairo_arc(cr, ox, oy - s * 0.18 * k, s * 0.16 * k, 0, 2 * M_PI);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, ox, oy + s * 0.38 * k, s * 0.3 * k, M_PI, 2 * M_PI);
+                cairo_close_path(cr);
+                fillVertical(cr, y, y + s, i ? hex(0xffe0b0) : hex(0xffffff),
+                             i ? hex(0xe0a060) : hex(0xc8d8e8));
+                strokeKeep(cr, ink, lw);
+                cairo_new_path(cr);
+            }
+            break;
+        case Icon::Gamepad:
+            roundRect(cr, cx - s * 0.44, cy - s * 0.22, s * 0.88, s * 0.46, s * 0.2);
+            whiteGlyph();
+            roundRect(cr, cx - s * 0.3, cy - s * 0.04, s * 0.2, s * 0.07, 2);
+            roundRect(cr, cx - s * 0.235, cy - s * 0.11, s * 0.07, s * 0.2, 2);
+            setColor(cr, ink);
+            cairo_fill(cr);
+            cairo_arc(cr, cx + s * 0.18, cy - s * 0.04, s * 0.05, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + s * 0.28, cy + s * 0.06, s * 0.05, 0, 2 * M_PI);
+            setColor(cr, hex(0xe03030));
+            cairo_fill(cr);
+            break;
+        case Icon::Magnet:
+            cairo_arc(cr, cx, cy, s * 0.28, M_PI, 2 * M_PI);
+            cairo_line_to(cr, cx + s * 0.28, cy + s * 0.32);
+            cairo_move_to(cr, cx - s * 0.28, cy);
+            cairo_line_to(cr, cx - s * 0.28, cy + s * 0.32);
+            setColor(cr, ink);
+            cairo_set_line_width(cr, s * 0.26);
+            cairo_stroke_preserve(cr);
+            setColor(cr, hex(0xe02828));
+            cairo_set_line_width(cr, s * 0.18);
+            cairo_stroke(cr);
+            roundRect(cr, cx - s * 0.37, cy + s * 0.2, s * 0.18, s * 0.16, 2);
+            roundRect(cr, cx + s * 0.19, cy + s * 0.2, s * 0.18, s * 0.16, 2);
+            setColor(cr, hex(0xe8e8f0));
+            cairo_fill(cr);
+            break;
+        case Icon::Bird: {
+            // an eagle seen from the front, wings spread
+            for (int side = -1; side <= 1; side += 2) {
+                double d = side;
+                cairo_move_to(cr, cx + d * s * 0.06, cy - s * 0.06);
+                cairo_curve_to(cr, cx + d * s * 0.2, cy - s * 0.22, cx + d * s * 0.34, cy - s * 0.3,
+                               cx + d * s * 0.49, cy - s * 0.3);
+                // scalloped trailing edge, from the tip back to the body
+                const int feathers = 5;
+                double x0 = cx + d * s * 0.49, y0 = cy - s * 0.3, x1 = cx + d * s * 0.07, y1 = cy + s * 0.12;
+                for (int k = 1; k <= feathers; ++k) {
+                    double t = static_cast<double>(k) / feathers;
+                    double px = x0 + (x1 - x0) * t, py = y0 + (y1 - y0) * t;
+                    double mx = x0 + (x1 - x0) * (t - 0.5 / feathers),
+                           my = y0 + (y1 - y0) * (t - 0.5 / feathers);
+                    cairo_curve_to(cr, mx + d * s * 0.02, my + s * 0.09, mx - d * s * 0.02, my + s * 0.09, px,
+                                   py);
+                }
+                cairo_close_path(cr);
+                fillVertical(cr, cy - s * 0.3, cy + s * 0.15, hex(0xc8864a), hex(0x6a3a14));
+                strokeKeep(cr, ink, lw);
+                cairo_new_path(cr);
+                // pale wing bar
+                cairo_move_to(cr, cx + d * s * 0.1, cy - s * 0.08);
+                cairo_curve_to(cr, cx + d * s * 0.22, cy - s * 0.2, cx + d * s * 0.32, cy - s * 0.24,
+                               cx + d * s * 0.42, cy - s * 0.25);
+                setColor(cr, {1, 0.9, 0.7, 0.6});
+                cairo_set_line_width(cr, lw * 1.2);
+                cairo_stroke(cr);
+            }
+            // tail fan
+            cairo_move_to(cr, cx - s * 0.07, cy + s * 0.18);
+            cairo_line_to(cr, cx - s * 0.15, cy + s * 0.42);
+            cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.46, cx + s * 0.05, cy + s * 0.46, cx + s * 0.15,
+                           cy + s * 0.42);
+            cairo_line_to(cr, cx + s * 0.07, cy + s * 0.18);
+            cairo_close_path(cr);
+            fillVertical(cr, cy + s * 0.18, cy + s * 0.45, hex(0xf4efe4), hex(0xc8b898));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            // body
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy + s * 0.06);
+            cairo_scale(cr, 0.55, 1);
+            cairo_arc(cr, 0, 0, s * 0.2, 0, 2 * M_PI);
+            cairo_restore(cr);
+            fillVertical(cr, cy - s * 0.14, cy + s * 0.26, hex(0x9a5a24), hex(0x5a2e0e));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            // white head, hooked yellow beak
+            cairo_arc(cr, cx, cy - s * 0.15, s * 0.1, 0, 2 * M_PI);
+            fillVertical(cr, cy - s * 0.25, cy - s * 0.05, hex(0xffffff), hex(0xdcdcd4));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - s * 0.04, cy - s * 0.13);
+            cairo_line_to(cr, cx + s * 0.04, cy - s * 0.13);
+            cairo_curve_to(cr, cx + s * 0.03, cy - s * 0.07, cx + s * 0.01, cy - s * 0.05, cx, cy - s * 0.04);
+            cairo_curve_to(cr, cx - s * 0.01, cy - s * 0.05, cx - s * 0.03, cy - s * 0.07, cx - s * 0.04,
+                           cy - s * 0.13);
+            cairo_close_path(cr);
+            setColor(cr, hex(0xffc020));
+            cairo_fill_preserve(cr);
+            strokeKeep(cr, ink, lw * 0.6);
+            cairo_new_path(cr);
+            for (int e = -1; e <= 1; e += 2) {
+                cairo_arc(cr, cx + e * s * 0.04, cy - s * 0.17, s * 0.015, 0, 2 * M_PI);
+                setColor(cr, ink);
+                cairo_fill(cr);
+            }
+            break;
         }
-        break;
-    case Icon::Flag:
-        cairo_move_to(cr, cx - s * 0.3, cy + s * 0.44);
-        cairo_line_to(cr, cx - s * 0.3, cy - s * 0.42);
-        setColor(cr, ink);
-        cairo_set_line_width(cr, lw * 1.4);
-        cairo_stroke(cr);
-        cairo_move_to(cr, cx - s * 0.28, cy - s * 0.4);
-        cairo_curve_to(cr, cx, cy - s * 0.5, cx + s * 0.1, cy - s * 0.2, cx + s * 0.42, cy - s * 0.3);
-        cairo_line_to(cr, cx + s * 0.42, cy + s * 0.05);
-        cairo_curve_to(cr, cx + s * 0.1, cy + s * 0.15, cx, cy - s * 0.15, cx - s * 0.28, cy - s * 0.05);
-        cairo_close_path(cr);
-        fillVertical(cr, y, y + s, hex(0xff5050), hex(0xb01010));
-        strokeKeep(cr, ink, lw);
-        cairo_new_path(cr);
-        break;
+        case Icon::Potion:
+            cairo_arc(cr, cx, cy + s * 0.12, s * 0.3, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            roundRect(cr, cx - s * 0.1, cy - s * 0.4, s * 0.2, s * 0.3, 3);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            fillVertical(cr, y, y + s, hex(0xff8080), hex(0xc01020));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            roundRect(cr, cx - s * 0.03, cy, s * 0.06, s * 0.24, 1);
+            roundRect(cr, cx - s * 0.12, cy + s * 0.09, s * 0.24, s * 0.06, 1);
+            setColor(cr, hex(0xffffff));
+            cairo_fill(cr);
+            break;
+        case Icon::Clock:
+            cairo_arc(cr, cx, cy, s * 0.42, 0, 2 * M_PI);
+            fillVertical(cr, y, y + s, hex(0xb8f0ff), hex(0x3aa0e0));
+            strokeKeep(cr, hex(0x0a2e5a), lw);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx, cy - s * 0.3);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + s * 0.2, cy + s * 0.1);
+            setColor(cr, hex(0x0a2e5a));
+            cairo_set_line_width(cr, lw * 1.2);
+            cairo_stroke(cr);
+            break;
+        case Icon::Score:
+            star(cr, cx, cy, s * 0.46, s * 0.2, 5);
+            fillVertical(cr, y, y + s, hex(0xd8f8ff), hex(0x40b0f0));
+            strokeKeep(cr, hex(0x0a3a6a), lw);
+            cairo_new_path(cr);
+            break;
+        case Icon::Lock:
+            cairo_arc(cr, cx, cy - s * 0.1, s * 0.2, M_PI, 2 * M_PI);
+            setColor(cr, hex(0x606870));
+            cairo_set_line_width(cr, s * 0.1);
+            cairo_stroke(cr);
+            roundRect(cr, cx - s * 0.3, cy - s * 0.1, s * 0.6, s * 0.5, s * 0.08);
+            fillVertical(cr, y, y + s, hex(0xffe070), hex(0xc08010));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy + s * 0.12, s * 0.06, 0, 2 * M_PI);
+            setColor(cr, ink);
+            cairo_fill(cr);
+            break;
+        case Icon::Up:
+            cairo_move_to(cr, cx, cy - s * 0.42);
+            cairo_line_to(cr, cx + s * 0.38, cy);
+            cairo_line_to(cr, cx + s * 0.14, cy);
+            cairo_line_to(cr, cx + s * 0.14, cy + s * 0.4);
+            cairo_line_to(cr, cx - s * 0.14, cy + s * 0.4);
+            cairo_line_to(cr, cx - s * 0.14, cy);
+            cairo_line_to(cr, cx - s * 0.38, cy);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xc0ff80), hex(0x30a010));
+            strokeKeep(cr, hex(0x104000), lw);
+            cairo_new_path(cr);
+            break;
+        case Icon::Music:
+            cairo_arc(cr, cx - s * 0.18, cy + s * 0.26, s * 0.13, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + s * 0.24, cy + s * 0.18, s * 0.13, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx - s * 0.07, cy + s * 0.26);
+            cairo_line_to(cr, cx - s * 0.07, cy - s * 0.3);
+            cairo_line_to(cr, cx + s * 0.35, cy - s * 0.4);
+            cairo_line_to(cr, cx + s * 0.35, cy + s * 0.18);
+            cairo_line_to(cr, cx + s * 0.27, cy + s * 0.18);
+            cairo_line_to(cr, cx + s * 0.27, cy - s * 0.2);
+            cairo_line_to(cr, cx + s * 0.01, cy - s * 0.14);
+            cairo_line_to(cr, cx + s * 0.01, cy + s * 0.26);
+            cairo_close_path(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            fillVertical(cr, y, y + s, hex(0xffffff), hex(0xd0d8e0));
+            strokeKeep(cr, ink, lw * 0.8);
+            cairo_new_path(cr);
+            break;
+        case Icon::Sound:
+            cairo_move_to(cr, cx - s * 0.4, cy - s * 0.12);
+            cairo_line_to(cr, cx - s * 0.2, cy - s * 0.12);
+            cairo_line_to(cr, cx + s * 0.05, cy - s * 0.36);
+            cairo_line_to(cr, cx + s * 0.05, cy + s * 0.36);
+            cairo_line_to(cr, cx - s * 0.2, cy + s * 0.12);
+            cairo_line_to(cr, cx - s * 0.4, cy + s * 0.12);
+            cairo_close_path(cr);
+            whiteGlyph();
+            for (int i = 1; i <= 2; ++i) {
+                cairo_arc(cr, cx + s * 0.05, cy, s * (0.14 + 0.14 * i), -M_PI / 4, M_PI / 4);
+                setColor(cr, ink);
+                cairo_set_line_width(cr, lw * 1.8);
+                cairo_stroke_preserve(cr);
+                setColor(cr, hex(0xffffff));
+                cairo_set_line_width(cr, lw);
+                cairo_stroke(cr);
+            }
+            break;
+        case Icon::Flag:
+            cairo_move_to(cr, cx - s * 0.3, cy + s * 0.44);
+            cairo_line_to(cr, cx - s * 0.3, cy - s * 0.42);
+            setColor(cr, ink);
+            cairo_set_line_width(cr, lw * 1.4);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - s * 0.28, cy - s * 0.4);
+            cairo_curve_to(cr, cx, cy - s * 0.5, cx + s * 0.1, cy - s * 0.2, cx + s * 0.42, cy - s * 0.3);
+            cairo_line_to(cr, cx + s * 0.42, cy + s * 0.05);
+            cairo_curve_to(cr, cx + s * 0.1, cy + s * 0.15, cx, cy - s * 0.15, cx - s * 0.28, cy - s * 0.05);
+            cairo_close_path(cr);
+            fillVertical(cr, y, y + s, hex(0xff5050), hex(0xb01010));
+            strokeKeep(cr, ink, lw);
+            cairo_new_path(cr);
+            break;
     }
     cairo_restore(cr);
 }
@@ -913,7 +938,11 @@ void button(Canvas& c, const ButtonStyle& st, const std::string& caption, int ic
         TextStyle t;
         t.outline = shade(st.border, 0.8);
         t.outlineWidth = h * 0.09;
-        t.size = fitSize(cr, caption, w * 0.8 - ix * 2, [&] { TextStyle s = t; s.size = h * 0.46; return s; }());
+        t.size = fitSize(cr, caption, w * 0.8 - ix * 2, [&] {
+            TextStyle s = t;
+            s.size = h * 0.46;
+            return s;
+        }());
         t.top = hex(0xffffff);
         t.bottom = hex(0xfff0c0);
         text(cr, caption, w / 2 + ix, h * 0.46, t);

@@ -101,9 +101,37 @@ double fitSize(cairo_t* cr, const std::string& s, double maxWidth, TextStyle st)
 
 // Icons drawn into the box (x, y, size, size).
 enum class Icon {
-    Coin, Diamond, Heart, Star, Play, Pause, Home, Back, Close, Check, Plus, Restart, Next,
-    Video, Share, Gear, Trophy, Quest, Bag, Heroes, Gamepad, Magnet, Bird, Potion, Clock,
-    Score, Lock, Up, Music, Sound, Flag
+    Coin,
+    Diamond,
+    Heart,
+    Star,
+    Play,
+    Pause,
+    Home,
+    Back,
+    Close,
+    Check,
+    Plus,
+    Restart,
+    Next,
+    Video,
+    Share,
+    Gear,
+    Trophy,
+    Quest,
+    Bag,
+    Heroes,
+    Gamepad,
+    Magnet,
+    Bird,
+    Potion,
+    Clock,
+    Score,
+    Lock,
+    Up,
+    Music,
+    Sound,
+    Flag
 };
 void icon(cairo_t* cr, Icon which, double x, double y, double size);
 

@@ -36,7 +36,8 @@ struct Pic {
 };
 
 // Draws p scaled by (sx, sy) with its anchor (ax, ay) at (x, y), y down.
-void place(cairo_t* cr, const Pic& p, double x, double y, double sx, double sy, double ax = 0.5, double ay = 0.5) {
+void place(cairo_t* cr, const Pic& p, double x, double y, double sx, double sy, double ax = 0.5,
+           double ay = 0.5) {
     cairo_save(cr);
     cairo_translate(cr, x - ax * p.w * sx, y - ay * p.h * sy);
     cairo_scale(cr, sx, sy);

@@ -109,19 +109,20 @@ void intro(const Context& ctx) {
         c.savePng(ctx, "splash.png");
     }
     saveButton(ctx, d + "btn_play.png", 384, 144, style::green(), "PLAY", static_cast<int>(Icon::Play));
-    saveButton(ctx, d + "intro_story/btn_skip.png", 220, 80, style::grey(), "SKIP", static_cast<int>(Icon::Next));
+    saveButton(ctx, d + "intro_story/btn_skip.png", 220, 80, style::grey(), "SKIP",
+               static_cast<int>(Icon::Next));
 
     const char* captions[5] = {"Peace reigned over the mountain villages...",
                                "...until a dark army marched from the north.",
-                               "Five heroes answered the call.",
-                               "On the wings of the great eagle they flew.",
+                               "Five heroes answered the call.", "On the wings of the great eagle they flew.",
                                "Now their journey begins!"};
     for (int i = 0; i < 5; ++i) {
         Canvas c(1280, 720);
         cairo_t* cr = c.cr();
         mountainVista(cr, 1280, 720, 600 + static_cast<uint64_t>(i), i == 1 || i == 4);
         if (i == 0) {
-            for (int k = 0; k < 4; ++k) w::pagoda(cr, 200 + k * 260, 640, 180, hex(0x6a3a2a), hex(0xffd080), 2);
+            for (int k = 0; k < 4; ++k)
+                w::pagoda(cr, 200 + k * 260, 640, 180, hex(0x6a3a2a), hex(0xffd080), 2);
         } else if (i == 1) {
             cairo_rectangle(cr, 0, 0, 1280, 720);
             setColor(cr, {0.2, 0, 0.05, 0.35});
@@ -232,7 +233,8 @@ void loading(const Context& ctx) {
         cairo_new_path(cr);
         c.savePng(ctx, d + "door.png");
     }
-    saveTitle(ctx, d + "text_loading.png", 420, 110, "LOADING...", hex(0xffffff), hex(0xffe0a0), hex(0x4a1000));
+    saveTitle(ctx, d + "text_loading.png", 420, 110, "LOADING...", hex(0xffffff), hex(0xffe0a0),
+              hex(0x4a1000));
     {
         Canvas c(704, 64);
         cairo_t* cr = c.cr();
@@ -252,7 +254,8 @@ void loading(const Context& ctx) {
 }
 
 void tutorial(const Context& ctx) {
-    const char* texts[4] = {"TAP THE LEFT SIDE TO JUMP", "TAP TO ATTACK", "USE YOUR SKILLS", "CALL THE EAGLE"};
+    const char* texts[4] = {"TAP THE LEFT SIDE TO JUMP", "TAP TO ATTACK", "USE YOUR SKILLS",
+                            "CALL THE EAGLE"};
     for (int i = 0; i < 4; ++i) {
         const int W = 800, H = 600;
         Canvas c(W, H);
@@ -340,8 +343,8 @@ void stageSelect(const Context& ctx) {
         // buttons in id order.
         Canvas c(kStageMapWidth, kStageMapHeight);
         cairo_t* cr = c.cr();
-        const uint32_t land[4][2] = {{0x8ad060, 0x4a9a3a}, {0x9a8a9a, 0x5a4a6a}, {0xf0d8a0, 0xd0a0b0},
-                                     {0xb0a090, 0x7a6050}};
+        const uint32_t land[4][2] = {
+            {0x8ad060, 0x4a9a3a}, {0x9a8a9a, 0x5a4a6a}, {0xf0d8a0, 0xd0a0b0}, {0xb0a090, 0x7a6050}};
         const double bounds[5] = {0, 1000, 1960, 2620, 3840};
         cairo_rectangle(cr, 0, 0, kStageMapWidth, kStageMapHeight);
         fillVertical(cr, 0, kStageMapHeight, hex(0x5ab0e0), hex(0x2a70b0));
@@ -365,10 +368,18 @@ void stageSelect(const Context& ctx) {
                     if (std::hypot(b.x - x, b.y - y) < 110) nearButton = true;
                 if (nearButton) continue;
                 switch (s) {
-                case 0: w::pine(cr, x, y, 90, hex(0x2e6a3a)); break;
-                case 1: w::statue(cr, x, y, 80, hex(0x5a5a6a), hex(0x7affd8)); break;
-                case 2: w::peachTree(cr, x, y, 90, hex(0x5a3422), hex(0xff9ac0), rng.next()); break;
-                default: w::pagoda(cr, x, y, 110, hex(0x6a3a2a), hex(0xffd080), 2); break;
+                    case 0:
+                        w::pine(cr, x, y, 90, hex(0x2e6a3a));
+                        break;
+                    case 1:
+                        w::statue(cr, x, y, 80, hex(0x5a5a6a), hex(0x7affd8));
+                        break;
+                    case 2:
+                        w::peachTree(cr, x, y, 90, hex(0x5a3422), hex(0xff9ac0), rng.next());
+                        break;
+                    default:
+                        w::pagoda(cr, x, y, 110, hex(0x6a3a2a), hex(0xffd080), 2);
+                        break;
                 }
             }
             const char* names[4] = {"MOUNTAIN FOREST", "ANCIENT TOMB", "PEACH ISLAND", "FORTRESS CITY"};
@@ -445,7 +456,11 @@ void stageSelect(const Context& ctx) {
     }
     // Boss portraits, dimmed ("off"): a horned warlord, a masked sorceress,
     // an armoured general.
-    struct Boss { const char* file; uint32_t skin, helm; int horns; };
+    struct Boss {
+        const char* file;
+        uint32_t skin, helm;
+        int horns;
+    };
     const Boss bosses[3] = {{"boss_TTK_off.png", 0x8ab070, 0x3a5a2a, 2},
                             {"boss_LMS_off.png", 0xe0c0d0, 0x6a2a6a, 0},
                             {"boss_KLPV_off.png", 0xd0a080, 0x5a1a10, 1}};
@@ -545,14 +560,14 @@ void packs(const Context& ctx) {
 
 ASSETGEN_REGISTER("ui-intro", intro);
 ASSETGEN_REGISTER("ui-loading-tutorial", ([](const Context& ctx) {
-    loading(ctx);
-    tutorial(ctx);
-}));
+                      loading(ctx);
+                      tutorial(ctx);
+                  }));
 ASSETGEN_REGISTER("ui-stage-select", stageSelect);
 ASSETGEN_REGISTER("ui-menu-background-packs", ([](const Context& ctx) {
-    menuBackground(ctx);
-    packs(ctx);
-}));
+                      menuBackground(ctx);
+                      packs(ctx);
+                  }));
 
 }  // namespace
 }  // namespace assetgen::ui

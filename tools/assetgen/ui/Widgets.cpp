@@ -182,9 +182,15 @@ void endgame(const Context& ctx) {
         Canvas c(w, h);
         drawBoard(c, "");
         cairo_t* cr = c.cr();
-        struct Row { double y; Icon ic; const char* caption; };
-        const Row rows[] = {{0.67, Icon::Score, "SCORE"}, {0.52, Icon::Coin, "COINS"},
-                            {0.33, Icon::Star, "BONUS SCORE"}, {0.22, Icon::Bag, "BONUS GOLD"}};
+        struct Row {
+            double y;
+            Icon ic;
+            const char* caption;
+        };
+        const Row rows[] = {{0.67, Icon::Score, "SCORE"},
+                            {0.52, Icon::Coin, "COINS"},
+                            {0.33, Icon::Star, "BONUS SCORE"},
+                            {0.22, Icon::Bag, "BONUS GOLD"}};
         for (auto& r : rows) {
             double yy = h * (1 - r.y) - 14;  // the caption's centre line
             icon(cr, r.ic, w * 0.1, yy - 18, 36);
@@ -211,7 +217,8 @@ void endgame(const Context& ctx) {
             cairo_close_path(cr);
         }
         {
-            cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h * 0.62, 0, w / 2.0, h * 0.62, w * 0.5);
+            cairo_pattern_t* p =
+                cairo_pattern_create_radial(w / 2.0, h * 0.62, 0, w / 2.0, h * 0.62, w * 0.5);
             cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.8);
             cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.3, 0);
             cairo_set_source(cr, p);
@@ -225,7 +232,8 @@ void endgame(const Context& ctx) {
         }
         c.savePng(ctx, d + "background_ending.png");
     }
-    saveTitle(ctx, d + "stage_clear.png", 520, 120, "STAGE CLEAR", hex(0xfff6a0), hex(0xf0a010), hex(0x5a2000));
+    saveTitle(ctx, d + "stage_clear.png", 520, 120, "STAGE CLEAR", hex(0xfff6a0), hex(0xf0a010),
+              hex(0x5a2000));
     saveTitle(ctx, d + "gameover.png", 520, 120, "GAME OVER", hex(0xd0d8e0), hex(0x707880), hex(0x202428));
     {
         Canvas c(240, 24);
@@ -275,7 +283,12 @@ void menuBars(const Context& ctx) {
     frameWithIcon(ctx, top + "frame_diamond.png", 300, 80, Icon::Diamond, hex(0x60c0ff));
 
     const std::string bot = "UI/UI_main_menu/BottomMenu/";
-    struct B { const char* name; Icon ic; const char* caption; ButtonStyle st; };
+    struct B {
+        const char* name;
+        Icon ic;
+        const char* caption;
+        ButtonStyle st;
+    };
     const B buttons[] = {{"btn_quest.png", Icon::Quest, "QUEST", style::wood()},
                          {"btn_heroes.png", Icon::Heroes, "HEROES", style::wood()},
                          {"btn_shop.png", Icon::Bag, "SHOP", style::wood()},
@@ -454,9 +467,14 @@ void itemsDailyQuest(const Context& ctx) {
     }
     saveIcon(ctx, it + "icon_money_small.png", 40, Icon::Coin);
     saveButton(ctx, it + "btn_buy_1.png", 180, 76, style::green(), "BUY");
-    saveButton(ctx, it + "btn_buy_2.png", 180, 76, {hex(0x80c040), hex(0x287010), hex(0x0a3004), false}, "BUY");
+    saveButton(ctx, it + "btn_buy_2.png", 180, 76, {hex(0x80c040), hex(0x287010), hex(0x0a3004), false},
+               "BUY");
     saveTitle(ctx, it + "icon_max.png", 120, 60, "MAX", hex(0xfff6a0), hex(0xf0a010), hex(0x5a2000));
-    struct I { const char* name; Icon ic; Rgba a, b; };
+    struct I {
+        const char* name;
+        Icon ic;
+        Rgba a, b;
+    };
     const I items[] = {{"item1_health.png", Icon::Potion, hex(0xffe0e0), hex(0xff8a8a)},
                        {"item2_bird.png", Icon::Bird, hex(0xe0f0ff), hex(0x8ac0ff)},
                        {"item3_magnet.png", Icon::Magnet, hex(0xfff0e0), hex(0xffb080)},
@@ -493,8 +511,13 @@ void itemsDailyQuest(const Context& ctx) {
         Canvas c(w, h);
         cairo_t* cr = c.cr();
         bool big = d == 7;
-        PanelStyle ps{big ? hex(0xfff0a0) : hex(0xfff6e0), big ? hex(0xf0b040) : hex(0xe8cc98), hex(0x8a4a14), 6, 22,
-                      6, false};
+        PanelStyle ps{big ? hex(0xfff0a0) : hex(0xfff6e0),
+                      big ? hex(0xf0b040) : hex(0xe8cc98),
+                      hex(0x8a4a14),
+                      6,
+                      22,
+                      6,
+                      false};
         panel(cr, 0, 0, w, h, ps);
         roundRect(cr, 14, 12, w - 28, 44, 14);
         setColor(cr, big ? hex(0xd83a2a) : hex(0x8a4a14));
@@ -559,7 +582,8 @@ void itemsDailyQuest(const Context& ctx) {
         p.savePng(ctx, q + "quest_progress_point.png");
     }
     saveButton(ctx, q + "btn_claim_1.png", 180, 76, style::orange(), "CLAIM");
-    saveButton(ctx, q + "btn_claim_2.png", 180, 76, {hex(0xd8a030), hex(0xa85000), hex(0x4a1a00), false}, "CLAIM");
+    saveButton(ctx, q + "btn_claim_2.png", 180, 76, {hex(0xd8a030), hex(0xa85000), hex(0x4a1a00), false},
+               "CLAIM");
 }
 
 ASSETGEN_REGISTER("ui-hud", hud);

@@ -16,7 +16,9 @@ using namespace paint;
 constexpr int kW = kBackWidth, kH = kBackHeight;
 constexpr double kGround = 1080;  // where the hero's ground sits at rest
 
-void save(Canvas& c, const Context& ctx, const std::string& rel) { c.savePng(ctx, rel); }
+void save(Canvas& c, const Context& ctx, const std::string& rel) {
+    c.savePng(ctx, rel);
+}
 
 // ---- stage 1: mountain forest ----------------------------------------------
 void forestFar(const Context& ctx) {
@@ -245,10 +247,12 @@ void islandFar(const Context& ctx, int map) {
     else
         sky(cr, kW, kH, hex(0x2a90e8), hex(0x90d8f8), hex(0xe8fbff), 940);
     glow(cr, 640, 900, 300, map == 1 ? Rgba{1, 0.8, 0.5, 0.8} : Rgba{1, 1, 0.9, 0.5});
-    clouds(cr, kW, 200, 700, 8, map == 1 ? hex(0xffe0ea, 0.85) : hex(0xffffff, 0.9), 70 + static_cast<uint64_t>(map));
+    clouds(cr, kW, 200, 700, 8, map == 1 ? hex(0xffe0ea, 0.85) : hex(0xffffff, 0.9),
+           70 + static_cast<uint64_t>(map));
     // sea
     cairo_rectangle(cr, 0, 950, kW, kH - 950);
-    fillVertical(cr, 950, 1250, map == 1 ? hex(0x6a7ad8) : hex(0x3aa8e0), map == 1 ? hex(0x2a3a90) : hex(0x1a5aa0));
+    fillVertical(cr, 950, 1250, map == 1 ? hex(0x6a7ad8) : hex(0x3aa8e0),
+                 map == 1 ? hex(0x2a3a90) : hex(0x1a5aa0));
     cairo_new_path(cr);
     Rng rng(80 + static_cast<uint64_t>(map));
     for (int i = 0; i < 70; ++i) {
@@ -266,7 +270,8 @@ void islandFar(const Context& ctx, int map) {
         double x = 200 + i * 430.0, w = 260 + i * 40;
         wrapped(kW, [&](double dx) {
             cairo_move_to(cr, x + dx - w / 2, 955);
-            cairo_curve_to(cr, x + dx - w / 4, 955 - 120 - i * 30, x + dx + w / 4, 955 - 140, x + dx + w / 2, 955);
+            cairo_curve_to(cr, x + dx - w / 4, 955 - 120 - i * 30, x + dx + w / 4, 955 - 140, x + dx + w / 2,
+                           955);
             cairo_close_path(cr);
             setColor(cr, map == 1 ? hex(0x7a5a8a) : hex(0x6a9ab0));
             cairo_fill(cr);
@@ -295,7 +300,10 @@ void islandMiddle(const Context& ctx) {
 void fortressFar(const Context& ctx, int map) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    struct Sky { uint32_t top, mid, low; bool night; };
+    struct Sky {
+        uint32_t top, mid, low;
+        bool night;
+    };
     const Sky skies[] = {{0x0a1030, 0x20305a, 0x4a4a7a, true},
                          {0x3a4a8a, 0xe08a5a, 0xffd09a, false},
                          {0x3a1020, 0xa0302a, 0xf08040, false},
@@ -369,29 +377,29 @@ void fortressMiddle(const Context& ctx) {
 }
 
 ASSETGEN_REGISTER("world-back-1", ([](const Context& ctx) {
-    forestFar(ctx);
-    forestMiddle(ctx);
-    nearStrip(ctx, "Map/map1/bg3.png", hex(0x2a6a2a), 0, 201);
-}));
+                      forestFar(ctx);
+                      forestMiddle(ctx);
+                      nearStrip(ctx, "Map/map1/bg3.png", hex(0x2a6a2a), 0, 201);
+                  }));
 ASSETGEN_REGISTER("world-back-2", ([](const Context& ctx) {
-    for (int m = 1; m <= 3; ++m) {
-        tombFar(ctx, m);
-        tombMiddle(ctx, m);
-    }
-}));
+                      for (int m = 1; m <= 3; ++m) {
+                          tombFar(ctx, m);
+                          tombMiddle(ctx, m);
+                      }
+                  }));
 ASSETGEN_REGISTER("world-back-3", ([](const Context& ctx) {
-    islandFar(ctx, 1);
-    islandFar(ctx, 2);
-    islandMiddle(ctx);
-    nearStrip(ctx, "Map/map3/bg3.png", hex(0xff8ab8), 1, 301);
-}));
+                      islandFar(ctx, 1);
+                      islandFar(ctx, 2);
+                      islandMiddle(ctx);
+                      nearStrip(ctx, "Map/map3/bg3.png", hex(0xff8ab8), 1, 301);
+                  }));
 ASSETGEN_REGISTER("world-back-4", ([](const Context& ctx) {
-    for (int m = 1; m <= 4; ++m) fortressFar(ctx, m);
-    fortressMiddle(ctx);
-    nearStrip(ctx, "Map/map4/bg3.png", hex(0xc02020), 2, 401);
-    nearStrip(ctx, "Map/map4/bg3_3.png", hex(0x3a2a1a), 3, 402);
-    nearStrip(ctx, "Map/map4/bg4_3.png", hex(0x2a2a1a), 3, 403);
-}));
+                      for (int m = 1; m <= 4; ++m) fortressFar(ctx, m);
+                      fortressMiddle(ctx);
+                      nearStrip(ctx, "Map/map4/bg3.png", hex(0xc02020), 2, 401);
+                      nearStrip(ctx, "Map/map4/bg3_3.png", hex(0x3a2a1a), 3, 402);
+                      nearStrip(ctx, "Map/map4/bg4_3.png", hex(0x2a2a1a), 3, 403);
+                  }));
 
 }  // namespace
 }  // namespace assetgen::world

@@ -70,8 +70,10 @@ void compose(const Context& ctx, const Layers& l, const std::string& file) {
     const int decor[] = {16, 17, 18, 19, 20, 21, 22, 23};
     const int at[] = {1, 3, 4, 6, 12, 14, 15, 17};
     for (int i = 0; i < 8; ++i) tile(cr, sheet, decor[i], at[i] * kTile, 6 * kTile);
-    for (int k = 0; k < 4; ++k) tile(cr, sheet, (k < 2 ? 24 : 32) + k % 2, (5 + k % 2) * kTile, (5 + k / 2) * kTile);
-    for (int k = 0; k < 4; ++k) tile(cr, sheet, (k < 2 ? 26 : 34) + k % 2, (15 + k % 2) * kTile, (5 + k / 2) * kTile);
+    for (int k = 0; k < 4; ++k)
+        tile(cr, sheet, (k < 2 ? 24 : 32) + k % 2, (5 + k % 2) * kTile, (5 + k / 2) * kTile);
+    for (int k = 0; k < 4; ++k)
+        tile(cr, sheet, (k < 2 ? 26 : 34) + k % 2, (15 + k % 2) * kTile, (5 + k / 2) * kTile);
     tile(cr, sheet, 30, 9 * kTile, 9 * kTile);
     tile(cr, sheet, 30, 10 * kTile, 9 * kTile);
     cairo_surface_destroy(sheet);
@@ -92,22 +94,24 @@ void compose(const Context& ctx, const Layers& l, const std::string& file) {
 }
 
 ASSETGEN_COMMAND("--world-preview", ([](const Context& ctx, const std::string& dir) {
-    std::filesystem::create_directories(dir);
-    const Layers all[] = {
-        {1, 1, "Map/map1/bg1.png", "Map/map1/bg2.png", "Map/map1/bg3.png"},
-        {2, 1, "Map/map2/bg1_1.png", "Map/map2/bg1_2.png", ""},
-        {2, 2, "Map/map2/bg2_1.png", "Map/map2/bg2_2.png", ""},
-        {2, 3, "Map/map2/bg3_1.png", "Map/map2/bg3_2.png", ""},
-        {3, 1, "Map/map3/bg1_1.png", "Map/map3/bg1_2.png", ""},
-        {3, 2, "Map/map3/bg2_1.png", "", "Map/map3/bg3.png"},
-        {4, 1, "Map/map4/bg1_1.png", "Map/map4/bg1_2.png", "Map/map4/bg3.png"},
-        {4, 2, "Map/map4/bg2_1.png", "", ""},
-        {4, 3, "Map/map4/bg3_1.png", "", "Map/map4/bg3_3.png"},
-        {4, 4, "Map/map4/bg4_1.png", "", "Map/map4/bg4_3.png"},
-    };
-    for (auto& l : all)
-        compose(ctx, l, dir + "/stage" + std::to_string(l.stage) + "_map" + std::to_string(l.map) + ".png");
-}));
+                     std::filesystem::create_directories(dir);
+                     const Layers all[] = {
+                         {1, 1, "Map/map1/bg1.png", "Map/map1/bg2.png", "Map/map1/bg3.png"},
+                         {2, 1, "Map/map2/bg1_1.png", "Map/map2/bg1_2.png", ""},
+                         {2, 2, "Map/map2/bg2_1.png", "Map/map2/bg2_2.png", ""},
+                         {2, 3, "Map/map2/bg3_1.png", "Map/map2/bg3_2.png", ""},
+                         {3, 1, "Map/map3/bg1_1.png", "Map/map3/bg1_2.png", ""},
+                         {3, 2, "Map/map3/bg2_1.png", "", "Map/map3/bg3.png"},
+                         {4, 1, "Map/map4/bg1_1.png", "Map/map4/bg1_2.png", "Map/map4/bg3.png"},
+                         {4, 2, "Map/map4/bg2_1.png", "", ""},
+                         {4, 3, "Map/map4/bg3_1.png", "", "Map/map4/bg3_3.png"},
+                         {4, 4, "Map/map4/bg4_1.png", "", "Map/map4/bg4_3.png"},
+                     };
+                     for (auto& l : all)
+                         compose(ctx, l,
+                                 dir + "/stage" + std::to_string(l.stage) + "_map" + std::to_string(l.map) +
+                                     ".png");
+                 }));
 
 }  // namespace
 }  // namespace assetgen::world

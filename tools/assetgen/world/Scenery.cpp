@@ -74,13 +74,17 @@ void clouds(cairo_t* cr, double w, double y0, double y1, int count, const Rgba& 
     }
 }
 
-void ridge(cairo_t* cr, double w, double bottom, double base, double amp, int waves, double rough, const Rgba& top,
-           const Rgba& low, uint64_t seed, bool snow) {
+void ridge(cairo_t* cr, double w, double bottom, double base, double amp, int waves, double rough,
+           const Rgba& top, const Rgba& low, uint64_t seed, bool snow) {
     Rng rng(seed);
-    struct Wave { int k; double a, ph; };
+    struct Wave {
+        int k;
+        double a, ph;
+    };
     std::vector<Wave> ws;
     for (int i = 0; i < 4; ++i)
-        ws.push_back({waves * (i + 1) + (i ? rng.range(0, 2) : 0), amp / (1 + i * 1.6), rng.uniform(0, 2 * M_PI)});
+        ws.push_back(
+            {waves * (i + 1) + (i ? rng.range(0, 2) : 0), amp / (1 + i * 1.6), rng.uniform(0, 2 * M_PI)});
     std::vector<Wave> jag;
     for (int i = 0; i < 3; ++i) jag.push_back({waves * 9 + i * 7, rough / (1 + i), rng.uniform(0, 2 * M_PI)});
     auto yAt = [&](double x) {
@@ -106,8 +110,9 @@ void ridge(cairo_t* cr, double w, double bottom, double base, double amp, int wa
         // a ragged snow line, periodic in w like the ridge
         cairo_move_to(cr, 0, 0);
         for (int x = 0; x <= static_cast<int>(w); x += 4)
-            cairo_line_to(cr, x, snowLine + amp * 0.09 * std::sin(2 * M_PI * 13 * x / w) +
-                                     amp * 0.05 * std::sin(2 * M_PI * 31 * x / w + 1.3));
+            cairo_line_to(cr, x,
+                          snowLine + amp * 0.09 * std::sin(2 * M_PI * 13 * x / w) +
+                              amp * 0.05 * std::sin(2 * M_PI * 31 * x / w + 1.3));
         cairo_line_to(cr, w, 0);
         cairo_close_path(cr);
         cairo_clip(cr);
@@ -171,7 +176,8 @@ void roundTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, con
     }
 }
 
-void peachTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, const Rgba& bloom, uint64_t seed) {
+void peachTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, const Rgba& bloom,
+               uint64_t seed) {
     Rng rng(seed);
     cairo_move_to(cr, x - h * 0.06, y);
     cairo_curve_to(cr, x - h * 0.02, y - h * 0.3, x - h * 0.12, y - h * 0.45, x - h * 0.05, y - h * 0.6);
@@ -219,7 +225,8 @@ void pagoda(cairo_t* cr, double x, double y, double h, const Rgba& c, const Rgba
         double ry = by - fh * 0.7;
         cairo_move_to(cr, x - bw * 0.7, ry + fh * 0.05);
         cairo_curve_to(cr, x - bw * 0.45, ry - fh * 0.02, x - bw * 0.25, ry - fh * 0.28, x, ry - fh * 0.34);
-        cairo_curve_to(cr, x + bw * 0.25, ry - fh * 0.28, x + bw * 0.45, ry - fh * 0.02, x + bw * 0.7, ry + fh * 0.05);
+        cairo_curve_to(cr, x + bw * 0.25, ry - fh * 0.28, x + bw * 0.45, ry - fh * 0.02, x + bw * 0.7,
+                       ry + fh * 0.05);
         cairo_close_path(cr);
         setColor(cr, shade(c, 0.8));
         cairo_fill(cr);

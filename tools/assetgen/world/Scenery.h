@@ -25,7 +25,8 @@ void fog(cairo_t* cr, double w, double y, double h, const Rgba& c);
 // Single props with the base (ground contact) at (x, y).
 void pine(cairo_t* cr, double x, double y, double h, const Rgba& c);
 void roundTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, const Rgba& leaves);
-void peachTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, const Rgba& bloom, uint64_t seed);
+void peachTree(cairo_t* cr, double x, double y, double h, const Rgba& trunk, const Rgba& bloom,
+               uint64_t seed);
 void pagoda(cairo_t* cr, double x, double y, double h, const Rgba& c, const Rgba& light, int floors);
 void pillar(cairo_t* cr, double x, double y, double w, double h, const Rgba& c, const Rgba& edge);
 void wall(cairo_t* cr, double x0, double x1, double y, double h, const Rgba& c, const Rgba& edge);

@@ -111,11 +111,13 @@ struct Frame {
 std::string sheetPlist(const std::vector<Frame>& frames, const std::string& texture, int w, int h) {
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (auto& f : frames) {
         o << "    <key>" << f.name << "</key>\n    <dict>\n"
-          << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.w << "," << f.h << "}}</string>\n"
+          << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.w << "," << f.h
+          << "}}</string>\n"
           << "      <key>offset</key><string>{0,0}</string>\n"
           << "      <key>rotated</key><false/>\n"
           << "      <key>sourceColorRect</key><string>{{0,0},{" << f.w << "," << f.h << "}}</string>\n"
@@ -133,74 +135,75 @@ void blit(Canvas& dst, const Canvas& src, int x, int y) {
 }
 
 ASSETGEN_REGISTER("world-sky", ([](const Context& ctx) {
-    Canvas cloud(384, 192), light(512, 24), moon(256, 256);
-    drawCloud(cloud);
-    drawLight(light);
-    drawMoon(moon);
-    cloud.savePng(ctx, "cloud.png");
-    light.savePng(ctx, "light.png");
-    moon.savePng(ctx, "moon.png");
-    Canvas sheet(1024, 264);
-    blit(sheet, moon, 2, 2);
-    blit(sheet, cloud, 262, 2);
-    blit(sheet, light, 262, 198);
-    sheet.savePng(ctx, "Map/bg.png");
-    ctx.writeFile("Map/bg.plist", sheetPlist({{"moon.png", 2, 2, 256, 256},
-                                              {"cloud.png", 262, 2, 384, 192},
-                                              {"light.png", 262, 198, 512, 24}},
-                                             "bg.png", 1024, 264));
+                      Canvas cloud(384, 192), light(512, 24), moon(256, 256);
+                      drawCloud(cloud);
+                      drawLight(light);
+                      drawMoon(moon);
+                      cloud.savePng(ctx, "cloud.png");
+                      light.savePng(ctx, "light.png");
+                      moon.savePng(ctx, "moon.png");
+                      Canvas sheet(1024, 264);
+                      blit(sheet, moon, 2, 2);
+                      blit(sheet, cloud, 262, 2);
+                      blit(sheet, light, 262, 198);
+                      sheet.savePng(ctx, "Map/bg.png");
+                      ctx.writeFile("Map/bg.plist", sheetPlist({{"moon.png", 2, 2, 256, 256},
+                                                                {"cloud.png", 262, 2, 384, 192},
+                                                                {"light.png", 262, 198, 512, 24}},
+                                                               "bg.png", 1024, 264));
 
-    // Blood screen: clear centre, red edges.
-    Canvas red(1280, 720);
-    cairo_t* cr = red.cr();
-    cairo_save(cr);
-    cairo_scale(cr, 1, 720.0 / 1280.0);
-    cairo_pattern_t* p = cairo_pattern_create_radial(640, 640, 300, 640, 640, 780);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.8, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.8, 0, 0, 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.6, 0, 0, 0.85);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
-    red.savePng(ctx, "red-screen.png");
-}));
+                      // Blood screen: clear centre, red edges.
+                      Canvas red(1280, 720);
+                      cairo_t* cr = red.cr();
+                      cairo_save(cr);
+                      cairo_scale(cr, 1, 720.0 / 1280.0);
+                      cairo_pattern_t* p = cairo_pattern_create_radial(640, 640, 300, 640, 640, 780);
+                      cairo_pattern_add_color_stop_rgba(p, 0, 0.8, 0, 0, 0);
+                      cairo_pattern_add_color_stop_rgba(p, 0.6, 0.8, 0, 0, 0.35);
+                      cairo_pattern_add_color_stop_rgba(p, 1, 0.6, 0, 0, 0.85);
+                      cairo_set_source(cr, p);
+                      cairo_paint(cr);
+                      cairo_pattern_destroy(p);
+                      cairo_restore(cr);
+                      red.savePng(ctx, "red-screen.png");
+                  }));
 
 ASSETGEN_REGISTER("items-coin", ([](const Context& ctx) {
-    const int s = 96;
-    Canvas sheet(4 * (s + 2) + 2, 2 * (s + 2) + 2);
-    std::vector<Frame> frames;
-    for (int k = 0; k < 8; ++k) {
-        Canvas f(s, s);
-        drawCoinFrame(f, k);
-        int x = 2 + (k % 4) * (s + 2), y = 2 + (k / 4) * (s + 2);
-        blit(sheet, f, x, y);
-        frames.push_back({"coin_0" + std::to_string(k + 1) + ".png", x, y, s, s});
-    }
-    sheet.savePng(ctx, "item/coin.png");
-    ctx.writeFile("item/coin.plist", sheetPlist(frames, "coin.png", sheet.width(), sheet.height()));
+                      const int s = 96;
+                      Canvas sheet(4 * (s + 2) + 2, 2 * (s + 2) + 2);
+                      std::vector<Frame> frames;
+                      for (int k = 0; k < 8; ++k) {
+                          Canvas f(s, s);
+                          drawCoinFrame(f, k);
+                          int x = 2 + (k % 4) * (s + 2), y = 2 + (k / 4) * (s + 2);
+                          blit(sheet, f, x, y);
+                          frames.push_back({"coin_0" + std::to_string(k + 1) + ".png", x, y, s, s});
+                      }
+                      sheet.savePng(ctx, "item/coin.png");
+                      ctx.writeFile("item/coin.plist",
+                                    sheetPlist(frames, "coin.png", sheet.width(), sheet.height()));
 
-    Canvas bubble(192, 192);
-    cairo_t* cr = bubble.cr();
-    cairo_arc(cr, 96, 96, 90, 0, 2 * M_PI);
-    {
-        cairo_pattern_t* p = cairo_pattern_create_radial(96, 96, 40, 96, 96, 90);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.9, 1, 0.08);
-        cairo_pattern_add_color_stop_rgba(p, 0.85, 0.6, 0.85, 1, 0.3);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 1, 1, 0.75);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-    }
-    strokeKeep(cr, {1, 1, 1, 0.8}, 3);
-    cairo_new_path(cr);
-    cairo_arc(cr, 96, 96, 70, M_PI * 1.1, M_PI * 1.45);
-    setColor(cr, {1, 1, 1, 0.85});
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    bubble.savePng(ctx, "item/bubble_item.png");
-}));
+                      Canvas bubble(192, 192);
+                      cairo_t* cr = bubble.cr();
+                      cairo_arc(cr, 96, 96, 90, 0, 2 * M_PI);
+                      {
+                          cairo_pattern_t* p = cairo_pattern_create_radial(96, 96, 40, 96, 96, 90);
+                          cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.9, 1, 0.08);
+                          cairo_pattern_add_color_stop_rgba(p, 0.85, 0.6, 0.85, 1, 0.3);
+                          cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 1, 1, 0.75);
+                          cairo_set_source(cr, p);
+                          cairo_fill_preserve(cr);
+                          cairo_pattern_destroy(p);
+                      }
+                      strokeKeep(cr, {1, 1, 1, 0.8}, 3);
+                      cairo_new_path(cr);
+                      cairo_arc(cr, 96, 96, 70, M_PI * 1.1, M_PI * 1.45);
+                      setColor(cr, {1, 1, 1, 0.85});
+                      cairo_set_line_width(cr, 10);
+                      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                      cairo_stroke(cr);
+                      bubble.savePng(ctx, "item/bubble_item.png");
+                  }));
 
 }  // namespace
 }  // namespace assetgen::world

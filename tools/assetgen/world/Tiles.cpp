@@ -14,14 +14,14 @@ using namespace paint;
 
 const Theme& theme(int stage) {
     static const Theme themes[4] = {
-        {"mountain forest", hex(0x6cc24a), hex(0x3a8a2a), hex(0x8a5a32), hex(0x5a3a1e), hex(0xa88a6a), hex(0xb07a44),
-         hex(0x6a4422), hex(0x2e7a3a), hex(0xffd04a)},
-        {"ancient tomb", hex(0x7a8a6a), hex(0x4a5a40), hex(0x555a66), hex(0x363a44), hex(0x7a7e88), hex(0x6a6a72),
-         hex(0x3e3e46), hex(0x3a5a4a), hex(0x7affd8)},
-        {"peach-blossom island", hex(0x8ad860), hex(0x4aa040), hex(0xe8cc90), hex(0xc09a5a), hex(0xf0e0c0), hex(0xc08a5a),
-         hex(0x80502a), hex(0xff9ac0), hex(0xff6a9a)},
-        {"fortress city", hex(0x9a9aa8), hex(0x60606e), hex(0x7a5a4a), hex(0x4a3228), hex(0x9a7a66), hex(0x8a2a20),
-         hex(0x4a1410), hex(0xc02020), hex(0xffc040)},
+        {"mountain forest", hex(0x6cc24a), hex(0x3a8a2a), hex(0x8a5a32), hex(0x5a3a1e), hex(0xa88a6a),
+         hex(0xb07a44), hex(0x6a4422), hex(0x2e7a3a), hex(0xffd04a)},
+        {"ancient tomb", hex(0x7a8a6a), hex(0x4a5a40), hex(0x555a66), hex(0x363a44), hex(0x7a7e88),
+         hex(0x6a6a72), hex(0x3e3e46), hex(0x3a5a4a), hex(0x7affd8)},
+        {"peach-blossom island", hex(0x8ad860), hex(0x4aa040), hex(0xe8cc90), hex(0xc09a5a), hex(0xf0e0c0),
+         hex(0xc08a5a), hex(0x80502a), hex(0xff9ac0), hex(0xff6a9a)},
+        {"fortress city", hex(0x9a9aa8), hex(0x60606e), hex(0x7a5a4a), hex(0x4a3228), hex(0x9a7a66),
+         hex(0x8a2a20), hex(0x4a1410), hex(0xc02020), hex(0xffc040)},
     };
     return themes[std::clamp(stage, 1, 4) - 1];
 }
@@ -126,7 +126,8 @@ void sideOutline(const TileCtx& t, double ox, double oy, double x, double y0) {
     cairo_stroke(t.cr);
 }
 
-void groundTile(const TileCtx& t, int index, int kind /*0 left,1 mid,2 right*/, bool top, bool deep, uint64_t seed) {
+void groundTile(const TileCtx& t, int index, int kind /*0 left,1 mid,2 right*/, bool top, bool deep,
+                uint64_t seed) {
     double ox, oy;
     origin(t.cr, index, ox, oy);
     double x0 = kind == 0 ? 6 : 0, x1 = kind == 2 ? T - 6 : T;
@@ -144,8 +145,8 @@ void platformTile(const TileCtx& t, int index, bool roundLeft, bool roundRight) 
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, T, T);
     cairo_clip(cr);
-    roundRect(cr, ox + x0 - (roundLeft ? 0 : 20), oy + 2, (x1 - x0) + (roundLeft ? 0 : 20) + (roundRight ? 0 : 20), 40,
-              12);
+    roundRect(cr, ox + x0 - (roundLeft ? 0 : 20), oy + 2,
+              (x1 - x0) + (roundLeft ? 0 : 20) + (roundRight ? 0 : 20), 40, 12);
     fillVertical(cr, oy, oy + 42, t.th.plank, t.th.plankDark);
     strokeKeep(cr, shade(t.th.plankDark, 0.6), 3);
     cairo_new_path(cr);
@@ -169,88 +170,88 @@ void decoration(const TileCtx& t, int index, int which) {
     cairo_rectangle(cr, ox, oy, T, T);
     cairo_clip(cr);
     switch (which) {
-    case 0:
-        for (int i = -3; i <= 3; ++i) {
-            cairo_move_to(cr, bx + i * 6 - 4, by);
-            paint::quadTo(cr, bx + i * 7, by - 30, bx + i * 10, by - 40 + std::abs(i) * 5);
-            cairo_line_to(cr, bx + i * 6 + 4, by);
+        case 0:
+            for (int i = -3; i <= 3; ++i) {
+                cairo_move_to(cr, bx + i * 6 - 4, by);
+                paint::quadTo(cr, bx + i * 7, by - 30, bx + i * 10, by - 40 + std::abs(i) * 5);
+                cairo_line_to(cr, bx + i * 6 + 4, by);
+                cairo_close_path(cr);
+                setColor(cr, shade(t.th.top, 0.9 + 0.05 * (i & 1)));
+                cairo_fill(cr);
+            }
+            break;
+        case 1:
+            for (int i = 0; i < 3; ++i) {
+                cairo_arc(cr, bx + (i - 1) * 18, by - 18 - (i == 1 ? 8 : 0), 20, 0, 2 * M_PI);
+                fillVertical(cr, by - 50, by, shade(t.th.leaf, 1.2), shade(t.th.leaf, 0.8));
+                cairo_new_path(cr);
+            }
+            break;
+        case 2:
+            cairo_move_to(cr, bx - 28, by);
+            cairo_curve_to(cr, bx - 30, by - 26, bx - 8, by - 40, bx + 10, by - 34);
+            cairo_curve_to(cr, bx + 28, by - 28, bx + 30, by - 10, bx + 28, by);
             cairo_close_path(cr);
-            setColor(cr, shade(t.th.top, 0.9 + 0.05 * (i & 1)));
-            cairo_fill(cr);
-        }
-        break;
-    case 1:
-        for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, bx + (i - 1) * 18, by - 18 - (i == 1 ? 8 : 0), 20, 0, 2 * M_PI);
-            fillVertical(cr, by - 50, by, shade(t.th.leaf, 1.2), shade(t.th.leaf, 0.8));
+            fillVertical(cr, by - 40, by, shade(t.th.stone, 1.1), shade(t.th.stone, 0.6));
+            strokeKeep(cr, shade(t.th.stone, 0.4), 2.5);
             cairo_new_path(cr);
-        }
-        break;
-    case 2:
-        cairo_move_to(cr, bx - 28, by);
-        cairo_curve_to(cr, bx - 30, by - 26, bx - 8, by - 40, bx + 10, by - 34);
-        cairo_curve_to(cr, bx + 28, by - 28, bx + 30, by - 10, bx + 28, by);
-        cairo_close_path(cr);
-        fillVertical(cr, by - 40, by, shade(t.th.stone, 1.1), shade(t.th.stone, 0.6));
-        strokeKeep(cr, shade(t.th.stone, 0.4), 2.5);
-        cairo_new_path(cr);
-        break;
-    case 3:
-        for (int i = 0; i < 4; ++i) {
-            double fx = bx - 22 + i * 15, fy = by - 18 - (i % 2) * 10;
-            cairo_move_to(cr, fx, by);
-            cairo_line_to(cr, fx, fy);
-            setColor(cr, t.th.topDark);
-            cairo_set_line_width(cr, 2.5);
-            cairo_stroke(cr);
-            star(cr, fx, fy, 7, 3.5, 5);
-            setColor(cr, t.th.accent);
+            break;
+        case 3:
+            for (int i = 0; i < 4; ++i) {
+                double fx = bx - 22 + i * 15, fy = by - 18 - (i % 2) * 10;
+                cairo_move_to(cr, fx, by);
+                cairo_line_to(cr, fx, fy);
+                setColor(cr, t.th.topDark);
+                cairo_set_line_width(cr, 2.5);
+                cairo_stroke(cr);
+                star(cr, fx, fy, 7, 3.5, 5);
+                setColor(cr, t.th.accent);
+                cairo_fill(cr);
+            }
+            break;
+        case 4:
+            for (int i = 0; i < 3; ++i) {
+                roundRect(cr, ox + 8 + i * 22, by - 46, 12, 46, 3);
+            }
+            cairo_rectangle(cr, ox, by - 38, T, 7);
+            cairo_rectangle(cr, ox, by - 20, T, 7);
+            fillVertical(cr, by - 46, by, t.th.plank, t.th.plankDark);
+            cairo_new_path(cr);
+            break;
+        case 5:
+            cairo_rectangle(cr, bx - 4, by - 50, 8, 50);
+            setColor(cr, t.th.plankDark);
             cairo_fill(cr);
-        }
-        break;
-    case 4:
-        for (int i = 0; i < 3; ++i) {
-            roundRect(cr, ox + 8 + i * 22, by - 46, 12, 46, 3);
-        }
-        cairo_rectangle(cr, ox, by - 38, T, 7);
-        cairo_rectangle(cr, ox, by - 20, T, 7);
-        fillVertical(cr, by - 46, by, t.th.plank, t.th.plankDark);
-        cairo_new_path(cr);
-        break;
-    case 5:
-        cairo_rectangle(cr, bx - 4, by - 50, 8, 50);
-        setColor(cr, t.th.plankDark);
-        cairo_fill(cr);
-        roundRect(cr, bx - 26, by - 60, 52, 26, 4);
-        fillVertical(cr, by - 60, by - 34, t.th.plank, t.th.plankDark);
-        strokeKeep(cr, shade(t.th.plankDark, 0.5), 2);
-        cairo_new_path(cr);
-        cairo_move_to(cr, bx - 10, by - 47);
-        cairo_line_to(cr, bx + 12, by - 47);
-        cairo_line_to(cr, bx + 6, by - 53);
-        setColor(cr, shade(t.th.plankDark, 0.5));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    case 6:
-        cairo_rectangle(cr, bx - 24, by - 48, 48, 48);
-        fillVertical(cr, by - 48, by, t.th.plank, t.th.plankDark);
-        strokeKeep(cr, shade(t.th.plankDark, 0.5), 3);
-        cairo_new_path(cr);
-        cairo_move_to(cr, bx - 24, by - 48);
-        cairo_line_to(cr, bx + 24, by);
-        cairo_move_to(cr, bx + 24, by - 48);
-        cairo_line_to(cr, bx - 24, by);
-        setColor(cr, shade(t.th.plankDark, 0.6));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    case 7:
-        cairo_rectangle(cr, bx - 3, by - 30, 6, 30);
-        setColor(cr, hex(0x2a1a10));
-        cairo_fill(cr);
-        lantern(cr, bx, by - 46, 22);
-        break;
+            roundRect(cr, bx - 26, by - 60, 52, 26, 4);
+            fillVertical(cr, by - 60, by - 34, t.th.plank, t.th.plankDark);
+            strokeKeep(cr, shade(t.th.plankDark, 0.5), 2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx - 10, by - 47);
+            cairo_line_to(cr, bx + 12, by - 47);
+            cairo_line_to(cr, bx + 6, by - 53);
+            setColor(cr, shade(t.th.plankDark, 0.5));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        case 6:
+            cairo_rectangle(cr, bx - 24, by - 48, 48, 48);
+            fillVertical(cr, by - 48, by, t.th.plank, t.th.plankDark);
+            strokeKeep(cr, shade(t.th.plankDark, 0.5), 3);
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx - 24, by - 48);
+            cairo_line_to(cr, bx + 24, by);
+            cairo_move_to(cr, bx + 24, by - 48);
+            cairo_line_to(cr, bx - 24, by);
+            setColor(cr, shade(t.th.plankDark, 0.6));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        case 7:
+            cairo_rectangle(cr, bx - 3, by - 30, 6, 30);
+            setColor(cr, hex(0x2a1a10));
+            cairo_fill(cr);
+            lantern(cr, bx, by - 46, 22);
+            break;
     }
     cairo_restore(cr);
 }
@@ -264,35 +265,41 @@ void bigDecoration(const TileCtx& t, int index, bool second) {
     cairo_rectangle(cr, ox, oy, 2 * T, 2 * T);
     cairo_clip(cr);
     switch (t.stage) {
-    case 1:
-        if (second) roundTree(cr, bx, by, 140, hex(0x5a3a1e), hex(0x4a9a3a));
-        else pine(cr, bx, by, 142, hex(0x2e6a3a));
-        break;
-    case 2:
-        if (second) pillar(cr, bx, by, 36, 130, hex(0x6a6e7a), hex(0x3a3e48));
-        else statue(cr, bx, by, 142, hex(0x6a7a70), hex(0x7affd8));
-        break;
-    case 3:
-        if (second) roundTree(cr, bx, by, 138, hex(0x6a4a2a), hex(0x6ac050));
-        else peachTree(cr, bx, by, 142, hex(0x5a3422), hex(0xff9ac0), 33);
-        break;
-    default:
-        if (second) {
-            cairo_rectangle(cr, bx - 4, by - 140, 8, 140);
-            setColor(cr, hex(0x2a1a10));
-            cairo_fill(cr);
-            cairo_move_to(cr, bx + 4, by - 136);
-            cairo_line_to(cr, bx + 60, by - 136);
-            cairo_line_to(cr, bx + 60, by - 50);
-            cairo_line_to(cr, bx + 32, by - 66);
-            cairo_line_to(cr, bx + 4, by - 50);
-            cairo_close_path(cr);
-            fillVertical(cr, by - 136, by - 50, hex(0xe03a2a), hex(0x8a1010));
-            cairo_new_path(cr);
-        } else {
-            pagoda(cr, bx, by, 140, hex(0x4a3030), hex(0xffc060), 2);
-        }
-        break;
+        case 1:
+            if (second)
+                roundTree(cr, bx, by, 140, hex(0x5a3a1e), hex(0x4a9a3a));
+            else
+                pine(cr, bx, by, 142, hex(0x2e6a3a));
+            break;
+        case 2:
+            if (second)
+                pillar(cr, bx, by, 36, 130, hex(0x6a6e7a), hex(0x3a3e48));
+            else
+                statue(cr, bx, by, 142, hex(0x6a7a70), hex(0x7affd8));
+            break;
+        case 3:
+            if (second)
+                roundTree(cr, bx, by, 138, hex(0x6a4a2a), hex(0x6ac050));
+            else
+                peachTree(cr, bx, by, 142, hex(0x5a3422), hex(0xff9ac0), 33);
+            break;
+        default:
+            if (second) {
+                cairo_rectangle(cr, bx - 4, by - 140, 8, 140);
+                setColor(cr, hex(0x2a1a10));
+                cairo_fill(cr);
+                cairo_move_to(cr, bx + 4, by - 136);
+                cairo_line_to(cr, bx + 60, by - 136);
+                cairo_line_to(cr, bx + 60, by - 50);
+                cairo_line_to(cr, bx + 32, by - 66);
+                cairo_line_to(cr, bx + 4, by - 50);
+                cairo_close_path(cr);
+                fillVertical(cr, by - 136, by - 50, hex(0xe03a2a), hex(0x8a1010));
+                cairo_new_path(cr);
+            } else {
+                pagoda(cr, bx, by, 140, hex(0x4a3030), hex(0xffc060), 2);
+            }
+            break;
     }
     cairo_restore(cr);
 }
@@ -304,85 +311,89 @@ void special(const TileCtx& t, int index, int which) {
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, T, T);
     cairo_clip(cr);
-    Rgba water = t.stage == 2 ? hex(0x2a8a70, 0.85) : t.stage == 4 ? hex(0x3a4a6a, 0.85) : hex(0x3aa0e0, 0.85);
+    Rgba water = t.stage == 2   ? hex(0x2a8a70, 0.85)
+                 : t.stage == 4 ? hex(0x3a4a6a, 0.85)
+                                : hex(0x3aa0e0, 0.85);
     switch (which) {
-    case 0:  // water surface
-        cairo_move_to(cr, ox, oy + 20);
-        for (double x = 0; x <= T; x += 2) cairo_line_to(cr, ox + x, oy + 20 + 4 * std::sin(2 * M_PI * x / (T / 2)));
-        cairo_line_to(cr, ox + T, oy + T);
-        cairo_line_to(cr, ox, oy + T);
-        cairo_close_path(cr);
-        setColor(cr, water);
-        cairo_fill(cr);
-        cairo_move_to(cr, ox, oy + 20);
-        for (double x = 0; x <= T; x += 2) cairo_line_to(cr, ox + x, oy + 20 + 4 * std::sin(2 * M_PI * x / (T / 2)));
-        setColor(cr, {1, 1, 1, 0.7});
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    case 1:  // water body
-        cairo_rectangle(cr, ox, oy, T, T);
-        setColor(cr, shade(water, 0.8));
-        cairo_fill(cr);
-        break;
-    case 2:  // spikes
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, ox + i * 18, oy + T);
-            cairo_line_to(cr, ox + i * 18 + 9, oy + T - 40);
-            cairo_line_to(cr, ox + i * 18 + 18, oy + T);
+        case 0:  // water surface
+            cairo_move_to(cr, ox, oy + 20);
+            for (double x = 0; x <= T; x += 2)
+                cairo_line_to(cr, ox + x, oy + 20 + 4 * std::sin(2 * M_PI * x / (T / 2)));
+            cairo_line_to(cr, ox + T, oy + T);
+            cairo_line_to(cr, ox, oy + T);
             cairo_close_path(cr);
-        }
-        fillVertical(cr, oy + T - 40, oy + T, hex(0xe8e8f0), hex(0x6a6a78));
-        strokeKeep(cr, hex(0x2a2a30), 2);
-        cairo_new_path(cr);
-        break;
-    case 3:  // hanging vine / chain from the tile's top
-        cairo_move_to(cr, ox + T / 2, oy);
-        cairo_curve_to(cr, ox + T / 2 - 10, oy + 24, ox + T / 2 + 10, oy + 48, ox + T / 2, oy + T);
-        setColor(cr, t.stage == 4 || t.stage == 2 ? hex(0x50505a) : shade(t.th.leaf, 0.9));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        for (int i = 1; i < 4; ++i) {
-            cairo_arc(cr, ox + T / 2 + (i % 2 ? 7 : -7), oy + i * 18, 6, 0, 2 * M_PI);
-            setColor(cr, t.stage == 4 || t.stage == 2 ? hex(0x70707a) : t.th.leaf);
+            setColor(cr, water);
             cairo_fill(cr);
-        }
-        break;
-    case 4:  // roots under a platform
-        for (int i = 0; i < 4; ++i) {
-            double x = ox + 10 + i * 17;
-            cairo_move_to(cr, x, oy);
-            cairo_curve_to(cr, x + 4, oy + 10, x - 4, oy + 20, x + 2, oy + 26 + (i % 2) * 10);
-        }
-        setColor(cr, t.th.plankDark);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    case 5:  // bridge plank
-        cairo_rectangle(cr, ox, oy + 8, T, 18);
-        fillVertical(cr, oy + 8, oy + 26, t.th.plank, t.th.plankDark);
-        cairo_new_path(cr);
-        cairo_move_to(cr, ox + T / 2, oy + 8);
-        cairo_line_to(cr, ox + T / 2, oy + 26);
-        setColor(cr, shade(t.th.plankDark, 0.6));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        cairo_move_to(cr, ox, oy + 4);
-        cairo_line_to(cr, ox + T, oy + 4);
-        setColor(cr, hex(0xd8c08a));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    case 6:  // bridge post
-        cairo_rectangle(cr, ox + T / 2 - 6, oy + 10, 12, T - 10);
-        fillVertical(cr, oy, oy + T, t.th.plank, t.th.plankDark);
-        cairo_new_path(cr);
-        cairo_arc(cr, ox + T / 2, oy + 10, 8, 0, 2 * M_PI);
-        setColor(cr, t.th.plankDark);
-        cairo_fill(cr);
-        break;
-    default:
-        break;
+            cairo_move_to(cr, ox, oy + 20);
+            for (double x = 0; x <= T; x += 2)
+                cairo_line_to(cr, ox + x, oy + 20 + 4 * std::sin(2 * M_PI * x / (T / 2)));
+            setColor(cr, {1, 1, 1, 0.7});
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        case 1:  // water body
+            cairo_rectangle(cr, ox, oy, T, T);
+            setColor(cr, shade(water, 0.8));
+            cairo_fill(cr);
+            break;
+        case 2:  // spikes
+            for (int i = 0; i < 4; ++i) {
+                cairo_move_to(cr, ox + i * 18, oy + T);
+                cairo_line_to(cr, ox + i * 18 + 9, oy + T - 40);
+                cairo_line_to(cr, ox + i * 18 + 18, oy + T);
+                cairo_close_path(cr);
+            }
+            fillVertical(cr, oy + T - 40, oy + T, hex(0xe8e8f0), hex(0x6a6a78));
+            strokeKeep(cr, hex(0x2a2a30), 2);
+            cairo_new_path(cr);
+            break;
+        case 3:  // hanging vine / chain from the tile's top
+            cairo_move_to(cr, ox + T / 2, oy);
+            cairo_curve_to(cr, ox + T / 2 - 10, oy + 24, ox + T / 2 + 10, oy + 48, ox + T / 2, oy + T);
+            setColor(cr, t.stage == 4 || t.stage == 2 ? hex(0x50505a) : shade(t.th.leaf, 0.9));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            for (int i = 1; i < 4; ++i) {
+                cairo_arc(cr, ox + T / 2 + (i % 2 ? 7 : -7), oy + i * 18, 6, 0, 2 * M_PI);
+                setColor(cr, t.stage == 4 || t.stage == 2 ? hex(0x70707a) : t.th.leaf);
+                cairo_fill(cr);
+            }
+            break;
+        case 4:  // roots under a platform
+            for (int i = 0; i < 4; ++i) {
+                double x = ox + 10 + i * 17;
+                cairo_move_to(cr, x, oy);
+                cairo_curve_to(cr, x + 4, oy + 10, x - 4, oy + 20, x + 2, oy + 26 + (i % 2) * 10);
+            }
+            setColor(cr, t.th.plankDark);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        case 5:  // bridge plank
+            cairo_rectangle(cr, ox, oy + 8, T, 18);
+            fillVertical(cr, oy + 8, oy + 26, t.th.plank, t.th.plankDark);
+            cairo_new_path(cr);
+            cairo_move_to(cr, ox + T / 2, oy + 8);
+            cairo_line_to(cr, ox + T / 2, oy + 26);
+            setColor(cr, shade(t.th.plankDark, 0.6));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, ox, oy + 4);
+            cairo_line_to(cr, ox + T, oy + 4);
+            setColor(cr, hex(0xd8c08a));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            break;
+        case 6:  // bridge post
+            cairo_rectangle(cr, ox + T / 2 - 6, oy + 10, 12, T - 10);
+            fillVertical(cr, oy, oy + T, t.th.plank, t.th.plankDark);
+            cairo_new_path(cr);
+            cairo_arc(cr, ox + T / 2, oy + 10, 8, 0, 2 * M_PI);
+            setColor(cr, t.th.plankDark);
+            cairo_fill(cr);
+            break;
+        default:
+            break;
     }
     cairo_restore(cr);
 }
@@ -442,16 +453,16 @@ void writeTileset(const Context& ctx, int stage) {
     c.savePng(ctx, dir + "tiles.png");
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<tileset version=\"1.10\" name=\"stage" << stage << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-      << "\" tilecount=\"" << kTileColumns * kTileRows << "\" columns=\"" << kTileColumns << "\">\n"
-      << " <image source=\"tiles.png\" width=\"" << kTileColumns * kTile << "\" height=\"" << kTileRows * kTile
-      << "\"/>\n</tileset>\n";
+      << "<tileset version=\"1.10\" name=\"stage" << stage << "\" tilewidth=\"" << kTile << "\" tileheight=\""
+      << kTile << "\" tilecount=\"" << kTileColumns * kTileRows << "\" columns=\"" << kTileColumns << "\">\n"
+      << " <image source=\"tiles.png\" width=\"" << kTileColumns * kTile << "\" height=\""
+      << kTileRows * kTile << "\"/>\n</tileset>\n";
     ctx.writeFile(dir + "tiles.tsx", o.str());
 }
 
 ASSETGEN_REGISTER("world-tiles", ([](const Context& ctx) {
-    for (int s = 1; s <= 4; ++s) writeTileset(ctx, s);
-}));
+                      for (int s = 1; s <= 4; ++s) writeTileset(ctx, s);
+                  }));
 
 }  // namespace
 }  // namespace assetgen::world

@@ -6,10 +6,10 @@
 
 namespace assetgen::world {
 
-constexpr int kBackWidth = 1280;   // far and middle layers
+constexpr int kBackWidth = 1280;  // far and middle layers
 constexpr int kBackHeight = 1536;
-constexpr int kNearHeight = 360;   // near strips are kBackWidth wide
-constexpr int kTile = 72;          // ten rows fill 720 px
+constexpr int kNearHeight = 360;  // near strips are kBackWidth wide
+constexpr int kTile = 72;         // ten rows fill 720 px
 constexpr int kTileColumns = 8;
 constexpr int kTileRows = 5;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
@@ -19,7 +19,8 @@ namespace {
 
 class ScriptedApp : public eng::App {
 public:
-    ScriptedApp(eng::AppConfig cfg, std::function<bool()> launch) : eng::App(std::move(cfg)), launch_(std::move(launch)) {}
+    ScriptedApp(eng::AppConfig cfg, std::function<bool()> launch)
+        : eng::App(std::move(cfg)), launch_(std::move(launch)) {}
     bool applicationDidFinishLaunching() override {
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         return launch_();
@@ -63,7 +64,8 @@ TEST_F(AppRun, EndingReleasesEveryPictureTheSharedCachesHeld) {
         }
         sheet = frame->getTexture();
         sheet->retain();
-        eng::AnimationCache::instance().addAnimation(eng::Animation::createWithSpriteFrames({frame}, 0.1f), "spin");
+        eng::AnimationCache::instance().addAnimation(eng::Animation::createWithSpriteFrames({frame}, 0.1f),
+                                                     "spin");
         eng::BMFont* font = eng::BMFont::load("fonts/font_coin-export.fnt", &err);
         if (!font) {
             ADD_FAILURE() << err;

@@ -14,8 +14,8 @@ class Renderer;
 
 struct AppConfig {
     bool headless = false;
-    int frames = -1;           // ticks to run; -1 = until quit
-    std::string screenshot;    // saved after the last tick
+    int frames = -1;         // ticks to run; -1 = until quit
+    std::string screenshot;  // saved after the last tick
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

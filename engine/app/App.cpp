@@ -1,4 +1,4 @@
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,21 +25,33 @@ namespace {
 
 KeyCode mapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::ENTER;
-        case SDLK_SPACE: return KeyCode::SPACE;
-        case SDLK_TAB: return KeyCode::TAB;
-        case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
-        case SDLK_UP: return KeyCode::UP;
-        case SDLK_DOWN: return KeyCode::DOWN;
-        case SDLK_LEFT: return KeyCode::LEFT;
-        case SDLK_RIGHT: return KeyCode::RIGHT;
-        default: return KeyCode::NONE;
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
+        case SDLK_SPACE:
+            return KeyCode::SPACE;
+        case SDLK_TAB:
+            return KeyCode::TAB;
+        case SDLK_BACKSPACE:
+            return KeyCode::BACKSPACE;
+        case SDLK_UP:
+            return KeyCode::UP;
+        case SDLK_DOWN:
+            return KeyCode::DOWN;
+        case SDLK_LEFT:
+            return KeyCode::LEFT;
+        case SDLK_RIGHT:
+            return KeyCode::RIGHT;
+        default:
+            return KeyCode::NONE;
     }
 }
 
@@ -47,7 +59,9 @@ KeyCode mapKey(SDL_Keycode k) {
 
 App::App(AppConfig config) : config_(std::move(config)) {}
 
-App::~App() { closeScreen(); }
+App::~App() {
+    closeScreen();
+}
 
 bool App::openScreen() {
     Director* d = Director::getInstance();
@@ -89,7 +103,8 @@ bool App::openScreen() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         logError(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -162,8 +177,10 @@ void App::toggleFullscreen() {
 void App::setBackground(bool bg) {
     if (bg == background_) return;
     background_ = bg;
-    if (bg) applicationDidEnterBackground();
-    else applicationWillEnterForeground();
+    if (bg)
+        applicationDidEnterBackground();
+    else
+        applicationWillEnterForeground();
 }
 
 void App::pumpEvents() {
@@ -174,12 +191,15 @@ void App::pumpEvents() {
     SDL_GetWindowSize(window_, &ww, &wh);
     Size vs = d->getVisibleSize();
     auto toDesign = [&](float px, float py) {
-        return Vec2(px * vs.width / static_cast<float>(ww), (static_cast<float>(wh) - py) * vs.height / static_cast<float>(wh));
+        return Vec2(px * vs.width / static_cast<float>(ww),
+                    (static_cast<float>(wh) - py) * vs.height / static_cast<float>(wh));
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: d->end(); break;
+            case SDL_QUIT:
+                d->end();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -189,28 +209,40 @@ void App::pumpEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        setBackground(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        setBackground(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setBackground(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setBackground(false);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    in->touchBegan(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    in->touchBegan(0,
+                                   toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                    in->touchMoved(0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    in->touchMoved(0,
+                                   toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = false;
-                    in->touchEnded(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    in->touchEnded(0,
+                                   toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -219,9 +251,12 @@ void App::pumpEvents() {
                 // Finger positions are normalised to the window.
                 int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
                 Vec2 p = toDesign(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-                if (e.type == SDL_FINGERDOWN) in->touchBegan(id, p);
-                else if (e.type == SDL_FINGERMOTION) in->touchMoved(id, p);
-                else in->touchEnded(id, p);
+                if (e.type == SDL_FINGERDOWN)
+                    in->touchBegan(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    in->touchMoved(id, p);
+                else
+                    in->touchEnded(id, p);
                 break;
             }
             case SDL_KEYDOWN:
@@ -231,8 +266,11 @@ void App::pumpEvents() {
                 }
                 if (!e.key.repeat) in->keyPressed(mapKey(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: in->keyReleased(mapKey(e.key.keysym.sym)); break;
-            default: break;
+            case SDL_KEYUP:
+                in->keyReleased(mapKey(e.key.keysym.sym));
+                break;
+            default:
+                break;
         }
     }
 }
@@ -259,8 +297,10 @@ int App::run() {
     auto requestShot = [&] {
         d->captureScreen(config_.screenshot, [&](bool ok, const std::string& path) {
             screenshotDone = true;
-            if (ok) logInfo("screenshot written to " + path);
-            else exitCode = 1;
+            if (ok)
+                logInfo("screenshot written to " + path);
+            else
+                exitCode = 1;
         });
     };
 

@@ -1,0 +1,37 @@
+#include "game/app/RunBuilder.h"
+
+#include "engine/scene/Scene.h"
+#include "game/app/SceneFlow.h"
+#include "game/data/RefManager.h"
+#include "game/hud/Hud.h"
+#include "game/stage/GameScene.h"
+
+namespace game {
+
+eng::Scene* RunBuilder::build(int stage, int map, int hero, std::string* why) {
+    GameScene* game = GameScene::create(stage, map, hero);
+    if (!game) {
+        if (why)
+            *why = "cannot build the run of stage " + std::to_string(stage) + ", map " + std::to_string(map) +
+                   " (the log says why)";
+        return nullptr;
+    }
+    Hud* hud = Hud::create();
+    if (!hud) {
+        if (why) *why = "cannot build the heads-up display";
+        return nullptr;
+    }
+    game->setName("gameLayer");
+    game->setHud(hud);
+    game->setExits(&SceneFlow::exits());
+    hud->setGameLayer(game);
+    // Trying a hero other than the one last picked gets every control.
+    if (hero != RefManager::getInstance()->getLastPickHero()) hud->tryHud();
+    return GameScene::createScene(game, hud);
+}
+
+GameScene* RunBuilder::gameOf(eng::Scene* scene) {
+    return scene ? dynamic_cast<GameScene*>(scene->getChildByName("gameLayer")) : nullptr;
+}
+
+}  // namespace game

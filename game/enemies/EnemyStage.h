@@ -1,0 +1,26 @@
+#pragma once
+// What an enemy asks of the run its map segment stands in. The stage
+// implements it; an enemy reaches it as its segment's parent through a
+// checked cast, so an enemy outside a run has none.
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class BaseHero;
+
+class EnemyStage {
+public:
+    virtual ~EnemyStage() = default;
+    // An enemy was killed: the kill streak grows.
+    virtual void updateMultiKills() = 0;
+    // The exp of the latest kill, paid again by the next kill of a streak.
+    virtual void setLastKillExp(int exp) = 0;
+    // The run's hero, or null.
+    virtual BaseHero* getHero() const = 0;
+    // The node the camera follows: its y is the middle of the view.
+    virtual eng::Node* getCameraTarget() const = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// What a hero asks of the run it stands in. The stage implements it; a hero
+// reaches it as its parent through a checked cast, so a hero shown outside a
+// run (tests, menus) simply has none.
+class b2World;
+
+namespace game {
+
+class HeroStage {
+public:
+    virtual ~HeroStage() = default;
+    // The run's physics world.
+    virtual b2World* getWorld() const = 0;
+    // The hero's death animation has ended.
+    virtual void dieGame() = 0;
+    // The hero's health changed (gained: healed rather than hurt).
+    virtual void updateBloodBar(int health, bool gained) = 0;
+    // The eagle call may be offered again.
+    virtual void enableCalling() = 0;
+    // A boss silenced the hero: its skills stop.
+    virtual void silence() = 0;
+    // A revive has finished: the HUD's buttons come back if it is shown.
+    virtual void resumeHudIfVisible() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+// The run's hero: choosing and building it, the HUD feed of its counters,
+// and what the hero calls on the stage.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/render/BitmapText.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroKinds.h"
+#include "game/hud/Hud.h"
+#include "game/stage/GameScene.h"
+#include "game/stage/StandInRunner.h"
+
+namespace game {
+
+void GameScene::selectHero() {
+    heroStartPos = eng::Vec2(eng::Director::getInstance()->getVisibleOrigin().x + 0.01f * visibleSize.width,
+                             0.7f * visibleSize.height);
+    const HeroKind& files = HeroKinds::of(heroId);
+    for (const char* s : files.sounds) preload(s);
+    if (files.make) {
+        hero = files.make(files, visibleSize.height / 5 / files.height);
+        if (hero) {
+            hero->listener();
+            hero->setPosition(heroStartPos);
+            addChild(hero, 5);
+            hero->initCirclePhysic(world.get(), heroStartPos);
+            hero->addStuff();
+            hero->createPool();
+            if (eng::Sprite* red = hero->getBloodScreen()) {
+                red->setPosition(cameraTarget->getPosition());
+                if (!red->getParent()) addChild(red, 6);
+            }
+            return;
+        }
+        eng::logError("cannot build the hero from " + std::string(files.json) + "; a plain runner stands in");
+    }
+    // The other heroes are not built yet: a runner wearing their skeleton stands in.
+    std::string base = files.json;
+    base = base.substr(0, base.size() - 5);  // ".json"
+    runner = StandInRunner::create(visibleSize, base, files.height);
+    runner->setPosition(heroStartPos);
+    addChild(runner, 5);
+    runner->initBody(world.get(), heroStartPos);
+}
+
+eng::Vec2 GameScene::heroPosition() const {
+    if (hero) return hero->getPosition();
+    return runner ? runner->getPosition() : eng::Vec2();
+}
+b2Body* GameScene::heroBody() const {
+    if (hero) return hero->getB2Body();
+    return runner ? runner->getBody() : nullptr;
+}
+
+void GameScene::updateHUD(float) {
+    if (hero) {
+        if (hero->getCurrentRunDis() - hero->getPreRunDis() > 10) {
+            hero->setScore(hero->getScore() + 15);
+            hero->setPreRunDis(hero->getCurrentRunDis());
+        }
+        char text[32];
+        if (shownCoins < hero->getCoinExplored()) {
+            ++shownCoins;
+            std::snprintf(text, sizeof text, "%i", shownCoins);
+            if (hud && hud->getLbMoney()) hud->getLbMoney()->setString(text);
+        }
+        if (shownScore < hero->getScore()) {
+            ++shownScore;
+            std::snprintf(text, sizeof text, "%i", shownScore);
+            if (hud && hud->getLbScore()) hud->getLbScore()->setString(text);
+        }
+    }
+    updateCharacterPoint();
+}
+
+void GameScene::updateCharacterPoint() {
+    float w = getMapWidth();
+    if (progress >= 1 || w <= 0) return;
+    float f = heroPosition().x / w;
+    if (hud) {
+        eng::Sprite* marker = hud->getCharacterPoint();
+        eng::Sprite* bar = hud->getDistanceBar();
+        if (marker && bar) {
+            float barWidth = bar->getContentSize().width * bar->getScaleX();
+            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+        }
+    }
+    progress = f;
+}
+
+// --- entry points for the hero ------------------------------------------------------
+
+void GameScene::updateBloodBar(int health, bool gained) {
+    if (health < 0) return;
+    if (hud) {
+        const auto& hearts = hud->getListBlood();
+        int max = hero ? hero->getMaxHealth() : static_cast<int>(hearts.size());
+        if (!gained) {
+            for (int i = health; i < max && i < static_cast<int>(hearts.size()); ++i)
+                hearts.at(static_cast<size_t>(i))->setVisible(false);
+        } else if (health < static_cast<int>(hearts.size())) {
+            hearts.at(static_cast<size_t>(health))->setVisible(true);
+        }
+    }
+    if (gained && hero && hero->getHealth() == 2 && hero->getBloodScreen())
+        hero->getBloodScreen()->setVisible(false);
+}
+
+void GameScene::enableCalling() {
+    if (!hud || !hud->getBtnCalling() || !hud->getBtnCalling()->isVisible()) return;
+    // Once the boss warning has shown on a boss map, the eagle stays away.
+    if (isBossMap && comingBossX < 0) return;
+    hud->getBtnCalling()->setEnabled(true);
+}
+
+void GameScene::silence() {
+    if (!hero) return;
+    if (hud) hud->silence();
+    if (!hero->getIsDoneDuration1()) hero->stopSkillAction(true, false, false);
+    if (!hero->getIsDoneDuration2()) hero->stopSkillAction(false, true, false);
+    if (!hero->getIsDoneDuration3()) hero->stopSkillAction(false, false, true);
+    updateBloodBar(hero->getHealth(), false);
+}
+
+void GameScene::resumeHudIfVisible() {
+    if (hud) hud->resumeIfVisible();
+}
+
+}  // namespace game
