@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
@@ -81,7 +82,7 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     ServiceKit::initPlugins();
-    GameScene::setAutoplay(opts_.autoplay);
+    RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
     eng::Director::getInstance()->runWithScene(launchScene(opts_));

@@ -216,7 +216,6 @@ void GameScene::update(float dt) {
         }
     }
     // 9. The hero.
-    if (isAutoplay()) autoplayStep();
     if (runner) runner->updateMe(dt);
     if (hero) hero->updateMe(dt);
     // 10. Enemies.

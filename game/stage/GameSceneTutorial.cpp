@@ -30,8 +30,6 @@ void GameScene::beginTutorial() {
         return;
     }
     layer->setVisible(false);
-    // A self-playing run takes each lesson as read.
-    if (isAutoplay()) layer->setOnWaiting([this] { dismissTutorialStep(); });
     tutorialLayer = layer;
     tutorialRef.reset(layer);
     if (getParent()) getParent()->addChild(layer);
