@@ -21,7 +21,9 @@ namespace game {
 
 namespace {
 
-bool isTrap(int tag) { return tag == 122 || tag == 123 || tag == 124; }
+bool isTrap(int tag) {
+    return tag == 122 || tag == 123 || tag == 124;
+}
 // Ticks between two presses of the attack key.
 constexpr int kAttackEvery = 12;
 
@@ -73,8 +75,8 @@ JumpPlanner AutoPlayer::planner(float heroX) const {
         if (f->GetShape()->GetType() != b2Shape::e_edge) continue;
         const auto* e = static_cast<const b2EdgeShape*>(f->GetShape());
         const b2Vec2 a = b->GetWorldPoint(e->m_vertex1), c = b->GetWorldPoint(e->m_vertex2);
-        JumpPlanner::Strip s{PhysicsHelper::toPoints(std::min(a.x, c.x)), PhysicsHelper::toPoints(std::max(a.x, c.x)),
-                             PhysicsHelper::toPoints(a.y)};
+        JumpPlanner::Strip s{PhysicsHelper::toPoints(std::min(a.x, c.x)),
+                             PhysicsHelper::toPoints(std::max(a.x, c.x)), PhysicsHelper::toPoints(a.y)};
         if (s.x1 < from || s.x0 > to) continue;
         strips.push_back(s);
     }
@@ -83,12 +85,13 @@ JumpPlanner AutoPlayer::planner(float heroX) const {
         MyLayer* seg = game->getSegment(i);
         if (!seg) continue;
         for (BaseEnemy* e : seg->getEnemies()) {
-            if (!isTrap(e->getTag()) || !e->isVisible() || !e->getB2Body()) continue;
+            if (!e->isVisible() || e->getIsDie() || !e->getB2Body()) continue;
             const eng::Rect r = e->getBoundingBox();
             const float x = r.origin.x + seg->getPositionX(), y = r.origin.y + seg->getPositionY();
             if (x + r.size.width < heroX || x > to) continue;
             // The body is narrower than the picture: the middle two thirds hurt.
-            hazards.push_back({x + r.size.width / 6, x + r.size.width * 5 / 6, y, y + r.size.height * 0.8f});
+            hazards.push_back({x + r.size.width / 6, x + r.size.width * 5 / 6, y, y + r.size.height * 0.8f,
+                               !isTrap(e->getTag())});
         }
     }
     JumpPlanner::Physics p;
@@ -205,19 +208,21 @@ void AutoPlayer::update(float) {
     if (hero && (hero->getIsDriverEagle() || hero->getHealth() < 1)) return;
 
     const eng::Size vs = game->getVisibleSize();
-    // Swords and skills first: enemies block the way.
+    const JumpPlanner::Hero state = heroState();
+    const JumpPlanner plan = planner(state.x);
+    // A swing cannot be cut short by a jump: none just before the ground ends.
+    const bool jumpSoon = !plan.survives(state, {}, kSwingTicks);
     if (attackCooldown > 0) --attackCooldown;
     const float enemy = nearestEnemyAhead(vs.width * kSkillReach);
     if (enemy >= 0) useSkill();
-    if (hero && attackCooldown == 0 &&
+    if (hero && attackCooldown == 0 && !jumpSoon &&
         ((enemy >= 0 && enemy < vs.width * kAttackReach) || projectileAhead(vs.width * kAttackReach))) {
         press(eng::KeyCode::X);
         ++attacks;
         attackCooldown = kAttackEvery;
     }
 
-    const JumpPlanner::Hero state = heroState();
-    switch (planner(state.x).decide(state)) {
+    switch (plan.decide(state)) {
         case JumpPlanner::Move::Jump:
             press(eng::KeyCode::SPACE);
             ++jumps;
@@ -228,7 +233,7 @@ void AutoPlayer::update(float) {
             if (eagleReady()) {
                 press(eng::KeyCode::E);
                 ++eagleCalls;
-            } else if (state.jumpsLeft > 0 && (!state.onGround || !planner(state.x).survives(state, {}, 2))) {
+            } else if (state.jumpsLeft > 0 && (!state.onGround || !plan.survives(state, {}, 2))) {
                 // Nothing left but the best try: jump at the edge.
                 press(eng::KeyCode::SPACE);
                 ++jumps;

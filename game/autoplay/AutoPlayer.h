@@ -34,9 +34,11 @@ public:
     int getEagleCalls() const { return eagleCalls; }
 
     // Attack when an enemy or a projectile is this share of the screen ahead.
-    static constexpr float kAttackReach = 0.3f;
+    static constexpr float kAttackReach = 0.24f;
     // Fire a skill when an enemy is this share of the screen ahead.
     static constexpr float kSkillReach = 0.55f;
+    // A sword swing lasts about this long, and the hero cannot jump during it.
+    static constexpr int kSwingTicks = 40;
 
 private:
     AutoPlayer() = default;

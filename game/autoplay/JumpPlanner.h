@@ -18,16 +18,19 @@ public:
     struct Strip {
         float x0, x1, y;
     };
-    // Something on the way that hurts on touch (a trap): a box.
+    // Something on the way that hurts on touch: a box. A trap hurts always;
+    // an enemy only a hero in the air must avoid (on the ground the sword
+    // clears it first).
     struct Hazard {
         float x0, x1, y0, y1;
+        bool airOnly = false;
     };
     struct Physics {
-        float gravity = -1333;    // points/s² (negative: down)
-        float jumpSpeed = 560;    // points/s, set at each jump
-        float runSpeed = 309;     // points/s
-        float radius = 12;        // the hero's circle
-        float dt = 1.0f / 60;     // one tick
+        float gravity = -1333;  // points/s² (negative: down)
+        float jumpSpeed = 560;  // points/s, set at each jump
+        float runSpeed = 309;   // points/s
+        float radius = 12;      // the hero's circle
+        float dt = 1.0f / 60;   // one tick
     };
     struct Hero {
         float x = 0, y = 0;  // feet
@@ -52,11 +55,17 @@ public:
 
     // Looks this many ticks ahead (about one and a half full double jumps).
     static constexpr int kHorizon = 150;
+    // Jumps this many ticks before the latest press that would still do.
+    static constexpr int kSpareTicks = 3;
+    // The latest first press a plan tries.
+    static constexpr int kLatestPress = 45;
 
 private:
     // The strip under the feet at x, for a hero standing at height y.
     const Strip* standingOn(float x, float y) const;
-    bool touchesHazard(float x, float y) const;
+    bool touchesHazard(float x, float y, bool inAir) const;
+    // Ticks a hero running on at his height keeps ground under him.
+    int groundTicks(const Hero& hero) const;
     // Any plan whose first press is at or after `from`, within `latest`.
     bool anyPlan(const Hero& hero, int from, int latest) const;
 
