@@ -1,6 +1,7 @@
 #include "game/heroes/HeroKinds.h"
 
 #include "game/heroes/DuongQua.h"
+#include "game/heroes/QuachTinh.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ const HeroKind kHeroes[HeroKinds::kCount] = {
      false, 0, 1, {true, false, true}, -1, 420, 420, nullptr},
     {"QuachTinh", "Animation/QuachTinh/QuachTinh.json", "Animation/QuachTinh/QuachTinh.atlas", 300,
      {"sound/qtdie.mp3", "sound/qthit.mp3", "sound/qtskill1.mp3", "sound/qtskill2.mp3", "sound/qtskill3.mp3"},
-     true, 1.0f / 18, 1, {true, false, true}, -1, 420, 420, nullptr},
+     true, 1.0f / 18, 1, {true, false, true}, -1, 420, 420, make<QuachTinh>},
 };
 // clang-format on
 

@@ -4,6 +4,10 @@
 // run (tests, menus) simply has none.
 class b2World;
 
+namespace eng {
+class Node;
+}
+
 namespace game {
 
 class HeroStage {
@@ -21,6 +25,8 @@ public:
     virtual void silence() = 0;
     // A revive has finished: the HUD's buttons come back if it is shown.
     virtual void resumeHudIfVisible() = 0;
+    // The node the camera follows: its position is the middle of the view.
+    virtual eng::Node* getCameraTarget() const = 0;
 };
 
 }  // namespace game
