@@ -1,8 +1,6 @@
 // The self-playing player on small hand-made maps: it gets across what a
 // careful player gets across, and everything it does arrives as the game's
 // own key presses.
-#include "game/autoplay/AutoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "engine/input/InputRouter.h"
 #include "game/app/RunBuilder.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/stage/GameScene.h"
@@ -56,7 +55,9 @@ struct AutoPlayerTest : ::testing::Test {
     }
 };
 
-bool won(const std::string& line) { return line.find("outcome=won") != std::string::npos; }
+bool won(const std::string& line) {
+    return line.find("outcome=won") != std::string::npos;
+}
 
 TEST_F(AutoPlayerTest, ClearsAPitAtTheEdgeOfItsReach) {
     // Ground to 800 px, a gap of 150 px (at 10 rows of 16 px, a pixel is

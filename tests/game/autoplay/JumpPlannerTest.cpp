@@ -1,11 +1,11 @@
 // The jump planner on hand-made ground: when it jumps, how far it carries,
 // what it cannot clear, and what it keeps away from.
-#include "game/autoplay/JumpPlanner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/autoplay/JumpPlanner.h"
 
 using game::JumpPlanner;
 
@@ -75,7 +75,8 @@ TEST_P(JumpPlannerGap, DoubleJumpsWhatTheRealReachAllowsAndNoMore) {
     // The widest plan from the edge: jump there, jump again at the top.
     JumpPlanner::Hero h = standingAt(1000);
     bool any = false;
-    for (int second = 6; second < 80 && !any; ++second) any = planner.survives(h, {0, second}, JumpPlanner::kHorizon);
+    for (int second = 6; second < 80 && !any; ++second)
+        any = planner.survives(h, {0, second}, JumpPlanner::kHorizon);
     EXPECT_EQ(any, c.clears);
     EXPECT_EQ(planner.decide(standingAt(1000)) != JumpPlanner::Move::CannotClear, c.clears);
 }
