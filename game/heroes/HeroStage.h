@@ -21,6 +21,9 @@ public:
     virtual void silence() = 0;
     // A revive has finished: the HUD's buttons come back if it is shown.
     virtual void resumeHudIfVisible() = 0;
+    // The HUD's attack button takes presses (and shows its picture) or not;
+    // CoLong's whirling shield turns it off while it spins.
+    virtual void enableAttack(bool enabled) = 0;
 };
 
 }  // namespace game

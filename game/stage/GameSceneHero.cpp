@@ -169,4 +169,11 @@ void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
 }
 
+void GameScene::enableAttack(bool enabled) {
+    MyButton* attack = hud ? hud->getBtnAttack() : nullptr;
+    if (!attack) return;
+    attack->setCanTouch(enabled);
+    if (attack->getMain()) attack->getMain()->setVisible(enabled);
+}
+
 }  // namespace game
