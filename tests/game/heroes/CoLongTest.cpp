@@ -292,6 +292,25 @@ TEST_F(CoLongTest, WhenSkillThreeEndsInTheAirSheFallsOnInLanding) {
     ASSERT_TRUE(h.stepUntil([&] { return current() == "run"; }, 120));
 }
 
+TEST_F(CoLongTest, DeathEndsEverySkillAndGivesTheAttackButtonBack) {
+    startCoLong({});
+    runOnGround();
+    ASSERT_TRUE(press(skillButton(3)));
+    h.step(5);
+    for (auto set : {&BaseHero::setIsDoneDuration1, &BaseHero::setIsDoneDuration2}) (colong->*set)(false);
+    colong->doCounterSkill1();
+    colong->doCounterSkill2();
+    h.step(5);
+    colong->setHealth(0);
+    h.step();
+    EXPECT_TRUE(colong->getIsDoneDuration1() && colong->getIsDoneDuration2() && colong->getIsDoneDuration3());
+    for (const char* k : {"KeySkill1", "KeySkill2", "KeySkill3"}) EXPECT_FALSE(colong->isScheduled(k)) << k;
+    EXPECT_EQ(current(), "die");
+    EXPECT_TRUE(hud->getBtnAttack()->getCanTouch());
+    EXPECT_EQ(mask(colong->getB2Body()), 4870);
+    EXPECT_EQ(category(colong->getRadarSmall()->getB2Body()), CAT_SWORD);
+}
+
 // A strike kills the front target; its end of contact must not cost the
 // enemy behind it its place, and no list keeps an enemy that is gone.
 TEST_F(CoLongTest, TargetListsHoldOnlyLiveEnemiesStillInside) {
