@@ -65,7 +65,7 @@ void AutoPlayer::tap(const eng::Vec2& at) {
     in->touchEnded(9, at);
 }
 
-JumpPlanner AutoPlayer::planner(float heroX) const {
+JumpPlanner AutoPlayer::planner(float heroX, bool groundOnly) const {
     const eng::Size vs = game->getVisibleSize();
     const float from = heroX - vs.width, to = heroX + 1.5f * vs.width;
     std::vector<JumpPlanner::Strip> strips;
@@ -82,7 +82,7 @@ JumpPlanner AutoPlayer::planner(float heroX) const {
     }
     std::vector<JumpPlanner::Hazard> hazards;
     for (int i = 0; i < 2; ++i) {
-        MyLayer* seg = game->getSegment(i);
+        MyLayer* seg = groundOnly ? nullptr : game->getSegment(i);
         if (!seg) continue;
         for (BaseEnemy* e : seg->getEnemies()) {
             if (!e->isVisible() || e->getIsDie() || !e->getB2Body()) continue;
@@ -222,7 +222,15 @@ void AutoPlayer::update(float) {
         attackCooldown = kAttackEvery;
     }
 
-    switch (plan.decide(state)) {
+    JumpPlanner::Move move = plan.decide(state);
+    if (move == JumpPlanner::Move::CannotClear) {
+        // Blocked by a trap or an enemy rather than a pit: a hit is better
+        // than a fall, and the eagle is kept for the pits.
+        const JumpPlanner ground = planner(state.x, true);
+        const JumpPlanner::Move overPits = ground.decide(state);
+        if (overPits != JumpPlanner::Move::CannotClear) move = overPits;
+    }
+    switch (move) {
         case JumpPlanner::Move::Jump:
             press(eng::KeyCode::SPACE);
             ++jumps;

@@ -44,8 +44,9 @@ private:
     AutoPlayer() = default;
     bool init(GameScene* g);
 
-    // The plan's view of the ground and traps within a screen and a half.
-    JumpPlanner planner(float heroX) const;
+    // The plan's view of the ground and, unless `groundOnly`, the traps and
+    // enemies within a screen and a half.
+    JumpPlanner planner(float heroX, bool groundOnly = false) const;
     JumpPlanner::Hero heroState() const;
     // The nearest enemy (not a trap) and projectile ahead, as distances in
     // points; a negative value when there is none in reach.
