@@ -164,6 +164,20 @@ bool AutoPlayer::projectileAhead(float reach) const {
     return false;
 }
 
+bool AutoPlayer::coinWorthAJump(const JumpPlanner& plan, const JumpPlanner::Hero& state) const {
+    if (!state.onGround || state.jumpsLeft < 2) return false;
+    const eng::Size vs = game->getVisibleSize();
+    const float reach = vs.width * kCoinReach, within = vs.height * 0.06f;
+    for (eng::Node* c : game->getChildren()) {
+        if (c->getTag() != NodeTag::COIN || !c->isVisible()) continue;
+        const float dx = c->getPositionX() - state.x, dy = c->getPositionY() - state.y;
+        // Only coins up in the air: those on the way are taken running.
+        if (dx <= 0 || dx > reach || dy < vs.height * 0.12f) continue;
+        if (plan.reaches(state, {0}, c->getPositionX(), c->getPositionY(), within)) return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::eagleReady() const {
     Hud* hud = game->getHud();
     eng::MenuItemImage* call = hud ? hud->getBtnCalling() : nullptr;
@@ -214,6 +228,7 @@ void AutoPlayer::update(float) {
     const bool jumpSoon = !plan.survives(state, {}, kSwingTicks);
     if (attackCooldown > 0) --attackCooldown;
     const float enemy = nearestEnemyAhead(vs.width * kSkillReach);
+    const bool enemyNear = enemy >= 0;
     if (enemy >= 0) useSkill();
     if (hero && attackCooldown == 0 && !jumpSoon &&
         ((enemy >= 0 && enemy < vs.width * kAttackReach) || projectileAhead(vs.width * kAttackReach))) {
@@ -249,6 +264,12 @@ void AutoPlayer::update(float) {
             }
             break;
         case JumpPlanner::Move::Wait:
+            // With nothing else to do, coins up in the air are worth a safe jump.
+            if (!enemyNear && coinWorthAJump(plan, state)) {
+                press(eng::KeyCode::SPACE);
+                ++jumps;
+                ++jumpsUsed;
+            }
             break;
     }
 }

@@ -39,6 +39,8 @@ public:
     static constexpr float kSkillReach = 0.55f;
     // A sword swing lasts about this long, and the hero cannot jump during it.
     static constexpr int kSwingTicks = 40;
+    // Coins are jumped for within this share of the screen ahead.
+    static constexpr float kCoinReach = 0.35f;
 
 private:
     AutoPlayer() = default;
@@ -56,6 +58,8 @@ private:
     void press(eng::KeyCode key);
     void tap(const eng::Vec2& at);
     bool eagleReady() const;
+    // A coin up in the air ahead that a jump from here takes safely.
+    bool coinWorthAJump(const JumpPlanner& plan, const JumpPlanner::Hero& state) const;
     void useSkill();
 
     GameScene* game = nullptr;
