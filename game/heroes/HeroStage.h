@@ -21,6 +21,9 @@ public:
     virtual void silence() = 0;
     // A revive has finished: the HUD's buttons come back if it is shown.
     virtual void resumeHudIfVisible() = 0;
+    // Skill button 1, 2 or 3 takes touches and shows its picture, or neither
+    // (HoangDung's free shield after a revive holds skill 1 back).
+    virtual void setSkillButtonTouchable(int skill, bool touchable) = 0;
 };
 
 }  // namespace game

@@ -175,6 +175,8 @@ public:
     void silence() override;
     // A revive has finished: the HUD's buttons come back if it is shown.
     void resumeHudIfVisible() override;
+    // A skill button takes touches and shows its picture, or neither.
+    void setSkillButtonTouchable(int skill, bool touchable) override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---

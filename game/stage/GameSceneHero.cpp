@@ -169,4 +169,11 @@ void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
 }
 
+void GameScene::setSkillButtonTouchable(int skill, bool touchable) {
+    MyButton* b = hud ? hud->skillButton(skill) : nullptr;
+    if (!b) return;
+    b->setCanTouch(touchable);
+    if (b->getMain()) b->getMain()->setVisible(touchable);
+}
+
 }  // namespace game
