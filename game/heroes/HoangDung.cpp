@@ -511,7 +511,7 @@ void HoangDung::updateMe(float dt) {
     if (shieldRadar) {
         if (b2Body* rb = shieldRadar->getB2Body()) {
             rb->SetTransform(body->GetPosition(), 0);
-            // Carried like the sword: it must not gather a fall of its own.
+            // It moves with her through the next step, as the sword does.
             rb->SetLinearVelocity(body->GetLinearVelocity());
         }
     }

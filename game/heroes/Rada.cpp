@@ -5,10 +5,10 @@
 
 namespace game {
 
-Rada* Rada::create(const std::string& fileName) {
+Rada* Rada::create(const std::string& file) {
     auto* r = new Rada();
-    if (!r->init() || !r->setTexture(fileName)) {
-        eng::logError("radar: picture " + fileName + " cannot be loaded");
+    if (!r->init() || !r->setTexture(file)) {
+        eng::logError("radar: picture " + file + " cannot be loaded");
         delete r;
         return nullptr;
     }
@@ -19,7 +19,13 @@ Rada* Rada::create(const std::string& fileName) {
 
 void Rada::initCirclePhysic(b2World* world, const eng::Vec2& position) {
     B2Sprite::initCirclePhysic(world, position);
-    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(true);
+    if (!body) return;
+    body->GetFixtureList()->SetSensor(true);
+    // The owner puts it back on itself every frame: gravity would only pile
+    // up speed, and a radar that fell asleep would stop seeing anything
+    // (moving a body by hand does not wake it).
+    body->SetGravityScale(0);
+    body->SetSleepingAllowed(false);
 }
 
 }  // namespace game
