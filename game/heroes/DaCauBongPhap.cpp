@@ -38,14 +38,16 @@ void DaCauBongPhap::initCirclePhysic(b2World* world, const eng::Vec2& position) 
     dropBody();
     b2CircleShape circle;
     circle.m_radius = std::max(PhysicsHelper::toMetres(radius), b2_linearSlop);
-    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, circle, 0.5f, 0.0f, 1.0f);
-    body->SetGravityScale(0);
-    b2Fixture* f = body->GetFixtureList();
-    f->SetSensor(true);
-    b2Filter filter = f->GetFilterData();
-    filter.categoryBits = CAT_SKILL;
-    filter.maskBits = CollisionMask::SWORD;
-    f->SetFilterData(filter);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &circle,
+                                    .type = b2_dynamicBody,
+                                    .friction = 0.5f,
+                                    .density = 1.0f,
+                                    .sensor = true,
+                                    .category = CAT_SKILL,
+                                    .mask = CollisionMask::SWORD,
+                                    .gravityScale = 0});
 }
 
 void DaCauBongPhap::updateMe(BaseHero*) {
