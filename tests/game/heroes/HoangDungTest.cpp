@@ -549,6 +549,9 @@ TEST_F(HoangDungOnStageTest, ARevivedHeroGetsAFreeShieldThenHerSkillOneAndTheEag
     ASSERT_NE(hud->getBtnSkill_1(), nullptr);
     ManThienHoaVu* dart = hero->getDartPool(3);
     DaCauBongPhap* ball = hero->getBallPool(2);
+    Rada* oldRadar = hero->getShieldRadar();
+    ASSERT_NE(oldRadar, nullptr);
+    oldRadar->retain();
     hero->setHealth(0);
     ASSERT_TRUE(h.stepUntil([&] { return dynamic_cast<DialogRevive*>(game->getPauseDialog()); }, 300));
     game->reviveHero();
@@ -559,8 +562,13 @@ TEST_F(HoangDungOnStageTest, ARevivedHeroGetsAFreeShieldThenHerSkillOneAndTheEag
     EXPECT_TRUE(hero->getShieldFromRevive());
     EXPECT_FALSE(s1->getCanTouch());
     EXPECT_FALSE(s1->getMain()->isVisible());
+    // A new radar with the new body; the old one let go, without its body.
     ASSERT_NE(hero->getShieldRadar(), nullptr);
     ASSERT_NE(hero->getShieldRadar()->getB2Body(), nullptr);
+    EXPECT_NE(hero->getShieldRadar(), oldRadar);
+    EXPECT_EQ(oldRadar->getReferenceCount(), 1u);
+    EXPECT_EQ(oldRadar->getB2Body(), nullptr);
+    oldRadar->release();
     // Landing and running raise the free shield.
     ASSERT_TRUE(h.stepUntil([&] { return hero->isScheduled("KeySkill1"); }, 200));
     EXPECT_TRUE(hero->getShieldAfterReviveDone());
