@@ -65,7 +65,7 @@ void AutoPlayer::tap(const eng::Vec2& at) {
     in->touchEnded(9, at);
 }
 
-JumpPlanner AutoPlayer::planner(float heroX, bool groundOnly) const {
+JumpPlanner AutoPlayer::planner(float heroX, Care care) const {
     const eng::Size vs = game->getVisibleSize();
     const float from = heroX - vs.width, to = heroX + 1.5f * vs.width;
     std::vector<JumpPlanner::Strip> strips;
@@ -82,10 +82,11 @@ JumpPlanner AutoPlayer::planner(float heroX, bool groundOnly) const {
     }
     std::vector<JumpPlanner::Hazard> hazards;
     for (int i = 0; i < 2; ++i) {
-        MyLayer* seg = groundOnly ? nullptr : game->getSegment(i);
+        MyLayer* seg = care == Care::Nothing ? nullptr : game->getSegment(i);
         if (!seg) continue;
         for (BaseEnemy* e : seg->getEnemies()) {
             if (!e->isVisible() || e->getIsDie() || !e->getB2Body()) continue;
+            if (care == Care::Traps && !isTrap(e->getTag())) continue;
             const eng::Rect r = e->getBoundingBox();
             const float x = r.origin.x + seg->getPositionX(), y = r.origin.y + seg->getPositionY();
             if (x + r.size.width < heroX || x > to) continue;
@@ -238,12 +239,13 @@ void AutoPlayer::update(float) {
     }
 
     JumpPlanner::Move move = plan.decide(state);
-    if (move == JumpPlanner::Move::CannotClear) {
-        // Blocked by a trap or an enemy rather than a pit: a hit is better
-        // than a fall, and the eagle is kept for the pits.
-        const JumpPlanner ground = planner(state.x, true);
-        const JumpPlanner::Move overPits = ground.decide(state);
-        if (overPits != JumpPlanner::Move::CannotClear) move = overPits;
+    // Blocked by an enemy or a trap rather than a pit: a hit is better than
+    // a fall, and the eagle is kept for the pits. An enemy in the way is
+    // risked before a trap.
+    for (Care lesser : {Care::Traps, Care::Nothing}) {
+        if (move != JumpPlanner::Move::CannotClear) break;
+        const JumpPlanner::Move m = planner(state.x, lesser).decide(state);
+        if (m != JumpPlanner::Move::CannotClear) move = m;
     }
     switch (move) {
         case JumpPlanner::Move::Jump:

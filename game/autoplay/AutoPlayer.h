@@ -46,9 +46,11 @@ private:
     AutoPlayer() = default;
     bool init(GameScene* g);
 
-    // The plan's view of the ground and, unless `groundOnly`, the traps and
-    // enemies within a screen and a half.
-    JumpPlanner planner(float heroX, bool groundOnly = false) const;
+    // What a plan keeps away from, most careful first.
+    enum class Care { TrapsAndEnemies, Traps, Nothing };
+    // The plan's view of the ground and what it must keep away from within
+    // a screen and a half.
+    JumpPlanner planner(float heroX, Care care = Care::TrapsAndEnemies) const;
     JumpPlanner::Hero heroState() const;
     // The nearest enemy (not a trap) and projectile ahead, as distances in
     // points; a negative value when there is none in reach.
