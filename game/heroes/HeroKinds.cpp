@@ -1,5 +1,6 @@
 #include "game/heroes/HeroKinds.h"
 
+#include "game/heroes/CoLong.h"
 #include "game/heroes/DuongQua.h"
 #include "game/heroes/QuachTinh.h"
 
@@ -19,7 +20,7 @@ const HeroKind kHeroes[HeroKinds::kCount] = {
      true, 0, 1.3f, {false, false, true}, 3, 420, 420, make<DuongQua>},
     {"CoLong", "Animation/CoLong/CoLong.json", "Animation/CoLong/CoLong.atlas", 340,
      {"sound/cldie.mp3", "sound/clhit.mp3", "sound/clskill1.mp3", "sound/clskill2.mp3", "sound/clskill3.mp3"},
-     false, 0, 1, {true, false, true}, 4, 546, 483, nullptr},
+     false, 0, 1, {true, false, true}, 4, 546, 483, make<CoLong>},
     {"HoangDung", "Animation/HoangDung/HoangDung.json", "Animation/HoangDung/HoangDung.atlas", 340,
      {"sound/hddie.mp3", "sound/hdhit.mp3", "sound/hdskill1.mp3", "sound/hdskill2.mp3", "sound/hdskill3.mp3"},
      false, 0, 1, {true, true, false}, 5, 420, 420, nullptr},

@@ -27,6 +27,9 @@ public:
     virtual void resumeHudIfVisible() = 0;
     // The node the camera follows: its position is the middle of the view.
     virtual eng::Node* getCameraTarget() const = 0;
+    // The HUD's attack button takes presses (and shows its picture) or not;
+    // CoLong's whirling shield turns it off while it spins.
+    virtual void enableAttack(bool enabled) = 0;
 };
 
 }  // namespace game

@@ -174,6 +174,8 @@ public:
     void silence() override;
     // A revive has finished: the HUD's buttons come back if it is shown.
     void resumeHudIfVisible() override;
+    // The attack button takes presses and shows its picture, or neither.
+    void enableAttack(bool enabled) override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---

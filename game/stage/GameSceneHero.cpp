@@ -12,6 +12,7 @@
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/StandInRunner.h"
 
@@ -129,6 +130,13 @@ void GameScene::silence() {
 
 void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
+}
+
+void GameScene::enableAttack(bool enabled) {
+    MyButton* attack = hud ? hud->getBtnAttack() : nullptr;
+    if (!attack) return;
+    attack->setCanTouch(enabled);
+    if (attack->getMain()) attack->getMain()->setVisible(enabled);
 }
 
 }  // namespace game
