@@ -1,10 +1,13 @@
 // Peakrider: the program.
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+#include "game/services/NetworkDate.h"
 
 int main(int argc, char** argv) {
     std::string err;
@@ -16,6 +19,13 @@ int main(int argc, char** argv) {
     if (opts->help) {
         std::fputs(game::usageText(), stdout);
         return 0;
+    }
+    game::NetworkDate::setUrl(
+        game::NetworkDate::resolveUrl(opts->dateUrl, std::getenv(game::NetworkDate::kUrlVariable)));
+    if (opts->printDate) {
+        int status = game::AppDelegate::printDate(stdout);
+        eng::Http::instance().shutdown();
+        return status;
     }
     auto& files = eng::Files::instance();
     files.initFromEnvironment(argv[0]);

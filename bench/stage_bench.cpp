@@ -71,7 +71,7 @@ void BM_StageBuild(benchmark::State& state) {
 
 void BM_StageTick(benchmark::State& state) {
     Run run;
-    GameScene::setAutoplay(true);
+    RunBuilder::setAutoplay(true);
     if (!run.build(1, 2)) {
         state.SkipWithError("the map did not build");
         return;
@@ -79,7 +79,7 @@ void BM_StageTick(benchmark::State& state) {
     eng::Director* d = eng::Director::getInstance();
     for (int i = 0; i < 120; ++i) d->tick();  // running by now
     for (auto _ : state) d->tick();
-    GameScene::setAutoplay(false);
+    RunBuilder::setAutoplay(false);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // get() returns a Request handle: the requester keeps it as a member, and
 // when the requester goes away the handle's destructor cancels the request,
 // so a late answer is dropped instead of reaching a dead object.
+//
+// https:// is always spoken with the certificate and the host name checked;
+// nothing turns that off. Plain http:// goes only to this machine (a local
+// test server); any other plain address is refused before anything is sent.
+// Redirects are not followed.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,14 +74,50 @@ public:
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
-    // Queues a GET of an http:// or https:// address. The callback runs on
-    // the main thread exactly once, unless the Request is cancelled first.
+    // Largest body kept unless a request asks for less; a longer answer
+    // fails rather than filling memory.
+    static constexpr size_t kMaxBodyBytes = 4u << 20;
+    // Largest header block kept, whatever the request.
+    static constexpr size_t kMaxHeaderBytes = 64u << 10;
+
+    struct Options {
+        // Zero: the service's timeout; otherwise the shorter of the two.
+        std::chrono::milliseconds timeout{0};
+        // Clamped to kMaxBodyBytes.
+        size_t maxBodyBytes = kMaxBodyBytes;
+    };
+
+    // Queues a GET. The callback runs on the main thread exactly once, unless
+    // the Request is cancelled first; a refused address is answered as a
+    // failure whose error says why.
     [[nodiscard]] Request get(const std::string& url, const std::string& tag, Callback callback);
+    [[nodiscard]] Request get(const std::string& url, const std::string& tag, Callback callback,
+                              const Options& options);
 
     // Whole-request timeout; 10 s unless changed (tests shorten it).
     void setTimeout(std::chrono::milliseconds t) { timeoutMs_ = t.count(); }
-    // Largest body kept; a longer answer fails rather than filling memory.
-    static constexpr size_t kMaxBodyBytes = 4u << 20;
+
+    // Why `url` would be refused, "" when it would be fetched: it must be an
+    // https:// address, or an http:// one whose host is a loopback address
+    // (127.0.0.0/8, ::1) or "localhost".
+    static std::string refusalFor(const std::string& url);
+
+    // What one transfer is set up with; perform() applies exactly this, so a
+    // test can see that no combination of options weakens it.
+    struct TransferSettings {
+        long verifyPeer = 1;
+        long verifyHost = 2;
+        long followRedirects = 0;
+        const char* protocols = "http,https";
+        const char* redirectProtocols = "https";
+        long long timeoutMs = 0;
+        size_t maxBodyBytes = 0;
+        size_t maxHeaderBytes = kMaxHeaderBytes;
+        // Loopback addresses never go through a proxy from the environment.
+        bool bypassProxy = false;
+    };
+    static TransferSettings transferSettings(const std::string& url, const Options& options,
+                                             long long serviceTimeoutMs);
 
     // Aborts the transfer in progress, drops queued ones (their callbacks
     // never run) and joins the worker. A later get() starts a new worker.
@@ -85,6 +126,7 @@ public:
 private:
     struct Job;
     struct Sink;
+    static void deliver(std::shared_ptr<Request::State> state, HttpResponse r);
     static size_t collect(char* data, size_t size, size_t n, void* user);
     static int progress(void* user, int64_t, int64_t, int64_t, int64_t);
     void workerLoop();

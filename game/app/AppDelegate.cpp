@@ -1,16 +1,21 @@
 #include "game/app/AppDelegate.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/services/GAHelper.h"
+#include "game/services/NetworkDate.h"
 #include "game/services/ServiceKit.h"
 #include "game/stage/GameScene.h"
 
@@ -77,11 +82,32 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     ServiceKit::initPlugins();
-    GameScene::setAutoplay(opts_.autoplay);
+    RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
     eng::Director::getInstance()->runWithScene(launchScene(opts_));
     return true;
+}
+
+int AppDelegate::printDate(std::FILE* out) {
+    NetworkDate date;
+    bool ready = false;
+    date.request([&](const NetworkDate&) { ready = true; });
+    // The request's own timeout ends it; this bound only guards the loop.
+    const auto deadline = std::chrono::steady_clock::now() + NetworkDate::kTimeout + std::chrono::seconds(2);
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+        eng::MainThreadQueue::instance().drain();
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ready) {
+        date.cancel();
+        eng::HttpResponse none;
+        none.error = "no answer in time";
+        date.onHttpRequestCompleted(none);
+    }
+    std::fprintf(out, "date: %s source=%s\n", date.dateText().c_str(), DateSource::sourceName(date.source()));
+    std::fflush(out);
+    return 0;
 }
 
 void AppDelegate::enterBackground() {

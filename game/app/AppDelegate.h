@@ -2,6 +2,7 @@
 // The game's application delegate: screen set-up, shared sheets, the first
 // scene, and what happens when the system sends the game away and back.
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/app/App.h"
 #include "game/app/CommandLine.h"
@@ -43,6 +44,11 @@ public:
     static eng::Scene* firstScene(const Options& opts);
     // firstScene, or a screen saying what is wrong when the catalogue is broken.
     static eng::Scene* launchScene(const Options& opts);
+    // --print-date: asks NetworkDate::url() once (waiting at most for the
+    // request's timeout), writes "date: YYYY-MM-DD source=network|device"
+    // and a newline to `out`, and returns the exit status (0: a failed
+    // request is not an error, the device date stands in).
+    static int printDate(std::FILE* out);
     static void enterBackground();
     static void enterForeground();
 

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/platform/Http.h"
+#include "game/services/NetworkDate.h"
+
 namespace game {
 
 namespace {
@@ -18,19 +21,28 @@ bool toInt(const std::string& s, int& out, int lo, int hi) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: peakrider [options]\n"
-           "  --headless            no window and no sound device (tests, benchmarks)\n"
-           "  --frames N            run N ticks (1/60 s each), then quit\n"
-           "  --screenshot FILE     save the screen as PNG after the last tick\n"
-           "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
-           "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
-           "  --autoplay            let the game play itself\n"
-           "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
-           "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
-           "  --seed N              seed of the random generators\n"
-           "  --window WxH          window size in pixels (default 1280x720)\n"
-           "  --fullscreen          start in full screen (F11 toggles)\n"
-           "  --help                this text\n";
+    static const std::string text =
+        std::string(
+            "usage: peakrider [options]\n"
+            "  --headless            no window and no sound device (tests, benchmarks)\n"
+            "  --frames N            run N ticks (1/60 s each), then quit\n"
+            "  --screenshot FILE     save the screen as PNG after the last tick\n"
+            "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
+            "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
+            "  --autoplay            let the game play itself\n"
+            "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
+            "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
+            "  --seed N              seed of the random generators\n"
+            "  --window WxH          window size in pixels (default 1280x720)\n"
+            "  --fullscreen          start in full screen (F11 toggles)\n"
+            "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
+            "                        ") +
+        NetworkDate::kDefaultUrl +
+        "); https, or http only to this machine\n"
+        "  --print-date          ask for the date once, print 'date: YYYY-MM-DD source=network|device'\n"
+        "                        and quit (no window; use with --headless)\n"
+        "  --help                this text\n";
+    return text.c_str();
 }
 
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -55,7 +67,13 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
-        else if (a == "--frames") {
+        else if (a == "--print-date")
+            o.printDate = true;
+        else if (a == "--date-url") {
+            if (!value(o.dateUrl) || o.dateUrl.empty()) return fail("--date-url needs a web address");
+            std::string why = eng::Http::refusalFor(o.dateUrl);
+            if (!why.empty()) return fail("--date-url: " + why);
+        } else if (a == "--frames") {
             if (!value(v) || !toInt(v, o.frames, 0, 100000000))
                 return fail("--frames needs a whole number >= 0");
         } else if (a == "--stage") {

@@ -18,6 +18,10 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool help = false;
+    // Where the date is asked for; empty: PEAKRIDER_DATE_URL, then the default.
+    std::string dateUrl;
+    // Ask for the date once, print it and quit (no window).
+    bool printDate = false;
 };
 
 // Parses argv; on a bad argument returns nullopt and fills *error.

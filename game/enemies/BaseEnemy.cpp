@@ -53,27 +53,10 @@ void BaseEnemy::putAway() {
     pause();
 }
 
-b2Body* BaseEnemy::makeBody(b2World* world, const b2Vec2& centre, const b2Shape& shape, b2BodyType type,
-                            float friction, float density, bool sensor, uint16_t category, uint16_t mask,
-                            float gravityScale) {
+b2Body* BaseEnemy::makeBody(b2World* world, const PhysicsHelper::BodyDesc& desc) {
     if (!world) return nullptr;
     destroyBody();
-    b2BodyDef def;
-    def.type = type;
-    def.position = centre;
-    def.allowSleep = true;
-    def.gravityScale = gravityScale;
-    PhysicsHelper::setActor(def, this);
-    body = world->CreateBody(&def);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.friction = friction;
-    fd.restitution = 0;
-    fd.density = density;
-    fd.isSensor = sensor;
-    fd.filter.categoryBits = category;
-    fd.filter.maskBits = mask;
-    body->CreateFixture(&fd);
+    body = PhysicsHelper::makeBody(world, this, desc);
     PhysicsHelper::ensureDefaultMass(body);
     return body;
 }

@@ -12,6 +12,7 @@
 
 #include "game/physics/B2Skeleton.h"
 #include "game/physics/CollisionListener.h"
+#include "game/physics/PhysicsHelper.h"
 #include "game/physics/Property.h"
 
 namespace game {
@@ -43,6 +44,14 @@ public:
     virtual void makeMask();
     virtual void updatePos();
 
+    // Per-kind hooks of the stage; each does nothing unless the kind needs it.
+    // A thrower makes its one projectile beside it, once, when its segment pools it.
+    virtual void genProjectile() {}
+    // Installs the kind's animation-end handling; the stage calls it on every placing.
+    virtual void listener() {}
+    // Per-kind set-up on every placing, after the first animation and before the new body.
+    virtual void onPlaced() {}
+
     // The run an enemy's segment stands in, or null.
     EnemyStage* getStage() const;
     // x on the stage: own x plus the segment's.
@@ -64,10 +73,9 @@ protected:
                           bool fromHero) const;
     // Hide the node and stop its actions and timers: a finished death.
     void putAway();
-    // A body for this enemy (user data set), centre in metres.
-    b2Body* makeBody(b2World* world, const b2Vec2& centre, const b2Shape& shape, b2BodyType type,
-                     float friction, float density, bool sensor, uint16_t category, uint16_t mask,
-                     float gravityScale);
+    // Replaces the enemy's body with one built from `desc` (this enemy as user
+    // data); a weightless dynamic body gets the default mass. Null without a world.
+    b2Body* makeBody(b2World* world, const PhysicsHelper::BodyDesc& desc);
     // Calls `onEnd(name)` on the first completion of each animation on track 0.
     void listenForFirstCompletions(std::function<void(const std::string&)> onEnd);
     float boxWidth() const { return getBoundingBox().size.width; }

@@ -1,13 +1,12 @@
 #include "game/enemies/EnemyChong1.h"
 
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
 EnemyChong1* EnemyChong1::create(std::string file, float scale) {
     auto* e = new EnemyChong1();
-    if (!e->initTrap(file, scale, 122, "idle", true)) {
+    if (!e->initTrap(file, scale, kTag, "idle", true)) {
         delete e;
         return nullptr;
     }
@@ -19,7 +18,14 @@ void EnemyChong1::initBoxPhysic(b2World* world, const eng::Vec2& p) {
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(0.25f * boxWidth()), PhysicsHelper::toMetres(0.5f * boxHeight()));
     // No category until its mask is made: a trap that touches nothing yet.
-    makeBody(world, PhysicsHelper::toMetres(p), box, b2_staticBody, 1, 1, true, 0, CollisionMask::ALL, 0);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &box,
+                     .type = b2_staticBody,
+                     .friction = 1,
+                     .density = 1,
+                     .sensor = true,
+                     .category = 0,
+                     .gravityScale = 0});
 }
 
 bool EnemyChong1::killedByKillAll(BaseHero* hero) const {

@@ -6,6 +6,7 @@ namespace game {
 
 class EnemyChong1 : public EnemyTNB {
 public:
+    static constexpr int kTag = 122;  // its node tag, pool kind and table row
     static EnemyChong1* create(std::string file, float scale);
     void initBoxPhysic(b2World* world, const eng::Vec2& position) override;
 

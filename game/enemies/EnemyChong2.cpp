@@ -6,7 +6,7 @@ namespace game {
 
 EnemyChong2* EnemyChong2::create(std::string file, float scale) {
     auto* e = new EnemyChong2();
-    if (!e->initTrap(file, scale, 123, "idle", true)) {
+    if (!e->initTrap(file, scale, kTag, "idle", true)) {
         delete e;
         return nullptr;
     }

@@ -7,6 +7,7 @@ namespace game {
 
 class EnemyChong2 : public EnemyChong1 {
 public:
+    static constexpr int kTag = 123;  // its node tag, pool kind and table row
     static EnemyChong2* create(std::string file, float scale);
     // Sprung: it has a category.
     bool isSprung() const;

@@ -4,7 +4,7 @@ namespace game {
 
 EnemyChong3* EnemyChong3::create(std::string file, float scale) {
     auto* e = new EnemyChong3();
-    if (!e->initTrap(file, scale, 124, "idle", true)) {
+    if (!e->initTrap(file, scale, kTag, "idle", true)) {
         delete e;
         return nullptr;
     }

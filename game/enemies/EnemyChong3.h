@@ -6,6 +6,7 @@ namespace game {
 
 class EnemyChong3 : public EnemyChong2 {
 public:
+    static constexpr int kTag = 124;  // its node tag, pool kind and table row
     static EnemyChong3* create(std::string file, float scale);
 
 protected:

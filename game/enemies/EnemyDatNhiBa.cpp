@@ -7,7 +7,7 @@ namespace game {
 
 EnemyDatNhiBa* EnemyDatNhiBa::create(std::string file, float scale) {
     auto* e = new EnemyDatNhiBa();
-    if (!e->initKind(file, scale, 133, 2, 12)) {
+    if (!e->initKind(file, scale, kTag, 2, 12)) {
         delete e;
         return nullptr;
     }
@@ -18,8 +18,12 @@ EnemyDatNhiBa* EnemyDatNhiBa::create(std::string file, float scale) {
 void EnemyDatNhiBa::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(radiusFactor() * boxHeight());
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_dynamicBody, 0.5f, 0, true, CAT_HERO,
-             CollisionMask::ALL, 0);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &c,
+                     .type = b2_dynamicBody,
+                     .friction = 0.5f,
+                     .sensor = true,
+                     .gravityScale = 0});
 }
 
 void EnemyDatNhiBa::hit() {

@@ -7,6 +7,7 @@ namespace game {
 
 class EnemyDatNhiBa : public EnemyHoacDo {
 public:
+    static constexpr int kTag = 133;  // its node tag, pool kind and table row
     static EnemyDatNhiBa* create(std::string file, float scale);
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
     void updateMe(BaseHero* hero) override;
@@ -14,6 +15,8 @@ public:
     void hit() override;
     void run() override;
     void updatePos() override { BaseEnemy::updatePos(); }
+    // Placed: no knock-back left over from an earlier life.
+    void onPlaced() override { setCanRun(false); }
 
     virtual bool getCanRun() const { return canRun; }
     virtual void setCanRun(bool v) { canRun = v; }

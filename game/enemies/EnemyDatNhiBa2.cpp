@@ -4,7 +4,7 @@ namespace game {
 
 EnemyDatNhiBa2* EnemyDatNhiBa2::create(std::string file, float scale) {
     auto* e = new EnemyDatNhiBa2();
-    if (!e->initKind(file, scale, 134, 2, 12)) {
+    if (!e->initKind(file, scale, kTag, 2, 12)) {
         delete e;
         return nullptr;
     }

@@ -6,6 +6,7 @@ namespace game {
 
 class EnemyDatNhiBa2 : public EnemyDatNhiBa {
 public:
+    static constexpr int kTag = 134;  // its node tag, pool kind and table row
     static EnemyDatNhiBa2* create(std::string file, float scale);
 
 protected:

@@ -6,7 +6,7 @@ namespace game {
 
 EnemyHoacDo* EnemyHoacDo::create(std::string file, float scale) {
     auto* e = new EnemyHoacDo();
-    if (!e->initKind(file, scale, 132, 1, 12)) {
+    if (!e->initKind(file, scale, kTag, 1, 12)) {
         delete e;
         return nullptr;
     }

@@ -9,7 +9,7 @@ namespace game {
 
 EnemyHoacDo2* EnemyHoacDo2::create(std::string file, float scale) {
     auto* e = new EnemyHoacDo2();
-    if (!e->initThrower(file, scale, 104, 15)) {
+    if (!e->initThrower(file, scale, kTag, 15)) {
         delete e;
         return nullptr;
     }

@@ -7,6 +7,7 @@ namespace game {
 
 class EnemyHoacDo2 : public EnemyToanChanStudent2 {
 public:
+    static constexpr int kTag = 104;  // its node tag, pool kind and table row
     static EnemyHoacDo2* create(std::string file, float scale);
     using EnemyToanChanStudent2::attack;
     virtual void attack(eng::Vec2 target);

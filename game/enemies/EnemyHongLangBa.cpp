@@ -1,14 +1,13 @@
 #include "game/enemies/EnemyHongLangBa.h"
 
 #include "game/data/AudioManager.h"
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
 EnemyHongLangBa* EnemyHongLangBa::create(std::string file, float scale) {
     auto* e = new EnemyHongLangBa();
-    if (!e->initKind(file, scale, 131, 12)) {
+    if (!e->initKind(file, scale, kTag, 12)) {
         delete e;
         return nullptr;
     }
@@ -29,8 +28,11 @@ void EnemyHongLangBa::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     const float r = 0.5f * boxHeight();
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(r);
-    makeBody(world, PhysicsHelper::toMetres(eng::Vec2(p.x - r / 2, p.y)), c, b2_staticBody, 0.5f, 0, true,
-             CAT_HERO, CollisionMask::ALL, 1);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(eng::Vec2(p.x - r / 2, p.y)),
+                     .shape = &c,
+                     .type = b2_staticBody,
+                     .friction = 0.5f,
+                     .sensor = true});
 }
 
 void EnemyHongLangBa::prepare() {

@@ -9,6 +9,7 @@ namespace game {
 
 class EnemyHongLangBa : public BaseEnemy {
 public:
+    static constexpr int kTag = 131;  // its node tag, pool kind and table row
     static EnemyHongLangBa* create(std::string file, float scale);
 
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
@@ -17,7 +18,7 @@ public:
     void prepare() override;
     void attack() override;
     void updatePos() override {}
-    virtual void listener();
+    void listener() override;
 
 protected:
     EnemyHongLangBa() = default;

@@ -4,7 +4,6 @@
 
 #include "game/data/AudioManager.h"
 #include "game/heroes/BaseHero.h"
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
@@ -16,8 +15,7 @@ const char* const kHand = "bone32";
 
 EnemyHongLangBa2* EnemyHongLangBa2::create(std::string file, float scale) {
     auto* e = new EnemyHongLangBa2();
-    // Made as 102; the pool gives it its own kind, 103.
-    if (!e->initKind(file, scale, 102, 15)) {
+    if (!e->initKind(file, scale, kTag, 15)) {
         delete e;
         return nullptr;
     }
@@ -40,8 +38,11 @@ void EnemyHongLangBa2::setEnemyDarts(Darts* d) {
 void EnemyHongLangBa2::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(0.5f * boxHeight());
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL,
-             1);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &c,
+                     .type = b2_staticBody,
+                     .friction = 0.5f,
+                     .sensor = true});
 }
 
 void EnemyHongLangBa2::genDarts() {

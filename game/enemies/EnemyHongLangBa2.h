@@ -8,6 +8,7 @@ namespace game {
 
 class EnemyHongLangBa2 : public EnemyHongLangBa {
 public:
+    static constexpr int kTag = 103;  // its node tag, pool kind and table row
     static EnemyHongLangBa2* create(std::string file, float scale);
     ~EnemyHongLangBa2() override;
 
@@ -17,6 +18,9 @@ public:
     void attack() override;
     void updatePos() override { BaseEnemy::updatePos(); }
     void listener() override;
+    void genProjectile() override { genDarts(); }
+    // Placed: the throw count restarts at 100.
+    void onPlaced() override { setControlAttack(100); }
 
     virtual float getScaleEnemy() const { return scaleEnemy; }
     virtual void setScaleEnemy(float v) { scaleEnemy = v; }

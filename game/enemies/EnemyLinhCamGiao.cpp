@@ -8,7 +8,7 @@ namespace game {
 
 EnemyLinhCamGiao* EnemyLinhCamGiao::create(std::string file, float scale) {
     auto* e = new EnemyLinhCamGiao();
-    if (!e->initKind(file, scale, 135, 1, 12)) {
+    if (!e->initKind(file, scale, kTag, 1, 12)) {
         delete e;
         return nullptr;
     }
@@ -24,7 +24,13 @@ void EnemyLinhCamGiao::initBoxPhysic(b2World* world, const eng::Vec2& p) {
     if (!world) return;
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(0.125f * boxWidth()), PhysicsHelper::toMetres(0.5f * boxHeight()));
-    makeBody(world, PhysicsHelper::toMetres(p), box, b2_staticBody, 1, 1, false, CAT_ENEMY, boxMask(), 1);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &box,
+                     .type = b2_staticBody,
+                     .friction = 1,
+                     .density = 1,
+                     .category = CAT_ENEMY,
+                     .mask = boxMask()});
     body->SetFixedRotation(true);
     // The bar's height is divided once more than its width: a thin strip.
     addSquareFixture(eng::Size(barWidth(), boxHeight() * 0.125f / PTM_RATIO), eng::Vec2(-boxWidth() / 3, 0),

@@ -8,6 +8,7 @@ namespace game {
 
 class EnemyLinhCamGiao : public EnemyHoacDo {
 public:
+    static constexpr int kTag = 135;  // its node tag, pool kind and table row
     static EnemyLinhCamGiao* create(std::string file, float scale);
     void initBoxPhysic(b2World* world, const eng::Vec2& position) override;
     void prepare() override { BaseEnemy::prepare(); }

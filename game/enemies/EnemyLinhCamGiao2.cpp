@@ -7,7 +7,7 @@ namespace game {
 
 EnemyLinhCamGiao2* EnemyLinhCamGiao2::create(std::string file, float scale) {
     auto* e = new EnemyLinhCamGiao2();
-    if (!e->initKind(file, scale, 136, 1, 12)) {
+    if (!e->initKind(file, scale, kTag, 1, 12)) {
         delete e;
         return nullptr;
     }

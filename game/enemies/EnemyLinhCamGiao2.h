@@ -7,6 +7,7 @@ namespace game {
 
 class EnemyLinhCamGiao2 : public EnemyLinhCamGiao {
 public:
+    static constexpr int kTag = 136;  // its node tag, pool kind and table row
     static EnemyLinhCamGiao2* create(std::string file, float scale);
     void updateMe(BaseHero* hero) override;
     void updatePos() override;

@@ -7,7 +7,7 @@ namespace game {
 
 EnemyLinhCamRoi* EnemyLinhCamRoi::create(std::string file, float scale) {
     auto* e = new EnemyLinhCamRoi();
-    if (!e->initKind(file, scale, 137, 1, 12)) {
+    if (!e->initKind(file, scale, kTag, 1, 12)) {
         delete e;
         return nullptr;
     }

@@ -7,6 +7,7 @@ namespace game {
 
 class EnemyLinhCamRoi : public EnemyLinhCamGiao {
 public:
+    static constexpr int kTag = 137;  // its node tag, pool kind and table row
     static EnemyLinhCamRoi* create(std::string file, float scale);
     void playsoundAt() override;
     void playsoundDie() override;

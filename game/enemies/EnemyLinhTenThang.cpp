@@ -6,7 +6,7 @@ namespace game {
 
 EnemyLinhTenThang* EnemyLinhTenThang::create(std::string file, float scale) {
     auto* e = new EnemyLinhTenThang();
-    if (!e->initThrower(file, scale, 105, 15)) {
+    if (!e->initThrower(file, scale, kTag, 15)) {
         delete e;
         return nullptr;
     }

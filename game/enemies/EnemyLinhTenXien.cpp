@@ -4,7 +4,7 @@ namespace game {
 
 EnemyLinhTenXien* EnemyLinhTenXien::create(std::string file, float scale) {
     auto* e = new EnemyLinhTenXien();
-    if (!e->initThrower(file, scale, 106, 15)) {
+    if (!e->initThrower(file, scale, kTag, 15)) {
         delete e;
         return nullptr;
     }

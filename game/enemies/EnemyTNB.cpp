@@ -2,14 +2,13 @@
 
 #include "game/data/AudioManager.h"
 #include "game/heroes/BaseHero.h"
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
 EnemyTNB* EnemyTNB::create(std::string file, float scale) {
     auto* e = new EnemyTNB();
-    if (!e->initTrap(file, scale, 120, "idle", true)) {
+    if (!e->initTrap(file, scale, kTag, "idle", true)) {
         delete e;
         return nullptr;
     }
@@ -29,8 +28,13 @@ bool EnemyTNB::initTrap(const std::string& file, float scale, int tag, const std
 void EnemyTNB::initBoxPhysic(b2World* world, const eng::Vec2& p) {
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(boxWidth() / 6), PhysicsHelper::toMetres(boxHeight() / 6));
-    makeBody(world, PhysicsHelper::toMetres(p), box, b2_staticBody, 1, 1, true, CAT_HERO, CollisionMask::ALL,
-             0);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &box,
+                     .type = b2_staticBody,
+                     .friction = 1,
+                     .density = 1,
+                     .sensor = true,
+                     .gravityScale = 0});
 }
 
 void EnemyTNB::listener() {

@@ -8,12 +8,13 @@ namespace game {
 
 class EnemyTNB : public BaseEnemy {
 public:
+    static constexpr int kTag = 120;  // its node tag, pool kind and table row
     static EnemyTNB* create(std::string file, float scale);
     void initBoxPhysic(b2World* world, const eng::Vec2& position) override;
     void die() override;
     // No activation and no following of the body: traps only wait.
     void updateMe(BaseHero* hero) override;
-    void listener();
+    void listener() override;
 
 protected:
     EnemyTNB() = default;

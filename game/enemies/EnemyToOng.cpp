@@ -1,7 +1,6 @@
 #include "game/enemies/EnemyToOng.h"
 
 #include "game/data/AudioManager.h"
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
@@ -12,7 +11,7 @@ EnemyToOng* EnemyToOng::create(std::string file, float scale) {
         delete e;
         return nullptr;
     }
-    e->setTag(121);
+    e->setTag(kTag);
     e->setAnimation(0, "idle", true);
     e->setHealth(1);
     e->setExp(12);
@@ -23,8 +22,11 @@ EnemyToOng* EnemyToOng::create(std::string file, float scale) {
 void EnemyToOng::initCirclePhysic(b2World* world, const eng::Vec2& p) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(boxHeight() / 3.4f);
-    makeBody(world, PhysicsHelper::toMetres(p), c, b2_staticBody, 0.5f, 0, true, CAT_HERO, CollisionMask::ALL,
-             1);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(p),
+                     .shape = &c,
+                     .type = b2_staticBody,
+                     .friction = 0.5f,
+                     .sensor = true});
 }
 
 void EnemyToOng::listener() {

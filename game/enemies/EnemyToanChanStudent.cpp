@@ -1,14 +1,13 @@
 #include "game/enemies/EnemyToanChanStudent.h"
 
 #include "game/data/AudioManager.h"
-#include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
 EnemyToanChanStudent* EnemyToanChanStudent::create(std::string file, float scale) {
     auto* e = new EnemyToanChanStudent();
-    if (!e->initKind(file, scale, 130, 1, 12)) {
+    if (!e->initKind(file, scale, kTag, 1, 12)) {
         delete e;
         return nullptr;
     }
@@ -29,8 +28,11 @@ bool EnemyToanChanStudent::initKind(const std::string& file, float scale, int ta
 void EnemyToanChanStudent::staticCircle(b2World* world, const eng::Vec2& centre, float radius) {
     b2CircleShape c;
     c.m_radius = PhysicsHelper::toMetres(radius);
-    makeBody(world, PhysicsHelper::toMetres(centre), c, b2_staticBody, 0.5f, 0, true, CAT_HERO,
-             CollisionMask::ALL, 1);
+    makeBody(world, {.centre = PhysicsHelper::toMetres(centre),
+                     .shape = &c,
+                     .type = b2_staticBody,
+                     .friction = 0.5f,
+                     .sensor = true});
 }
 
 void EnemyToanChanStudent::initCirclePhysic(b2World* world, const eng::Vec2& p) {

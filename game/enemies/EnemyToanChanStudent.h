@@ -9,6 +9,7 @@ namespace game {
 
 class EnemyToanChanStudent : public BaseEnemy {
 public:
+    static constexpr int kTag = 130;  // its node tag, pool kind and table row
     static EnemyToanChanStudent* create(std::string file, float scale);
 
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
@@ -21,7 +22,7 @@ public:
 
     virtual void playsoundAt();
     virtual void playsoundDie();
-    virtual void listener();
+    void listener() override;
 
 protected:
     EnemyToanChanStudent() = default;

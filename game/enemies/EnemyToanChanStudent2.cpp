@@ -8,7 +8,7 @@ namespace game {
 
 EnemyToanChanStudent2* EnemyToanChanStudent2::create(std::string file, float scale) {
     auto* e = new EnemyToanChanStudent2();
-    if (!e->initThrower(file, scale, 102, 15)) {
+    if (!e->initThrower(file, scale, kTag, 15)) {
         delete e;
         return nullptr;
     }

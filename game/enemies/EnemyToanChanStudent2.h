@@ -8,6 +8,7 @@ namespace game {
 
 class EnemyToanChanStudent2 : public EnemyToanChanStudent {
 public:
+    static constexpr int kTag = 102;  // its node tag, pool kind and table row
     static EnemyToanChanStudent2* create(std::string file, float scale);
     ~EnemyToanChanStudent2() override;
 
@@ -19,6 +20,9 @@ public:
     void playsoundAt() override;
     void playsoundDie() override;
     void listener() override;
+    void genProjectile() override { genSlash(); }
+    // Placed: the throw count restarts at 100 (for the senior disciples too).
+    void onPlaced() override { setControlAttack(100); }
 
     virtual float getScaleEnemy() const { return scaleEnemy; }
     virtual void setScaleEnemy(float v) { scaleEnemy = v; }

@@ -11,7 +11,7 @@ EnemyWooder* EnemyWooder::create(std::string file, float scale) {
         delete e;
         return nullptr;
     }
-    e->setTag(101);
+    e->setTag(kTag);
     e->setAnimation(0, "idle", true);
     e->setHealth(1);
     e->setExp(5);

@@ -8,12 +8,13 @@ namespace game {
 
 class EnemyWooder : public BaseEnemy {
 public:
+    static constexpr int kTag = 101;  // its node tag, pool kind and table row
     static EnemyWooder* create(std::string file, float scale);
     void die() override;
     void updateMe(BaseHero* hero) override;
     void makeMask() override;
     void updatePos() override {}
-    void listener();
+    void listener() override;
 
 protected:
     EnemyWooder() = default;

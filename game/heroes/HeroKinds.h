@@ -16,7 +16,7 @@ struct HeroKind {
     float height;
     // Death, hurt and the three skills.
     const char* sounds[5];
-    // Walks on the map's under-ground strips ...
+    // The stage builds the map's under-ground strips, which his skills strike ...
     bool underGround;
     // ... raised by this share of the visible height.
     float underGroundLift;

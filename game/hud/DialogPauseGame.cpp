@@ -8,6 +8,7 @@
 #include "engine/sched/Actions.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/LifeRules.h"
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/HudStage.h"
@@ -18,9 +19,6 @@ namespace game {
 
 namespace {
 constexpr int kVideoTag = 777;
-// A life spent from a full stock starts the clock of the next one.
-constexpr int kLivesThatStartTheClock = 4;
-constexpr int kSecondsPerLife = 180;
 }  // namespace
 
 DialogPauseGame::DialogPauseGame() {
@@ -151,9 +149,8 @@ void DialogPauseGame::restartGame() {
         return;
     }
     disable();
-    profile->setDownLife(1);
-    if (profile->getNumberOfLife() == kLivesThatStartTheClock)
-        profile->setAnchorTime(static_cast<int>(eng::Clock::now() + kSecondsPerLife));
+    // The same rule as a stage start from the menu: 5 -> 4 starts the clock.
+    LifeRules::spendLife(*profile, eng::Clock::now());
     if (game) game->restartGame();
 }
 

@@ -38,7 +38,12 @@ void B2Skeleton::initBoxPhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(s.width / 2), PhysicsHelper::toMetres(s.height / 2));
-    body = PhysicsHelper::makeActorBody(world, this, b2_staticBody, position, box, 1.0f, 0.0f, 1.0f);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &box,
+                                    .type = b2_staticBody,
+                                    .friction = 1.0f,
+                                    .density = 1.0f});
 }
 
 void B2Skeleton::initCirclePhysic(b2World* world, const eng::Vec2& position) {
@@ -47,7 +52,11 @@ void B2Skeleton::initCirclePhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2CircleShape circle;
     circle.m_radius = PhysicsHelper::toMetres(std::min(s.width, s.height) / 2);
-    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, circle, 0.5f, 0.0f, 0.0f);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &circle,
+                                    .type = b2_dynamicBody,
+                                    .friction = 0.5f});
     PhysicsHelper::ensureDefaultMass(body);
 }
 

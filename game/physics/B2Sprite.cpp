@@ -16,7 +16,12 @@ void B2Sprite::initBoxPhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2PolygonShape box;
     box.SetAsBox(PhysicsHelper::toMetres(s.width / 2), PhysicsHelper::toMetres(s.height / 2));
-    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, box, 1.0f, 0.0f, 1.0f);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &box,
+                                    .type = b2_dynamicBody,
+                                    .friction = 1.0f,
+                                    .density = 1.0f});
 }
 
 void B2Sprite::initCirclePhysic(b2World* world, const eng::Vec2& position) {
@@ -25,7 +30,13 @@ void B2Sprite::initCirclePhysic(b2World* world, const eng::Vec2& position) {
     const eng::Size s = getBoundingBox().size;
     b2CircleShape circle;
     circle.m_radius = PhysicsHelper::toMetres(s.width / 2);
-    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, circle, 1.0f, 0.5f, 1.0f);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &circle,
+                                    .type = b2_dynamicBody,
+                                    .friction = 1.0f,
+                                    .restitution = 0.5f,
+                                    .density = 1.0f});
 }
 
 void B2Sprite::changeBodyCategoryBits(unsigned short bits) {

@@ -1,53 +1,73 @@
 #pragma once
-// A fixed-size pool of enemies of one kind, handed out in cyclic order with
-// no check of whether an object is still in use. A plain heap object. The map
-// segment that shows the enemies holds them as children; the pool keeps one
+// A fixed-size pool of skeleton actors of one kind, handed out in cyclic
+// order with no check of whether an object is still in use. A plain heap
+// object. What the kind is (how to build one, from which skeleton, at which
+// scale) comes from the caller, so the pool knows no kind itself. The map
+// segment that shows the objects holds them as children; the pool keeps one
 // reference of its own to each, so an object it hands out is always alive.
+#include <concepts>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/physics/B2Skeleton.h"
 
 namespace game {
 
-class B2Skeleton;
-
+template <class T>
+requires std::derived_from<T, B2Skeleton>
 class MyPool {
 public:
-    // How a regular enemy kind is built: its class, its skeleton files
-    // (without extension) and the skeleton load scale for a visible height.
+    // Builds one object (autoreleased) from a skeleton stem at a load scale, or returns null.
+    using Factory = std::function<T*(const std::string& skeletonPath, float scale)>;
+    // The kind as its caller knows it: the tag (every object gets it), the
+    // skeleton files' stem, the skeleton load scale and the builder.
     struct Kind {
-        int tag;
-        const char* className;
-        const char* skeletonPath;
-        float (*loadScale)(float visibleHeight);
+        int tag = 0;
+        std::string skeletonPath;
+        float scale = 1.0f;
+        Factory factory;
     };
-    // Builds one enemy of a kind (autoreleased) or returns null.
-    using Factory = std::function<B2Skeleton*(const std::string& skeletonPath, float scale)>;
 
-    static MyPool* create(int count, int tag);
-    MyPool(int count, int tag);
-    ~MyPool();
+    static MyPool* create(int count, Kind kind) { return new MyPool(count, std::move(kind)); }
+
+    // Builds `wanted` objects; one the factory cannot build leaves a smaller pool.
+    MyPool(int wanted, Kind kind) : tag(kind.tag) {
+        if (!kind.factory || wanted <= 0) return;
+        objects.reserve(static_cast<size_t>(wanted));
+        for (int i = 0; i < wanted; ++i) {
+            T* object = kind.factory(kind.skeletonPath, kind.scale);
+            if (!object) continue;
+            object->setTag(tag);
+            object->retain();
+            objects.push_back(object);
+        }
+        count = static_cast<int>(objects.size());
+    }
+    ~MyPool() {
+        for (T* o : objects) o->release();
+    }
     MyPool(const MyPool&) = delete;
     MyPool& operator=(const MyPool&) = delete;
 
     // The object at `next`, then next moves on; null for a pool with no objects.
-    B2Skeleton* getObject();
+    T* getObject() {
+        if (count == 0) return nullptr;
+        T* o = objects[static_cast<size_t>(next)];
+        next = (next + 1) % count;
+        return o;
+    }
 
-    virtual int getNext() const { return next; }
-    virtual int getCount() const { return count; }
-    virtual int getTag() const { return tag; }
-
-    // The kind of a tag, or null for a tag with no kind.
-    static const Kind* kindOf(int tag);
-    static const std::vector<Kind>& kinds();
-    // The enemy classes register how each kind is made; an empty factory unregisters.
-    static void setFactory(int tag, Factory factory);
+    int getNext() const { return next; }
+    int getCount() const { return count; }
+    int getTag() const { return tag; }
 
 private:
     int next = 0;
     int count = 0;
     int tag = 0;
-    std::vector<B2Skeleton*> objects;  // one reference each
+    std::vector<T*> objects;  // one reference each
 };
 
 }  // namespace game

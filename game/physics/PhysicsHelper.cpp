@@ -1,32 +1,26 @@
 #include "game/physics/PhysicsHelper.h"
 
-#include "game/physics/CollisionCategory.h"
-
 namespace game::PhysicsHelper {
 
-b2Body* makeActorBody(b2World* world, eng::Node* actor, b2BodyType type, const eng::Vec2& position,
-                      const b2Shape& shape, float friction, float restitution, float density) {
+b2Body* makeBody(b2World* world, eng::Node* actor, const BodyDesc& desc) {
+    if (!world || !desc.shape) return nullptr;
     b2BodyDef def;
-    def.type = type;
-    def.position = PhysicsHelper::toMetres(position);
-    def.angle = 0;
+    def.type = desc.type;
+    def.position = desc.centre;
     def.allowSleep = true;
     def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 1;
-    PhysicsHelper::setActor(def, actor);
+    def.gravityScale = desc.gravityScale;
+    setActor(def, actor);
     b2Body* body = world->CreateBody(&def);
 
     b2FixtureDef fix;
-    fix.shape = &shape;
-    fix.friction = friction;
-    fix.restitution = restitution;
-    fix.density = density;
-    fix.isSensor = false;
-    fix.filter.categoryBits = CAT_HERO;
-    fix.filter.maskBits = CollisionMask::ALL;
+    fix.shape = desc.shape;
+    fix.friction = desc.friction;
+    fix.restitution = desc.restitution;
+    fix.density = desc.density;
+    fix.isSensor = desc.sensor;
+    fix.filter.categoryBits = desc.category;
+    fix.filter.maskBits = desc.mask;
     fix.filter.groupIndex = 0;
     body->CreateFixture(&fix);
     return body;

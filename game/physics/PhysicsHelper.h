@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "game/physics/CollisionCategory.h"
 
 namespace eng {
 class Node;
@@ -55,10 +56,35 @@ inline void ensureDefaultMass(b2Body* body) {
     body->SetMassData(&md);
 }
 
-// The body every actor builder makes: one fixture, category CAT_HERO, all
-// masks, not a sensor; the actor as user data.
-b2Body* makeActorBody(b2World* world, eng::Node* actor, b2BodyType type, const eng::Vec2& position,
-                      const b2Shape& shape, float friction, float restitution, float density);
+// One actor body with one fixture, described the way Box2D's b2BodyDef is:
+// start from the defaults and set what differs. Lengths are in metres.
+struct BodyDesc {
+    // Centre of the body in world metres (PhysicsHelper::toMetres of a point).
+    b2Vec2 centre = b2Vec2(0, 0);
+    // The fixture's shape, in metres about the centre. Required; Box2D copies it,
+    // so it only has to outlive the makeBody call.
+    const b2Shape* shape = nullptr;
+    // Static bodies never move; dynamic ones fall and collide.
+    b2BodyType type = b2_staticBody;
+    // Coulomb friction, usually in [0, 1]; Box2D's default.
+    float friction = 0.2f;
+    // Bounciness in [0, 1]: 0 keeps no speed after a hit.
+    float restitution = 0.0f;
+    // Density in kg per square metre. A dynamic body with none is weightless
+    // to Box2D 2.4; see ensureDefaultMass.
+    float density = 0.0f;
+    // A sensor reports contacts but never pushes back.
+    bool sensor = false;
+    // Collision category bits (CollisionCategory) and the categories it meets.
+    uint16_t category = CAT_HERO;
+    uint16_t mask = CollisionMask::ALL;
+    // Multiplies the world's gravity for this body: 0 floats, 1 falls normally.
+    float gravityScale = 1.0f;
+};
+
+// A body built from `desc` in `world`, awake, allowed to sleep, with the actor
+// as user data and the fixture's group index 0. Null without a world or shape.
+b2Body* makeBody(b2World* world, eng::Node* actor, const BodyDesc& desc);
 
 // Replaces the category and/or mask of the head of the body's fixture list
 // (a null pointer keeps that field); nothing without a body or fixture.

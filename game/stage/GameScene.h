@@ -103,6 +103,9 @@ public:
     // Width of the stage map after scaling (points).
     float getMapWidth() const;
     uint64_t getFramesRun() const { return framesRun; }
+    // The hero's feet and body, whichever runner the run has.
+    eng::Vec2 heroPosition() const;
+    b2Body* heroBody() const;
     // Why the map could not be built ("" when it was).
     const std::string& getLoadError() const { return loadError; }
 
@@ -154,10 +157,6 @@ public:
     void overGame() override;
     bool isOver() const { return over; }
 
-    // Lets every run built from now on play itself (jumps over pits).
-    static void setAutoplay(bool on);
-    static bool isAutoplay();
-
     // One line describing the run, printed at the end of a headless run.
     std::string summaryLine() const;
 
@@ -175,6 +174,8 @@ public:
     void silence() override;
     // A revive has finished: the HUD's buttons come back if it is shown.
     void resumeHudIfVisible() override;
+    // The attack button takes presses and shows its picture, or neither.
+    void enableAttack(bool enabled) override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---
@@ -327,11 +328,6 @@ private:
     // Until the heroes arrive, a plain runner stands in for the hero so the
     // world, the ground and the camera can be driven and checked.
     StandInRunner* runner = nullptr;
-    eng::Vec2 heroPosition() const;
-    void autoplayStep();
-    bool enemyAhead(float reach) const;
-    bool groundBelow(float x) const;
-    b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
     uint64_t framesRun = 0;
     int birdCalls = 0;

@@ -1,18 +1,31 @@
 // The stage's enemies: the two leapfrogging map segments, the factories that
 // place pooled enemies from the spawn records, their per-frame update and
 // the kill streak.
-#include <functional>
-
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
 #include "game/enemies/BaseEnemy.h"
+#include "game/enemies/EnemyChong1.h"
+#include "game/enemies/EnemyChong2.h"
+#include "game/enemies/EnemyChong3.h"
 #include "game/enemies/EnemyDatNhiBa.h"
+#include "game/enemies/EnemyDatNhiBa2.h"
+#include "game/enemies/EnemyHoacDo.h"
+#include "game/enemies/EnemyHoacDo2.h"
+#include "game/enemies/EnemyHongLangBa.h"
 #include "game/enemies/EnemyHongLangBa2.h"
 #include "game/enemies/EnemyKinds.h"
+#include "game/enemies/EnemyLinhCamGiao.h"
+#include "game/enemies/EnemyLinhCamGiao2.h"
+#include "game/enemies/EnemyLinhCamRoi.h"
+#include "game/enemies/EnemyLinhTenThang.h"
+#include "game/enemies/EnemyLinhTenXien.h"
+#include "game/enemies/EnemyTNB.h"
+#include "game/enemies/EnemyToOng.h"
+#include "game/enemies/EnemyToanChanStudent.h"
 #include "game/enemies/EnemyToanChanStudent2.h"
+#include "game/enemies/EnemyWooder.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
-#include "game/physics/MyPool.h"
 #include "game/physics/NodeTag.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/MyLayer.h"
@@ -21,26 +34,17 @@ namespace game {
 
 namespace {
 
-enum class Shape { Circle, Box };
-
-struct Placement {
-    float k;            // the body stands k bounding-box heights above the map point
-    const char* first;  // the first animation
-    bool loop;
-    Shape shape;
-    bool mask;        // makeMask() after the body
-    bool pauseAfter;  // the spring traps wait on their first frame
-};
-
 // Takes the next enemy of a kind from the segment's pool and stands it at
-// `local`; null when the segment has no pool or the pool is empty.
-BaseEnemy* place(GameScene& g, MyLayer* layer, const eng::Vec2& local, int tag, const Placement& p,
-                 const std::function<void(BaseEnemy*)>& extra = {}) {
-    if (!layer) return nullptr;
-    MyPool* pool = layer->getPool(tag);
+// `local` as the kind's row says; null when the tag has no kind, the segment
+// has no pool of it or the pool is empty.
+BaseEnemy* place(GameScene& g, MyLayer* layer, const eng::Vec2& local, int tag) {
+    const EnemyKind* kind = EnemyKinds::find(tag);
+    if (!layer || !kind) return nullptr;
+    MyLayer::Pool* pool = layer->getPool(tag);
     if (!pool) return nullptr;
-    auto* e = dynamic_cast<BaseEnemy*>(pool->getObject());
+    BaseEnemy* e = pool->getObject();
     if (!e) return nullptr;
+    const EnemyKind::Placement& p = kind->placement;
     e->setIsDie(false);
     e->setIsEndOfScreen(false);
     e->setPosition(local);
@@ -51,33 +55,20 @@ BaseEnemy* place(GameScene& g, MyLayer* layer, const eng::Vec2& local, int tag, 
     e->setToSetupPose();
     e->advance(0);
     if (p.pauseAfter) e->pause();
-    if (extra) extra(e);
+    e->onPlaced();
     if (b2Body* old = e->getB2Body()) {
         old->GetWorld()->DestroyBody(old);
         e->setB2Body(nullptr);
     }
     const eng::Vec2 at(local.x + layer->getPositionX(),
-                       local.y + layer->getPositionY() + p.k * e->getBoundingBox().size.height);
-    if (p.shape == Shape::Circle)
+                       local.y + layer->getPositionY() + p.heightFactor * e->getBoundingBox().size.height);
+    if (p.shape == EnemyKind::Shape::Circle)
         e->initCirclePhysic(g.getWorld(), at);
     else
         e->initBoxPhysic(g.getWorld(), at);
-    if (p.mask) e->makeMask();
-    EnemyKinds::installListener(e);
+    if (p.makeMask) e->makeMask();
+    e->listener();
     return e;
-}
-
-constexpr Placement circle(float k) {
-    return {k, "idle", true, Shape::Circle, true, false};
-}
-constexpr Placement box(float k) {
-    return {k, "idle", true, Shape::Box, true, false};
-}
-constexpr Placement ownFilterBox(float k) {
-    return {k, "idle", true, Shape::Box, false, false};
-}
-constexpr Placement springTrap() {
-    return {0.5f, "appear", false, Shape::Box, false, true};
 }
 
 }  // namespace
@@ -105,139 +96,68 @@ void GameScene::createAgentOnLayer(MyLayer* layer) {
 }
 
 void GameScene::creatAgentByMydata(MyLayer* layer, MyData d) {
-    const eng::Vec2 local(d.x - layer->getPositionX(), d.y - layer->getPositionY());
-    switch (d.tag) {
-        case 101:
-            creatEnemyWooder(layer, local);
-            break;
-        case 130:
-            createEnemyToanChanStudent(layer, local);
-            break;
-        case 102:
-            createEnemyToanChanStudent2(layer, local);
-            break;
-        case 120:
-            createEnemyTNB(layer, local);
-            break;
-        case 131:
-            createEnemyHongLangBa(layer, local);
-            break;
-        case 103:
-            createEnemyHongLangBa2(layer, local);
-            break;
-        case 121:
-            createEnemyToOng(layer, local);
-            break;
-        case 132:
-            createEnemyHoacDo(layer, local);
-            break;
-        case 104:
-            createEnemyHoacDo2(layer, local);
-            break;
-        case 133:
-            createEnemyDatNhiBa(layer, local);
-            break;
-        case 134:
-            createEnemyDatNhiBa2(layer, local);
-            break;
-        case 122:
-            createEnemyChong1(layer, local);
-            break;
-        case 123:
-            createEnemyChong2(layer, local);
-            break;
-        case 124:
-            createEnemyChong3(layer, local);
-            break;
-        case 135:
-            createEnemyLinhCamGiao(layer, local);
-            break;
-        case 136:
-            createEnemyLinhCamGiao2(layer, local);
-            break;
-        case 105:
-            createEnemyLinhTenThang(layer, local);
-            break;
-        case 106:
-            createEnemyLinhTenXien(layer, local);
-            break;
-        case 137:
-            createEnemyLinhCamRoi(layer, local);
-            break;
-        default:
-            break;  // coins, bags and bullions come with the pick-ups
-    }
+    if (!layer) return;
+    // Coins, bags and bullions have no kind: they come with the pick-ups.
+    place(*this, layer, eng::Vec2(d.x - layer->getPositionX(), d.y - layer->getPositionY()), d.tag);
 }
 
+// One factory per kind, by the names the stage has always had; all place alike.
 void GameScene::creatEnemyWooder(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 101, circle(1 / 2.5f));
+    place(*this, l, p, EnemyWooder::kTag);
 }
 void GameScene::createEnemyToanChanStudent(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 130, circle(0.25f));
+    place(*this, l, p, EnemyToanChanStudent::kTag);
 }
-namespace {
-void attackFrom100(BaseEnemy* e) {
-    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e))
-        t->setControlAttack(100);
-    else if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e))
-        d->setControlAttack(100);
-}
-}  // namespace
-
 void GameScene::createEnemyToanChanStudent2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 102, circle(0.5f), attackFrom100);
+    place(*this, l, p, EnemyToanChanStudent2::kTag);
 }
 void GameScene::createEnemyTNB(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 120, box(1 / 1.5f));
+    place(*this, l, p, EnemyTNB::kTag);
 }
 void GameScene::createEnemyHongLangBa(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 131, circle(0.5f));
+    place(*this, l, p, EnemyHongLangBa::kTag);
 }
 void GameScene::createEnemyHongLangBa2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 103, circle(0.5f), attackFrom100);
+    place(*this, l, p, EnemyHongLangBa2::kTag);
 }
 void GameScene::createEnemyToOng(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 121, circle(0.25f));
+    place(*this, l, p, EnemyToOng::kTag);
 }
 void GameScene::createEnemyHoacDo(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 132, circle(0.5f));
+    place(*this, l, p, EnemyHoacDo::kTag);
 }
 void GameScene::createEnemyHoacDo2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 104, circle(0.5f), attackFrom100);
+    place(*this, l, p, EnemyHoacDo2::kTag);
 }
 void GameScene::createEnemyDatNhiBa(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 133, circle(0.5f), [](BaseEnemy* e) {
-        if (auto* d = dynamic_cast<EnemyDatNhiBa*>(e)) d->setCanRun(false);
-    });
+    place(*this, l, p, EnemyDatNhiBa::kTag);
 }
 void GameScene::createEnemyDatNhiBa2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 134, circle(1 / 3.0f), [](BaseEnemy* e) {
-        if (auto* d = dynamic_cast<EnemyDatNhiBa*>(e)) d->setCanRun(false);
-    });
+    place(*this, l, p, EnemyDatNhiBa2::kTag);
 }
 void GameScene::createEnemyChong1(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 122, box(0.5f));
+    place(*this, l, p, EnemyChong1::kTag);
 }
 void GameScene::createEnemyChong2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 123, springTrap());
+    place(*this, l, p, EnemyChong2::kTag);
 }
 void GameScene::createEnemyChong3(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 124, springTrap());
+    place(*this, l, p, EnemyChong3::kTag);
 }
 void GameScene::createEnemyLinhCamGiao(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 135, ownFilterBox(0.5f));
+    place(*this, l, p, EnemyLinhCamGiao::kTag);
 }
 void GameScene::createEnemyLinhCamGiao2(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 136, ownFilterBox(0.5f));
+    place(*this, l, p, EnemyLinhCamGiao2::kTag);
 }
 void GameScene::createEnemyLinhTenThang(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 105, circle(0.5f));
+    place(*this, l, p, EnemyLinhTenThang::kTag);
 }
 void GameScene::createEnemyLinhTenXien(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 106, circle(0.5f));
+    place(*this, l, p, EnemyLinhTenXien::kTag);
 }
 void GameScene::createEnemyLinhCamRoi(MyLayer* l, const eng::Vec2& p) {
-    place(*this, l, p, 137, ownFilterBox(0.5f));
+    place(*this, l, p, EnemyLinhCamRoi::kTag);
 }
 
 void GameScene::updateLayer() {
@@ -279,11 +199,9 @@ void GameScene::updateEnemy() {
     for (MyLayer* s : segments) {
         if (!s) continue;  // the window past the map's end is gone
         const float sx = s->getPositionX();
-        for (eng::Node* c : s->getChildren()) {
-            if (c->getTag() <= 100) continue;
-            auto* e = dynamic_cast<BaseEnemy*>(c);
-            if (!e || !e->getB2Body()) continue;
-            const float x = c->getPositionX() + sx;
+        for (BaseEnemy* e : s->getEnemies()) {
+            if (e->getTag() <= 100 || !e->getB2Body()) continue;
+            const float x = e->getPositionX() + sx;
             if (x < cx + half && x > cx - half) e->updateMe(hero);
         }
     }

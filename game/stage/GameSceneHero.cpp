@@ -6,52 +6,15 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "engine/input/InputRouter.h"
-#include "engine/platform/Audio.h"
 #include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
-#include "engine/sched/Actions.h"
-#include "engine/tmx/TiledMap.h"
-#include "engine/tmx/TmxParser.h"
 #include "engine/ui/MenuItemImage.h"
-#include "game/data/AudioManager.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/data/RefManager.h"
-#include "game/heroes/AttackNormal.h"
 #include "game/heroes/BaseHero.h"
-#include "game/heroes/ChimDieu.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/DoubleJumping.h"
 #include "game/heroes/HeroKinds.h"
-#include "game/heroes/Idling.h"
-#include "game/heroes/Injuring.h"
-#include "game/heroes/Jumping.h"
-#include "game/heroes/Landing.h"
-#include "game/heroes/Revive.h"
-#include "game/heroes/StateMachine.h"
-#include "game/hud/CustomLayerToToast.h"
-#include "game/hud/DialogOverGame.h"
-#include "game/hud/DialogPause.h"
-#include "game/hud/DialogRevive.h"
-#include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MyButton.h"
-#include "game/physics/CollisionCategory.h"
-#include "game/physics/CollisionListener.h"
-#include "game/physics/NodeTag.h"
-#include "game/physics/PhysicsHelper.h"
-#include "game/services/AdmobHelper.h"
-#include "game/services/GAHelper.h"
-#include "game/stage/Coin.h"
-#include "game/stage/CoinBag.h"
-#include "game/stage/CoinBullion.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/InfiniteParallaxNode.h"
-#include "game/stage/Item.h"
-#include "game/stage/MyLayer.h"
 #include "game/stage/StandInRunner.h"
-#include "game/stage/TutorialLayer.h"
 
 namespace game {
 
@@ -167,6 +130,13 @@ void GameScene::silence() {
 
 void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
+}
+
+void GameScene::enableAttack(bool enabled) {
+    MyButton* attack = hud ? hud->getBtnAttack() : nullptr;
+    if (!attack) return;
+    attack->setCanTouch(enabled);
+    if (attack->getMain()) attack->getMain()->setVisible(enabled);
 }
 
 }  // namespace game

@@ -6,96 +6,21 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "engine/input/InputRouter.h"
-#include "engine/platform/Audio.h"
-#include "engine/render/BitmapText.h"
-#include "engine/render/RadialProgress.h"
-#include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
-#include "engine/tmx/TmxParser.h"
-#include "engine/ui/MenuItemImage.h"
-#include "game/data/AudioManager.h"
-#include "game/data/JSonHeroManager.h"
-#include "game/data/RefManager.h"
-#include "game/heroes/AttackNormal.h"
+#include "game/enemies/EnemyKinds.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/ChimDieu.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/DoubleJumping.h"
 #include "game/heroes/HeroKinds.h"
-#include "game/heroes/Idling.h"
-#include "game/heroes/Injuring.h"
-#include "game/heroes/Jumping.h"
-#include "game/heroes/Landing.h"
-#include "game/heroes/Revive.h"
-#include "game/heroes/StateMachine.h"
-#include "game/hud/CustomLayerToToast.h"
-#include "game/hud/DialogOverGame.h"
-#include "game/hud/DialogPause.h"
-#include "game/hud/DialogRevive.h"
-#include "game/hud/DialogStageClear.h"
-#include "game/hud/Hud.h"
-#include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
-#include "game/physics/CollisionListener.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
-#include "game/services/AdmobHelper.h"
-#include "game/services/GAHelper.h"
-#include "game/stage/Coin.h"
-#include "game/stage/CoinBag.h"
-#include "game/stage/CoinBullion.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/InfiniteParallaxNode.h"
-#include "game/stage/Item.h"
-#include "game/stage/MyLayer.h"
-#include "game/stage/StandInRunner.h"
-#include "game/stage/TutorialLayer.h"
 
 namespace game {
 
 namespace {
-
-// Enemy groups whose sounds a boss map preloads: the first group present wins.
-struct EnemySounds {
-    const char* group;
-    std::vector<const char*> sounds;
-};
-const std::vector<EnemySounds>& enemySoundTable() {
-    static const std::vector<EnemySounds> t = {
-        {"wooder", {"sound/enemyhit.mp3"}},
-        {"toanchan_student", {"sound/tc1at.mp3", "sound/tc1die.mp3"}},
-        {"toanchan_student2", {"sound/tc2at.mp3", "sound/tc2die.mp3"}},
-        {"bee", {"sound/toongdie.mp3"}},
-        {"lms_student lv1", {"sound/hlb1at.mp3", "sound/hlb1die.mp3"}},
-        {"lms_student lv2", {"sound/hlb2at.mp3", "sound/hlb2die.mp3"}},
-        {"tnb", {"sound/tnbdie.mp3"}},
-        {"hoacdo_1", {"sound/hd1at.mp3", "sound/hd1die.mp3"}},
-        {"hoacdo_2", {"sound/hd2at.mp3", "sound/hd2die.mp3"}},
-        {"datnhiba_1", {"sound/dnbat.mp3"}},
-        {"datnhiba_2", {"sound/dnbat.mp3"}},
-        {"chonggo", {"sound/tnbdie.mp3"}},
-        {"linhcamgiao1", {"sound/giaoat.mp3"}},
-        {"linhcamgiao2", {"sound/giaoat.mp3"}},
-        {"linhtenthang", {"sound/cungat.mp3", "sound/cungdie.mp3"}},
-        {"linhcamroi", {"sound/roiat.mp3", "sound/roidie.mp3"}},
-    };
-    return t;
-}
-
-// Spawn groups and their node tags, in reading order.
-const std::vector<std::pair<const char*, int>>& spawnGroups() {
-    static const std::vector<std::pair<const char*, int>> t = {
-        {"wooder", 101},       {"toanchan_student", 130}, {"toanchan_student2", 102}, {"coin_bullion", 99},
-        {"coin_bag", 100},     {"lms_student lv1", 131},  {"lms_student lv2", 103},   {"bee", 121},
-        {"tnb", 120},          {"hoacdo_1", 132},         {"hoacdo_2", 104},          {"datnhiba_1", 133},
-        {"datnhiba_2", 134},   {"chonggo", 122},          {"chonggo2", 123},          {"chonggo3", 124},
-        {"linhcamgiao1", 135}, {"linhcamgiao2", 136},     {"linhtenthang", 105},      {"linhtenxien", 106},
-        {"linhcamroi", 137},
-    };
-    return t;
-}
 
 b2EdgeShape flatStrip(float widthPoints) {
     float hw = std::max(PhysicsHelper::toMetres(widthPoints / 2), b2_linearSlop);
@@ -159,11 +84,7 @@ void GameScene::loadBackground() {
 }
 
 void GameScene::cacheEnemySound() {
-    for (const auto& e : enemySoundTable()) {
-        if (!map->getObjectGroup(e.group)) continue;
-        for (const char* s : e.sounds) preload(s);
-        return;
-    }
+    for (const char* s : EnemyKinds::bossMapSounds(*map)) preload(s);
 }
 
 void GameScene::loadPosOfObjectInGroup(const std::string& name, int tag) {
@@ -174,7 +95,9 @@ void GameScene::loadPosOfObjectInGroup(const std::string& name, int tag) {
 }
 
 void GameScene::loadPosAndTag() {
-    for (const auto& [name, tag] : spawnGroups()) loadPosOfObjectInGroup(name, tag);
+    for (const auto& [name, tag] : EnemyKinds::spawnGroups()) loadPosOfObjectInGroup(name, tag);
+    loadPosOfObjectInGroup("coin_bullion", NodeTag::COIN_BULLION);
+    loadPosOfObjectInGroup("coin_bag", NodeTag::COIN_BAG);
 }
 
 b2Body* GameScene::makeStrip(b2World* w, const eng::Vec2& position, float width, float friction,

@@ -2,24 +2,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/tmx/TiledMap.h"
-#include "game/enemies/BaseEnemy.h"
 #include "game/enemies/EnemyKinds.h"
-#include "game/physics/MyPool.h"
 
 namespace game {
-
-const std::array<MyLayer::Group, MyLayer::kGroups>& MyLayer::groups() {
-    static const std::array<Group, kGroups> g = {{
-        {"wooder", 101},       {"toanchan_student", 130}, {"toanchan_student2", 102},
-        {"bee", 121},          {"lms_student lv1", 131},  {"lms_student lv2", 103},
-        {"tnb", 120},          {"hoacdo_1", 132},         {"hoacdo_2", 104},
-        {"datnhiba_1", 133},   {"datnhiba_2", 134},       {"chonggo", 122},
-        {"chonggo2", 123},     {"chonggo3", 124},         {"linhcamgiao1", 135},
-        {"linhcamgiao2", 136}, {"linhtenthang", 105},     {"linhtenxien", 106},
-        {"linhcamroi", 137},
-    }};
-    return g;
-}
 
 MyLayer* MyLayer::create(eng::TiledMap* map) {
     auto* l = new MyLayer();
@@ -34,20 +19,23 @@ MyLayer* MyLayer::create(eng::TiledMap* map) {
 bool MyLayer::initWithMap(eng::TiledMap* map) {
     if (!eng::Layer::init()) return false;
     visibleSize = eng::Director::getInstance()->getVisibleSize();
+    const std::vector<EnemyKind>& kinds = EnemyKinds::all();
+    pools.resize(kinds.size());
     if (!map) return true;
-    EnemyKinds::registerAll();
-    for (int i = 0; i < kGroups; ++i) {
-        const Group& g = groups()[static_cast<size_t>(i)];
-        if (!map->getObjectGroup(g.name)) continue;
-        pools[static_cast<size_t>(i)].reset(MyPool::create(kPoolSize, g.tag));
-        MyPool* pool = pools[static_cast<size_t>(i)].get();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const EnemyKind& kind = kinds[i];
+        if (!map->getObjectGroup(kind.group)) continue;
+        pools[i].reset(Pool::create(
+            kPoolSize, {kind.tag, kind.skeletonStem, kind.loadScale(visibleSize.height), kind.create}));
+        Pool* pool = pools[i].get();
         for (int k = 0; k < pool->getCount(); ++k) {
-            B2Skeleton* e = pool->getObject();
+            BaseEnemy* e = pool->getObject();
             e->setPosition(0, -visibleSize.height);
             e->setVisible(false);
             e->pause();
             addChild(e);
-            if (auto* enemy = dynamic_cast<BaseEnemy*>(e)) EnemyKinds::genProjectile(enemy);
+            enemies.push_back(e);
+            e->genProjectile();
         }
     }
     return true;
@@ -55,9 +43,10 @@ bool MyLayer::initWithMap(eng::TiledMap* map) {
 
 MyLayer::~MyLayer() = default;
 
-MyPool* MyLayer::getPool(int tag) const {
-    for (int i = 0; i < kGroups; ++i)
-        if (groups()[static_cast<size_t>(i)].tag == tag) return pools[static_cast<size_t>(i)].get();
+MyLayer::Pool* MyLayer::getPool(int tag) const {
+    const std::vector<EnemyKind>& kinds = EnemyKinds::all();
+    for (size_t i = 0; i < kinds.size() && i < pools.size(); ++i)
+        if (kinds[i].tag == tag) return pools[i].get();
     return nullptr;
 }
 

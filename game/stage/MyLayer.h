@@ -2,10 +2,11 @@
 // One screen-wide window onto the map. It owns a pool of five enemies for
 // every enemy group the map has; the enemies are its children, parked
 // hidden and paused until the stage places them inside the window.
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/enemies/BaseEnemy.h"
 #include "game/physics/MyPool.h"
 
 namespace eng {
@@ -14,25 +15,19 @@ class TiledMap;
 
 namespace game {
 
-class MyPool;
-
 class MyLayer : public eng::Layer {
 public:
-    // The enemy groups, in pool order, with their kind tags.
-    struct Group {
-        const char* name;
-        int tag;
-    };
-    static constexpr int kGroups = 19;
+    using Pool = MyPool<BaseEnemy>;
     static constexpr int kPoolSize = 5;
-    static const std::array<Group, kGroups>& groups();
 
     // Null map: a window with no pools.
     static MyLayer* create(eng::TiledMap* map);
     ~MyLayer() override;
 
     // The pool of a kind, or null when the map has no such group.
-    MyPool* getPool(int tag) const;
+    Pool* getPool(int tag) const;
+    // Every pooled enemy of the window, in the order they became its children.
+    const std::vector<BaseEnemy*>& getEnemies() const { return enemies; }
     eng::Size getVisibleSize() const { return visibleSize; }
 
     // Hides, pauses and takes the body from every shown child, so nothing
@@ -44,8 +39,10 @@ protected:
     bool initWithMap(eng::TiledMap* map);
 
 private:
-    std::array<std::unique_ptr<MyPool>, kGroups> pools;
+    // One per enemy kind, in the kinds' table order; null where the map has no group.
+    std::vector<std::unique_ptr<Pool>> pools;
     eng::Size visibleSize;
+    std::vector<BaseEnemy*> enemies;  // children; the pools keep them alive
 };
 
 }  // namespace game

@@ -237,4 +237,103 @@ TEST(Http, OnlyHttpAndVerifiedHttpsAreSpoken) {
     }
 }
 
+TEST(Http, PlainHttpOnlyToThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"https://www.example.com/", true},
+        {"https://93.184.216.34:8443/x", true},
+        {"http://127.0.0.1:8080/", true},
+        {"http://127.45.6.7/", true},
+        {"http://localhost:1/", true},
+        {"http://LocalHost/", true},
+        {"http://[::1]:8080/", true},
+        {"http://example.com/", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://localhost.example.com/", false},
+        {"http://[::2]/", false},
+        {"http://[::ffff:8.8.8.8]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/hostname", false},
+        {"not an address", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string why = Http::refusalFor(c.url);
+        EXPECT_EQ(why.empty(), c.allowed) << c.url << ": " << why;
+    }
+    EXPECT_NE(Http::refusalFor("http://example.com/").find("use https://"), std::string::npos);
+}
+
+TEST(Http, ARefusedAddressIsAnsweredAsAFailureOnTheMainThread) {
+    Http http;
+    std::optional<HttpResponse> got;
+    int calls = 0;
+    auto req = http.get("http://example.com/", "Get test", [&](const HttpResponse& r) {
+        got = r;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0) << "never from inside get()";
+    ASSERT_TRUE(pumpUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_EQ(got->tag, "Get test");
+    EXPECT_NE(got->error.find("plain http:// is refused for host example.com"), std::string::npos)
+        << got->error;
+    pumpUntil([] { return false; }, 0.05);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Http, NoOptionWeakensTheTransfer) {
+    const std::vector<Http::Options> options = {
+        {},
+        {std::chrono::milliseconds(1), 0},
+        {std::chrono::milliseconds(60000), Http::kMaxBodyBytes * 4},
+        {std::chrono::milliseconds(-5), 1},
+    };
+    for (const char* url : {"https://www.example.com/", "http://127.0.0.1/"}) {
+        for (const Http::Options& o : options) {
+            Http::TransferSettings t = Http::transferSettings(url, o, 10000);
+            EXPECT_EQ(t.verifyPeer, 1L) << url;
+            EXPECT_EQ(t.verifyHost, 2L) << url;
+            EXPECT_EQ(t.followRedirects, 0L) << url;
+            EXPECT_STREQ(t.redirectProtocols, "https");
+            EXPECT_STREQ(t.protocols, "http,https");
+            EXPECT_LE(t.maxBodyBytes, Http::kMaxBodyBytes);
+            EXPECT_EQ(t.maxBodyBytes, std::min(o.maxBodyBytes, Http::kMaxBodyBytes));
+            // A request may shorten the service's timeout, never lengthen it.
+            long long asked = o.timeout.count();
+            EXPECT_EQ(t.timeoutMs, asked > 0 ? std::min(asked, 10000LL) : 10000LL);
+            EXPECT_EQ(t.bypassProxy, std::string(url).rfind("http://127", 0) == 0) << url;
+        }
+    }
+}
+
+TEST(Http, PerRequestBodyLimitAndTimeout) {
+    TestServer server;
+    Http http;  // the service keeps its 10-second timeout
+    struct Case {
+        const char* path;
+        Http::Options options;
+        bool succeeded;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"/ok", {std::chrono::milliseconds(0), 5}, true, ""},
+        {"/ok", {std::chrono::milliseconds(0), 4}, false, "larger than 4 bytes"},
+        {"/slow", {std::chrono::milliseconds(150), Http::kMaxBodyBytes}, false, "timed out"},
+    };
+    for (const Case& c : cases) {
+        std::optional<HttpResponse> got;
+        auto req = http.get(
+            server.url(c.path), "limit", [&](const HttpResponse& r) { got = r; }, c.options);
+        // Well inside the service's own timeout: only the request's can end /slow.
+        ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, 5.0)) << c.path;
+        EXPECT_EQ(got->succeeded, c.succeeded) << c.path << " " << got->error;
+        EXPECT_NE(got->error.find(c.error), std::string::npos) << got->error;
+    }
+}
+
 }  // namespace

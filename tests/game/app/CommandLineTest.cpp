@@ -47,17 +47,41 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(o->windowWidth, 1280);
 }
 
+TEST(CommandLine, DateOptions) {
+    std::string err;
+    auto o = parse({"--headless", "--print-date", "--date-url", "http://127.0.0.1:8080/date"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->printDate);
+    EXPECT_EQ(o->dateUrl, "http://127.0.0.1:8080/date");
+    o = parse({"--date-url", "https://time.example.org/"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_FALSE(o->printDate);
+    EXPECT_EQ(o->dateUrl, "https://time.example.org/");
+    EXPECT_TRUE(parse({}, &err)->dateUrl.empty());
+    const std::string usage = game::usageText();
+    EXPECT_NE(usage.find("--date-url URL"), std::string::npos);
+    EXPECT_NE(usage.find("--print-date"), std::string::npos);
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
     struct Case {
         std::vector<const char*> args;
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--frames"}, "--frames"},        {{"--frames", "-3"}, "--frames"},
-        {{"--frames", "12x"}, "--frames"}, {{"--stage", "9"}, "--stage"},
-        {{"--hero", "5"}, "--hero"},       {{"--window", "800"}, "--window"},
-        {{"--window", "0x0"}, "--window"}, {{"--scene", "nowhere"}, "nowhere"},
-        {{"--bogus"}, "--bogus"},          {{"--screenshot", ""}, "--screenshot"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--stage", "9"}, "--stage"},
+        {{"--hero", "5"}, "--hero"},
+        {{"--window", "800"}, "--window"},
+        {{"--window", "0x0"}, "--window"},
+        {{"--scene", "nowhere"}, "nowhere"},
+        {{"--bogus"}, "--bogus"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--date-url"}, "--date-url"},
+        {{"--date-url", "http://example.com/"}, "use https://"},
+        {{"--date-url", "ftp://127.0.0.1/"}, "--date-url"},
     };
     for (const auto& c : cases) {
         std::string err;

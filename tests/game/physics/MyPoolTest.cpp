@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -12,7 +14,7 @@
 #include "game/physics/B2Skeleton.h"
 #include "game/physics/MyPool.h"
 
-using game::MyPool;
+using Pool = game::MyPool<game::B2Skeleton>;
 
 namespace {
 
@@ -31,13 +33,8 @@ protected:
         data.reset(eng::SkeletonData::createFromFiles("skeleton/hero.json", "skeleton/hero.atlas", 1.0f));
         ASSERT_TRUE(data);
         made.clear();
-        MyPool::setFactory(130, [this](const std::string& path, float scale) {
-            made.push_back({path, scale});
-            return enemy();
-        });
     }
     void TearDown() override {
-        MyPool::setFactory(130, nullptr);
         eng::ReleasePool::instance().drain();
         eng::Director::reset();
         data.reset();
@@ -46,13 +43,22 @@ protected:
     }
     // Any skeleton actor serves as an enemy here.
     game::B2Skeleton* enemy() { return game::B2Skeleton::create(data.get()); }
+    // Kind 130 as its caller hands it over; by default every object is built and recorded.
+    Pool::Kind kind(Pool::Factory factory = {}) {
+        if (!factory)
+            factory = [this](const std::string& path, float scale) {
+                made.push_back({path, scale});
+                return enemy();
+            };
+        return {130, "Animation/Enemy_DeTuToanChan1/ToanChan1", 0.3f, std::move(factory)};
+    }
     std::vector<Made> made;
     eng::RefPtr<eng::SkeletonData> data;
     std::string savedRoot;
 };
 
 TEST_F(MyPoolTest, ObjectsComeOutInCyclicOrder) {
-    std::unique_ptr<MyPool> pool(MyPool::create(5, 130));
+    std::unique_ptr<Pool> pool(Pool::create(5, kind()));
     ASSERT_EQ(pool->getCount(), 5);
     std::vector<game::B2Skeleton*> first;
     for (int i = 0; i < 5; ++i) first.push_back(pool->getObject());
@@ -65,39 +71,29 @@ TEST_F(MyPoolTest, ObjectsComeOutInCyclicOrder) {
 }
 
 TEST_F(MyPoolTest, EachEnemyIsBuiltFromItsKindsSkeletonAndScale) {
-    std::unique_ptr<MyPool> pool(MyPool::create(2, 130));
-    const float h = eng::Director::getInstance()->getVisibleSize().height;
+    std::unique_ptr<Pool> pool(Pool::create(2, kind()));
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].path, "Animation/Enemy_DeTuToanChan1/ToanChan1");
-    EXPECT_FLOAT_EQ(made[0].scale, h / 4.5f / 401);
-}
-
-TEST_F(MyPoolTest, ScalesOfTheKinds) {
-    const float h = 400;
-    EXPECT_EQ(MyPool::kindOf(101)->loadScale(h), static_cast<float>(400.0 / 3.5 / 490));
-    EXPECT_EQ(MyPool::kindOf(120)->loadScale(h), static_cast<float>(400.0 / 3.5 / 300));
-    EXPECT_FLOAT_EQ(MyPool::kindOf(105)->loadScale(h), 400 * 0.25f / 406);
-    EXPECT_FLOAT_EQ(MyPool::kindOf(122)->loadScale(h), 400 / 5.0f / 200);
-    EXPECT_FLOAT_EQ(MyPool::kindOf(123)->loadScale(h), 400 * 0.25f / 307.5f);
-    EXPECT_FLOAT_EQ(MyPool::kindOf(124)->loadScale(h), 400 / 3.0f / 410);
-    EXPECT_STREQ(MyPool::kindOf(137)->className, "EnemyLinhCamRoi");
-    EXPECT_EQ(MyPool::kinds().size(), 19u);
-    for (int tag : {100, 107, 119, 125, 129, 138}) EXPECT_EQ(MyPool::kindOf(tag), nullptr) << tag;
+    EXPECT_FLOAT_EQ(made[0].scale, 0.3f);
 }
 
 TEST_F(MyPoolTest, APoolWithNoObjectsHandsOutNothing) {
-    std::unique_ptr<MyPool> unknown(MyPool::create(5, 110));
-    EXPECT_EQ(unknown->getCount(), 0);
-    EXPECT_EQ(unknown->getObject(), nullptr);
-    std::unique_ptr<MyPool> unbuilt(MyPool::create(5, 131));  // a kind nobody registered
+    std::unique_ptr<Pool> none(Pool::create(0, kind()));
+    EXPECT_EQ(none->getCount(), 0);
+    EXPECT_EQ(none->getObject(), nullptr);
+    Pool::Kind unbuildable = kind();
+    unbuildable.factory = nullptr;  // a kind nobody can build
+    std::unique_ptr<Pool> unbuilt(Pool::create(5, unbuildable));
+    EXPECT_EQ(unbuilt->getCount(), 0);
     EXPECT_EQ(unbuilt->getObject(), nullptr);
+    EXPECT_EQ(unbuilt->getTag(), 130);
 }
 
 TEST_F(MyPoolTest, AKindThatCannotBeBuiltLeavesASmallerPool) {
     int calls = 0;
-    MyPool::setFactory(
-        130, [&](const std::string&, float) -> game::B2Skeleton* { return ++calls % 2 ? enemy() : nullptr; });
-    std::unique_ptr<MyPool> pool(MyPool::create(5, 130));
+    std::unique_ptr<Pool> pool(Pool::create(5, kind([&](const std::string&, float) -> game::B2Skeleton* {
+                                                return ++calls % 2 ? enemy() : nullptr;
+                                            })));
     EXPECT_EQ(pool->getCount(), 3);
     game::B2Skeleton* a = pool->getObject();
     pool->getObject();
@@ -106,7 +102,7 @@ TEST_F(MyPoolTest, AKindThatCannotBeBuiltLeavesASmallerPool) {
 }
 
 TEST_F(MyPoolTest, HandedOutObjectsOutliveTheEndOfTheTick) {
-    std::unique_ptr<MyPool> pool(MyPool::create(2, 130));
+    std::unique_ptr<Pool> pool(Pool::create(2, kind()));
     game::B2Skeleton* n = pool->getObject();
     eng::ReleasePool::instance().drain();  // nothing else holds them yet
     EXPECT_EQ(n->getReferenceCount(), 1u);

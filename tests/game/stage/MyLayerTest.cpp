@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "game/physics/MyPool.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -32,6 +34,29 @@ TEST_F(MyLayerTest, EachGroupOfTheMapGetsAPoolOfFiveParkedInBothSegments) {
             EXPECT_EQ(e->getB2Body(), nullptr);
             EXPECT_FLOAT_EQ(e->getPositionY(), -H());
         }
+    }
+}
+
+TEST_F(MyLayerTest, TheTypedEnemyListIsThePooledChildrenInTheirOrder) {
+    start({{"toanchan_student", {{px(0.5f), 144}}}, {"bee", {{px(1.5f), 144}}}, {"lms_student lv2", {}}});
+    for (int i = 0; i < 2; ++i) {
+        MyLayer* s = game->getSegment(i);
+        ASSERT_NE(s, nullptr);
+        std::vector<BaseEnemy*> children;
+        int projectiles = 0;
+        for (eng::Node* c : s->getChildren()) {
+            if (auto* e = dynamic_cast<BaseEnemy*>(c))
+                children.push_back(e);
+            else if (c->getTag() == NodeTag::ENEMY_PROJECTILE)
+                ++projectiles;
+        }
+        EXPECT_EQ(s->getEnemies(), children);
+        ASSERT_EQ(children.size(), 15u);
+        // Pool order: the students, the bees, then the darts throwers, five each.
+        EXPECT_EQ(children[0]->getTag(), 130);
+        EXPECT_EQ(children[5]->getTag(), 121);
+        EXPECT_EQ(children[14]->getTag(), 103);
+        EXPECT_EQ(projectiles, 5) << "every thrower made its darts";
     }
 }
 
