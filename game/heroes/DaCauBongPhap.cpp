@@ -1,5 +1,8 @@
 #include "game/heroes/DaCauBongPhap.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
@@ -12,16 +15,19 @@ DaCauBongPhap::DaCauBongPhap() {
 }
 
 DaCauBongPhap* DaCauBongPhap::create(const std::string& json, const std::string& atlas, float scale) {
-    eng::SkeletonData* data = eng::SkeletonData::createFromFiles(json, atlas, scale);
-    if (!data) return nullptr;
+    std::string error;
+    eng::SkeletonData* data =
+        scale > 0 ? eng::SkeletonData::createFromFiles(json, atlas, scale, &error) : nullptr;
     auto* b = new DaCauBongPhap();
-    if (!b->initWithData(data)) {
+    if (!data || !b->initActor(data)) {
+        eng::logError("skill ball: skeleton " + json + " cannot be loaded" +
+                      (error.empty() ? "" : ": " + error));
         delete b;
         return nullptr;
     }
     b->setTag(NodeTag::DA_CAU_BONG_PHAP);
     b->setAnimation(0, "animation", true);
-    b->advance(0);
+    b->isAdded = false;
     b->radius = b->getBoundingBox().size.height / 2;
     b->autorelease();
     return b;
@@ -31,23 +37,24 @@ void DaCauBongPhap::initCirclePhysic(b2World* world, const eng::Vec2& position) 
     if (!world) return;
     dropBody();
     b2CircleShape circle;
-    circle.m_radius = PhysicsHelper::toMetres(radius);
-    body = PhysicsHelper::makeActorBody(world, this, b2_dynamicBody, position, circle, 0.5f, 0.0f, 0.0f);
-    body->SetGravityScale(0);
-    b2Fixture* f = body->GetFixtureList();
-    f->SetSensor(true);
-    b2Filter filter = f->GetFilterData();
-    filter.categoryBits = CAT_SKILL;
-    filter.maskBits = CollisionMask::SWORD;
-    f->SetFilterData(filter);
-    PhysicsHelper::ensureDefaultMass(body);
+    circle.m_radius = std::max(PhysicsHelper::toMetres(radius), b2_linearSlop);
+    body = PhysicsHelper::makeBody(world, this,
+                                   {.centre = PhysicsHelper::toMetres(position),
+                                    .shape = &circle,
+                                    .type = b2_dynamicBody,
+                                    .friction = 0.5f,
+                                    .density = 1.0f,
+                                    .sensor = true,
+                                    .category = CAT_SKILL,
+                                    .mask = CollisionMask::SWORD,
+                                    .gravityScale = 0});
 }
 
 void DaCauBongPhap::updateMe(BaseHero*) {
     if (!body) return;
-    const float r = body->GetFixtureList()->GetShape()->m_radius;
-    setPosition(PhysicsHelper::toPoints(body->GetPosition().x),
-                PhysicsHelper::toPoints(body->GetPosition().y - r));
+    const b2Vec2 p = body->GetPosition();
+    const float r = body->GetFixtureList() ? body->GetFixtureList()->GetShape()->m_radius : 0.0f;
+    setPosition(PhysicsHelper::toPoints(p.x), PhysicsHelper::toPoints(p.y - r));
     body->SetLinearVelocity(vel);
     if (vel.x != 0 || vel.y != 0) body->SetAwake(true);
 }

@@ -11,7 +11,7 @@ namespace game {
 
 class DaCauBongPhap : public B2Skeleton {
 public:
-    // Null (after a log line naming the file) when the skeleton cannot be loaded.
+    // Null (after a log line) when the skeleton cannot be loaded.
     static DaCauBongPhap* create(const std::string& json, const std::string& atlas, float scale);
 
     GAME_PROPERTY(bool, isAdded, IsAdded)
