@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/heroes/BaseHero.h"
