@@ -65,7 +65,7 @@ void AutoPlayer::tap(const eng::Vec2& at) {
     in->touchEnded(9, at);
 }
 
-JumpPlanner AutoPlayer::planner(float heroX) const {
+JumpPlanner AutoPlayer::planner(float heroX, bool groundOnly) const {
     const eng::Size vs = game->getVisibleSize();
     const float from = heroX - vs.width, to = heroX + 1.5f * vs.width;
     std::vector<JumpPlanner::Strip> strips;
@@ -82,7 +82,7 @@ JumpPlanner AutoPlayer::planner(float heroX) const {
     }
     std::vector<JumpPlanner::Hazard> hazards;
     for (int i = 0; i < 2; ++i) {
-        MyLayer* seg = game->getSegment(i);
+        MyLayer* seg = groundOnly ? nullptr : game->getSegment(i);
         if (!seg) continue;
         for (BaseEnemy* e : seg->getEnemies()) {
             if (!e->isVisible() || e->getIsDie() || !e->getB2Body()) continue;
@@ -164,6 +164,20 @@ bool AutoPlayer::projectileAhead(float reach) const {
     return false;
 }
 
+bool AutoPlayer::coinWorthAJump(const JumpPlanner& plan, const JumpPlanner::Hero& state) const {
+    if (!state.onGround || state.jumpsLeft < 2) return false;
+    const eng::Size vs = game->getVisibleSize();
+    const float reach = vs.width * kCoinReach, within = vs.height * 0.06f;
+    for (eng::Node* c : game->getChildren()) {
+        if (c->getTag() != NodeTag::COIN || !c->isVisible()) continue;
+        const float dx = c->getPositionX() - state.x, dy = c->getPositionY() - state.y;
+        // Only coins up in the air: those on the way are taken running.
+        if (dx <= 0 || dx > reach || dy < vs.height * 0.12f) continue;
+        if (plan.reaches(state, {0}, c->getPositionX(), c->getPositionY(), within)) return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::eagleReady() const {
     Hud* hud = game->getHud();
     eng::MenuItemImage* call = hud ? hud->getBtnCalling() : nullptr;
@@ -214,6 +228,7 @@ void AutoPlayer::update(float) {
     const bool jumpSoon = !plan.survives(state, {}, kSwingTicks);
     if (attackCooldown > 0) --attackCooldown;
     const float enemy = nearestEnemyAhead(vs.width * kSkillReach);
+    const bool enemyNear = enemy >= 0;
     if (enemy >= 0) useSkill();
     if (hero && attackCooldown == 0 && !jumpSoon &&
         ((enemy >= 0 && enemy < vs.width * kAttackReach) || projectileAhead(vs.width * kAttackReach))) {
@@ -222,7 +237,15 @@ void AutoPlayer::update(float) {
         attackCooldown = kAttackEvery;
     }
 
-    switch (plan.decide(state)) {
+    JumpPlanner::Move move = plan.decide(state);
+    if (move == JumpPlanner::Move::CannotClear) {
+        // Blocked by a trap or an enemy rather than a pit: a hit is better
+        // than a fall, and the eagle is kept for the pits.
+        const JumpPlanner ground = planner(state.x, true);
+        const JumpPlanner::Move overPits = ground.decide(state);
+        if (overPits != JumpPlanner::Move::CannotClear) move = overPits;
+    }
+    switch (move) {
         case JumpPlanner::Move::Jump:
             press(eng::KeyCode::SPACE);
             ++jumps;
@@ -241,6 +264,12 @@ void AutoPlayer::update(float) {
             }
             break;
         case JumpPlanner::Move::Wait:
+            // With nothing else to do, coins up in the air are worth a safe jump.
+            if (!enemyNear && coinWorthAJump(plan, state)) {
+                press(eng::KeyCode::SPACE);
+                ++jumps;
+                ++jumpsUsed;
+            }
             break;
     }
 }

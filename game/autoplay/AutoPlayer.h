@@ -39,13 +39,16 @@ public:
     static constexpr float kSkillReach = 0.55f;
     // A sword swing lasts about this long, and the hero cannot jump during it.
     static constexpr int kSwingTicks = 40;
+    // Coins are jumped for within this share of the screen ahead.
+    static constexpr float kCoinReach = 0.35f;
 
 private:
     AutoPlayer() = default;
     bool init(GameScene* g);
 
-    // The plan's view of the ground and traps within a screen and a half.
-    JumpPlanner planner(float heroX) const;
+    // The plan's view of the ground and, unless `groundOnly`, the traps and
+    // enemies within a screen and a half.
+    JumpPlanner planner(float heroX, bool groundOnly = false) const;
     JumpPlanner::Hero heroState() const;
     // The nearest enemy (not a trap) and projectile ahead, as distances in
     // points; a negative value when there is none in reach.
@@ -55,6 +58,8 @@ private:
     void press(eng::KeyCode key);
     void tap(const eng::Vec2& at);
     bool eagleReady() const;
+    // A coin up in the air ahead that a jump from here takes safely.
+    bool coinWorthAJump(const JumpPlanner& plan, const JumpPlanner::Hero& state) const;
     void useSkill();
 
     GameScene* game = nullptr;

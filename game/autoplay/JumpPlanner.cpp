@@ -6,9 +6,9 @@
 namespace game {
 
 namespace {
-// The stage holds the hero while his centre is within half a radius of the
-// strip's ends; the plans keep a little inside that.
-constexpr float kEdgeShare = 0.4f;
+// A frictionless circle rolls off a strip's end as soon as its centre is
+// past it, the bigger the hero the sooner he drops: standing ends there.
+constexpr float kEdgeShare = 0.0f;
 // A landing is planned only this far inside a strip's ends: near an end the
 // stage may or may not hold him, and a plan must not count on luck.
 constexpr float kLandInset = 0.6f;
@@ -47,6 +47,21 @@ bool JumpPlanner::touchesHazard(float x, float y, bool inAir) const {
 }
 
 bool JumpPlanner::survives(const Hero& start, const std::vector<int>& jumpTicks, int ticks) const {
+    return flight(start, jumpTicks, ticks, nullptr);
+}
+
+bool JumpPlanner::reaches(const Hero& hero, const std::vector<int>& jumpTicks, float px, float py,
+                          float within) const {
+    bool near = false;
+    auto visit = [&](float x, float y) {
+        const float dx = x - px, dy = y + p.radius - py;
+        if (dx * dx + dy * dy <= within * within) near = true;
+    };
+    return flight(hero, jumpTicks, kHorizon, visit) && near;
+}
+
+bool JumpPlanner::flight(const Hero& start, const std::vector<int>& jumpTicks, int ticks,
+                         const std::function<void(float, float)>& visit) const {
     float x = start.x, y = start.y, vy = start.vy;
     int jumps = start.jumpsLeft;
     bool ground = start.onGround && standingOn(x, y);
@@ -83,6 +98,7 @@ bool JumpPlanner::survives(const Hero& start, const std::vector<int>& jumpTicks,
         }
         if (touchesHazard(x, y, !ground)) return false;
         if (y < floorY) return false;
+        if (visit) visit(x, y);
     }
     return ground || y > floorY + 4 * p.radius;
 }

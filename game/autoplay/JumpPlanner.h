@@ -8,6 +8,7 @@
 // Units: design points and seconds; y up. A strip holds the hero when his
 // feet come down onto it from above while his centre is over it, as the
 // stage's one-way ground does. Pure logic: no stage, no engine.
+#include <functional>
 #include <vector>
 
 namespace game {
@@ -53,6 +54,10 @@ public:
     // untouched by a hazard after `ticks` ticks.
     bool survives(const Hero& hero, const std::vector<int>& jumpTicks, int ticks) const;
 
+    // Whether a plan survives and brings the hero's centre within `within`
+    // points of (px, py) on the way: a coin worth a jump.
+    bool reaches(const Hero& hero, const std::vector<int>& jumpTicks, float px, float py, float within) const;
+
     // Looks this many ticks ahead (about one and a half full double jumps).
     static constexpr int kHorizon = 150;
     // Jumps this many ticks before the latest press that would still do.
@@ -64,6 +69,10 @@ private:
     // The strip under the feet at x, for a hero standing at height y.
     const Strip* standingOn(float x, float y) const;
     bool touchesHazard(float x, float y, bool inAir) const;
+    // The simulation behind survives and reaches; `visit` sees the feet at
+    // every tick.
+    bool flight(const Hero& hero, const std::vector<int>& jumpTicks, int ticks,
+                const std::function<void(float, float)>& visit) const;
     // Ticks a hero running on at his height keeps ground under him.
     int groundTicks(const Hero& hero) const;
     // Any plan whose first press is at or after `from`, within `latest`.

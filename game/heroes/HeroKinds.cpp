@@ -2,6 +2,7 @@
 
 #include "game/heroes/CoLong.h"
 #include "game/heroes/DuongQua.h"
+#include "game/heroes/HoangDung.h"
 #include "game/heroes/HoangDuocSu.h"
 #include "game/heroes/QuachTinh.h"
 
@@ -24,7 +25,7 @@ const HeroKind kHeroes[HeroKinds::kCount] = {
      false, 0, 1, {true, false, true}, 4, 546, 483, make<CoLong>},
     {"HoangDung", "Animation/HoangDung/HoangDung.json", "Animation/HoangDung/HoangDung.atlas", 340,
      {"sound/hddie.mp3", "sound/hdhit.mp3", "sound/hdskill1.mp3", "sound/hdskill2.mp3", "sound/hdskill3.mp3"},
-     false, 0, 1, {true, true, false}, 5, 420, 420, nullptr},
+     false, 0, 1, {true, true, false}, 5, 420, 420, make<HoangDung>},
     {"HoangDuocSu", "Animation/HoangDuocSu/HoangDuocSu.json", "Animation/HoangDuocSu/HoangDuocSu.atlas", 300,
      {"sound/hdsdie.mp3", "sound/hdshit.mp3", "sound/hdsskill1.mp3", "sound/hdsskill2.mp3", "sound/hdsskill3.mp3"},
      false, 0, 1, {true, false, true}, -1, 420, 420, make<HoangDuocSu>},

@@ -30,6 +30,9 @@ public:
     // The HUD's attack button takes presses (and shows its picture) or not;
     // CoLong's whirling shield turns it off while it spins.
     virtual void enableAttack(bool enabled) = 0;
+    // Skill button 1, 2 or 3 takes touches and shows its picture, or neither
+    // (HoangDung's free shield after a revive holds skill 1 back).
+    virtual void setSkillButtonTouchable(int skill, bool touchable) = 0;
 };
 
 }  // namespace game

@@ -176,6 +176,8 @@ public:
     void resumeHudIfVisible() override;
     // The attack button takes presses and shows its picture, or neither.
     void enableAttack(bool enabled) override;
+    // A skill button takes touches and shows its picture, or neither.
+    void setSkillButtonTouchable(int skill, bool touchable) override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---

@@ -133,11 +133,21 @@ void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
 }
 
+namespace {
+// A HUD button that takes touches and shows its picture, or neither.
+void setTouchable(MyButton* b, bool touchable) {
+    if (!b) return;
+    b->setCanTouch(touchable);
+    if (b->getMain()) b->getMain()->setVisible(touchable);
+}
+}  // namespace
+
 void GameScene::enableAttack(bool enabled) {
-    MyButton* attack = hud ? hud->getBtnAttack() : nullptr;
-    if (!attack) return;
-    attack->setCanTouch(enabled);
-    if (attack->getMain()) attack->getMain()->setVisible(enabled);
+    setTouchable(hud ? hud->getBtnAttack() : nullptr, enabled);
+}
+
+void GameScene::setSkillButtonTouchable(int skill, bool touchable) {
+    setTouchable(hud ? hud->skillButton(skill) : nullptr, touchable);
 }
 
 }  // namespace game
