@@ -3,6 +3,7 @@
 #include "game/heroes/CoLong.h"
 #include "game/heroes/DuongQua.h"
 #include "game/heroes/HoangDung.h"
+#include "game/heroes/HoangDuocSu.h"
 #include "game/heroes/QuachTinh.h"
 
 namespace game {
@@ -27,7 +28,7 @@ const HeroKind kHeroes[HeroKinds::kCount] = {
      false, 0, 1, {true, true, false}, 5, 420, 420, make<HoangDung>},
     {"HoangDuocSu", "Animation/HoangDuocSu/HoangDuocSu.json", "Animation/HoangDuocSu/HoangDuocSu.atlas", 300,
      {"sound/hdsdie.mp3", "sound/hdshit.mp3", "sound/hdsskill1.mp3", "sound/hdsskill2.mp3", "sound/hdsskill3.mp3"},
-     false, 0, 1, {true, false, true}, -1, 420, 420, nullptr},
+     false, 0, 1, {true, false, true}, -1, 420, 420, make<HoangDuocSu>},
     {"QuachTinh", "Animation/QuachTinh/QuachTinh.json", "Animation/QuachTinh/QuachTinh.atlas", 300,
      {"sound/qtdie.mp3", "sound/qthit.mp3", "sound/qtskill1.mp3", "sound/qtskill2.mp3", "sound/qtskill3.mp3"},
      true, 1.0f / 18, 1, {true, false, true}, -1, 420, 420, make<QuachTinh>},
