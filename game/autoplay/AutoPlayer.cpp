@@ -104,13 +104,6 @@ JumpPlanner AutoPlayer::planner(float heroX, Care care) const {
         p.jumpSpeed = PhysicsHelper::toPoints(hero->getJumpVel());
         p.runSpeed = PhysicsHelper::toPoints(hero->getMoveVel());
         p.radius = hero->getTrueRadiusOfHero();
-    } else if (body) {
-        // The plain runner: its speed is what it moves at, its jump the
-        // stage's jump speed.
-        p.jumpSpeed = vs.height * 1.4f;
-        p.runSpeed = std::max(1.0f, PhysicsHelper::toPoints(body->GetLinearVelocity().x));
-        const b2Fixture* f = body->GetFixtureList();
-        p.radius = f ? PhysicsHelper::toPoints(f->GetShape()->m_radius) : 10;
     }
     return JumpPlanner(std::move(strips), std::move(hazards), p);
 }
@@ -125,10 +118,6 @@ JumpPlanner::Hero AutoPlayer::heroState() const {
     if (BaseHero* hero = game->getHero()) {
         h.jumpsLeft = hero->getNumberOfJump();
         h.onGround = hero->getOnGround() && std::fabs(h.vy) < 1;
-    } else {
-        h.onGround = std::fabs(h.vy) < 1;
-        if (h.onGround) const_cast<AutoPlayer*>(this)->jumpsUsed = 0;
-        h.jumpsLeft = 2 - jumpsUsed;
     }
     return h;
 }
@@ -211,8 +200,7 @@ void AutoPlayer::update(float) {
     }
     if (game->isGamePaused() || game->isWon() || game->isOver()) return;
     BaseHero* hero = game->getHero();
-    b2Body* body = game->heroBody();
-    if (!body) return;
+    if (!hero || !hero->getB2Body()) return;
     Hud* hud = game->getHud();
     // Fallen into a pit with the eagle offered: take the rescue.
     if (hud && hud->getBtnCallingHintDone() && eagleReady()) {
@@ -220,7 +208,7 @@ void AutoPlayer::update(float) {
         ++eagleCalls;
         return;
     }
-    if (hero && (hero->getIsDriverEagle() || hero->getHealth() < 1)) return;
+    if (hero->getIsDriverEagle() || hero->getHealth() < 1) return;
 
     const eng::Size vs = game->getVisibleSize();
     const JumpPlanner::Hero state = heroState();
@@ -231,7 +219,7 @@ void AutoPlayer::update(float) {
     const float enemy = nearestEnemyAhead(vs.width * kSkillReach);
     const bool enemyNear = enemy >= 0;
     if (enemy >= 0) useSkill();
-    if (hero && attackCooldown == 0 && !jumpSoon &&
+    if (attackCooldown == 0 && !jumpSoon &&
         ((enemy >= 0 && enemy < vs.width * kAttackReach) || projectileAhead(vs.width * kAttackReach))) {
         press(eng::KeyCode::X);
         ++attacks;
@@ -251,7 +239,6 @@ void AutoPlayer::update(float) {
         case JumpPlanner::Move::Jump:
             press(eng::KeyCode::SPACE);
             ++jumps;
-            ++jumpsUsed;
             break;
         case JumpPlanner::Move::CannotClear:
             // No jump carries across: the eagle does, if there is one.
@@ -262,7 +249,6 @@ void AutoPlayer::update(float) {
                 // Nothing left but the best try: jump at the edge.
                 press(eng::KeyCode::SPACE);
                 ++jumps;
-                ++jumpsUsed;
             }
             break;
         case JumpPlanner::Move::Wait:
@@ -270,7 +256,6 @@ void AutoPlayer::update(float) {
             if (!enemyNear && coinWorthAJump(plan, state)) {
                 press(eng::KeyCode::SPACE);
                 ++jumps;
-                ++jumpsUsed;
             }
             break;
     }

@@ -68,7 +68,6 @@ private:
     int jumps = 0, attacks = 0, skills = 0, eagleCalls = 0;
     int nextSkill = 1;
     int attackCooldown = 0;
-    int jumpsUsed = 0;  // for a hero that does not count its own (the plain runner)
 };
 
 }  // namespace game

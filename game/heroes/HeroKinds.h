@@ -30,8 +30,8 @@ struct HeroKind {
     // magnet picked up on the map.
     int ownedMagnetFrames;
     int pickedMagnetFrames;
-    // Builds the hero at a skeleton load scale (autoreleased), or null; no
-    // function yet: a plain runner wearing the skeleton stands in.
+    // Builds the hero at a skeleton load scale (autoreleased), or null when
+    // its files cannot be read (the run then cannot be built).
     BaseHero* (*make)(const HeroKind& kind, float scale);
 };
 

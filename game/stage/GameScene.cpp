@@ -22,7 +22,6 @@
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -102,7 +101,8 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     if (!map) return false;
     danceWithCamera();
     selectHero();
-    if (hero && profile->getNumberItemHealth() >= 1) {
+    if (!hero) return false;  // a run has no use without its hero
+    if (profile->getNumberItemHealth() >= 1) {
         // The item itself is used up by the heads-up display.
         hero->setHealth(hero->getHealth() + 1);
         hero->setMaxHealth(hero->getHealth());
@@ -216,7 +216,6 @@ void GameScene::update(float dt) {
         }
     }
     // 9. The hero.
-    if (runner) runner->updateMe(dt);
     if (hero) hero->updateMe(dt);
     // 10. Enemies.
     updateEnemy();
@@ -226,11 +225,6 @@ void GameScene::update(float dt) {
     updateCoin();
     updateItem();
     // 14. Falling out of the world: the eagle's rescue, or the end of the run.
-    if (runner && runner->isAlive()) {
-        float camY = cameraTarget->getPositionY();
-        if (runner->getPositionY() + 2.8f * runner->getRadius() <= camY - visibleSize.height / 2)
-            runner->fellOut();
-    }
     if (hero && hero->getHealth() > 0 && !over) {
         float camY = cameraTarget->getPositionY();
         if (hero->getPositionY() + 2.8f * hero->getTrueRadiusOfHero() <= camY - visibleSize.height / 2 &&
@@ -281,7 +275,6 @@ void GameScene::onExit() {
     if (blur && blur->getParent() == getParent()) blur = nullptr;
     eng::Layer::onExit();
     uncacheSound();
-    if (runner) runner->dropBody();
     if (world) {
         for (b2Body* b = world->GetBodyList(); b;) {
             b2Body* next = b->GetNext();
@@ -296,12 +289,11 @@ void GameScene::onExit() {
 std::string GameScene::summaryLine() const {
     char buf[256];
     eng::Vec2 p = heroPosition();
-    const char* outcome = won                            ? "won"
-                          : over                         ? "over"
-                          : heroDied                     ? "died"
-                          : runner && !runner->isAlive() ? "fell"
-                          : endReached                   ? "end-reached"
-                                                         : "none";
+    const char* outcome = won          ? "won"
+                          : over       ? "over"
+                          : heroDied   ? "died"
+                          : endReached ? "end-reached"
+                                       : "none";
     std::snprintf(
         buf, sizeof buf,
         "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "

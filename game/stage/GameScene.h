@@ -38,7 +38,6 @@ class Hud;
 class RunExits;
 class InfiniteParallaxNode;
 class MyLayer;
-class StandInRunner;
 class TutorialLayer;
 
 // The dimming overlay of the running gameplay scene (tag 501); replaced
@@ -103,7 +102,7 @@ public:
     // Width of the stage map after scaling (points).
     float getMapWidth() const;
     uint64_t getFramesRun() const { return framesRun; }
-    // The hero's feet and body, whichever runner the run has.
+    // The hero's feet and body.
     eng::Vec2 heroPosition() const;
     b2Body* heroBody() const;
     // Why the map could not be built ("" when it was).
@@ -327,9 +326,6 @@ protected:
     float tutorialTriggerX[4] = {-1, -1, -1, -1};
 
 private:
-    // Until the heroes arrive, a plain runner stands in for the hero so the
-    // world, the ground and the camera can be driven and checked.
-    StandInRunner* runner = nullptr;
     std::vector<b2Body*> groundBodies;
     uint64_t framesRun = 0;
     int birdCalls = 0;

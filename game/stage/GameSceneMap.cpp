@@ -196,7 +196,7 @@ void GameScene::danceWithCamera() {
 }
 
 void GameScene::updateCamera() {
-    if (!runner && !hero) return;
+    if (!hero) return;
     eng::Vec2 hp = heroPosition();
     float W = visibleSize.width, H = visibleSize.height;
     // Vertical: the back layers carry the camera's height.

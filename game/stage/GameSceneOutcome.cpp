@@ -23,7 +23,6 @@
 #include "game/services/GAHelper.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/RunExits.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -43,7 +42,6 @@ void GameScene::freezeActors() {
         hero->pause();
         if (eagle && hero->getIsDriverEagle()) eagle->pause();
     }
-    if (runner) runner->pause();
 }
 
 void GameScene::thawActors() {
@@ -52,7 +50,6 @@ void GameScene::thawActors() {
         hero->resume();
         if (eagle && hero->getIsDriverEagle()) eagle->resume();
     }
-    if (runner) runner->resume();
 }
 
 void GameScene::showDialog(eng::Node* dialog) {

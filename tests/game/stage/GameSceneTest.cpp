@@ -115,7 +115,7 @@ TEST_F(GameSceneTest, AutoplayJumpsThePit) {
     start(1, 1, 0, plainMap());
     h.step(400);
     RunBuilder::setAutoplay(false);
-    EXPECT_EQ(game->summaryLine().find("outcome=fell"), std::string::npos) << game->summaryLine();
+    EXPECT_EQ(game->summaryLine().find("outcome=over"), std::string::npos) << game->summaryLine();
     EXPECT_GT(game->getProgress(), 0.7f);
 }
 
