@@ -10,6 +10,7 @@
 #include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -123,10 +124,27 @@ void MenuLayer::initInputData() {
     language = p->getLanguage();
 }
 
+void MenuLayer::preloadPictures() {
+    // What a tap opens is decoded now, not in the tick of the tap.
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const std::string& p :
+         {kSettings + "setting_bg.png", kSettings + "btn_close.png", kSettings + "btn_on.png",
+          kSettings + "btn_off.png", kTop + "icon_life.png", std::string(CustomLayerToToast::kStrip)})
+        cache.get(p);
+    for (const char* p : {"stage_map.png", "level_on.png", "level_off.png", "effect_lv.png",
+                          "boss_TTK_off.png", "boss_LMS_off.png", "boss_KLPV_off.png"})
+        cache.get(std::string("UI/Select_Stage/") + p);
+    cache.get("cloud.png");
+    JSonHeroManager* heroes = JSonHeroManager::getInstance();
+    heroes->readFile(language, pickedHero);
+    if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
+}
+
 bool MenuLayer::setUp() {
     visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float W = visibleSize.width, H = visibleSize.height;
     initInputData();
+    preloadPictures();
     setPosition(eng::Director::getInstance()->getVisibleOrigin());
 
     shopShade = eng::ColorLayer::create({0, 0, 0, 220});

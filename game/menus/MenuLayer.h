@@ -112,6 +112,7 @@ private:
     MenuLayer(bool openStageMap, bool openHeroBoard);
     bool setUp();
     void initInputData();
+    void preloadPictures();
     void initBackgroundLayer();
     void initSceneLayer();
     void initControlLayer();
