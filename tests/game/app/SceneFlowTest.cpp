@@ -12,6 +12,7 @@
 #include "game/app/SceneIntro.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
+#include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
 #include "game/hud/KeyFocus.h"
 #include "game/menus/MenuLayer.h"
@@ -19,7 +20,6 @@
 #include "game/services/ServiceKit.h"
 #include "game/services/TestServiceKit.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/RunExits.h"
 #include "tests/support/Headless.h"
 
 using namespace game;
@@ -83,6 +83,8 @@ TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunAtFortyPercentAndHandsItOver) 
 
     ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 200));
     EXPECT_GE(calls("adsHide top_banner"), 1);
+    // Only the director holds the run now: the loading screen let go of it.
+    EXPECT_EQ(running()->getReferenceCount(), 1u);
     ASSERT_NE(game()->getHud(), nullptr);
     h.step(60);
     game()->getHud()->doPause();
@@ -142,7 +144,10 @@ TEST_F(SceneFlowTest, FromTheTitleToARunAndBackByKeys) {
     EXPECT_EQ(game()->getStageId(), 1);
 
     // The stage-clear dialog's "next" opens the menu on the stage map ...
-    SceneFlow::exits().toMenu(1, 0, true);
+    DialogStageClear* clear = DialogStageClear::create(100, 10);
+    ASSERT_NE(clear, nullptr);
+    running()->addChild(clear, 10);
+    clear->nextStage();
     ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
     EXPECT_EQ(menu()->getScreen(), MenuScreen::StageMapDirect);
     ASSERT_NE(menu()->getStageMap(), nullptr);
