@@ -20,6 +20,7 @@
 #include "game/services/ServiceKit.h"
 #include "game/services/TestServiceKit.h"
 #include "game/stage/GameScene.h"
+#include "tests/game/menus/MenuFixture.h"
 #include "tests/support/Headless.h"
 
 using namespace game;
@@ -123,6 +124,29 @@ TEST_F(SceneFlowTest, TheStoryPlaysOnceAndSkipShowsTheTitle) {
     ASSERT_TRUE(title()->isStoryShowing());
     h.step(20 * 60);
     EXPECT_FALSE(title()->isStoryShowing());
+}
+
+TEST_F(SceneFlowTest, ABadNameLayoutIsNamedAndTheTitleStillPlays) {
+    struct Case {
+        const char* text;  // null: no file
+        const char* mentions;
+    };
+    const char* noSparkles =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"4\" height=\"2\" tilewidth=\"64\" "
+        "tileheight=\"64\"></map>";
+    RefManager::getInstance()->setShowedStory();
+    for (const Case& c : {Case{nullptr, SceneIntro::kNameLayout}, Case{"<map", SceneIntro::kNameLayout},
+                          Case{noSparkles, "\"Twinkle\""}}) {
+        SCOPED_TRACE(c.mentions);
+        menu_test::PatchedAssets assets(SceneIntro::kNameLayout, c.text);
+        h.run(SceneFlow::titleScene());
+        h.step(2);
+        ASSERT_NE(title(), nullptr);
+        EXPECT_NE(title()->getLayoutError().find(c.mentions), std::string::npos) << title()->getLayoutError();
+        ASSERT_NE(title()->getPlayButton(), nullptr);
+        h.press(eng::KeyCode::ENTER);
+        ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 60));
+    }
 }
 
 TEST_F(SceneFlowTest, FromTheTitleToARunAndBackByKeys) {
