@@ -139,7 +139,7 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     createGroundBody();
     createItem();
     initLayerToAddAgent();
-    // The boss comes with its own part of the stage.
+    if (isBossMap) createBoss();
     createCoin();
     return true;
 }

@@ -73,6 +73,8 @@ void GameScene::freezeActors() {
         if (eagle && hero->getIsDriverEagle()) eagle->pause();
     }
     if (runner) runner->pause();
+    // The boss's attacks are timed on the boss itself: they wait too.
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->pause();
 }
 
 void GameScene::thawActors() {
@@ -82,6 +84,7 @@ void GameScene::thawActors() {
         if (eagle && hero->getIsDriverEagle()) eagle->resume();
     }
     if (runner) runner->resume();
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->resume();
 }
 
 void GameScene::showDialog(eng::Node* dialog) {
