@@ -319,6 +319,7 @@ void GameScene::onExit() {
         }
     }
     groundBodies.clear();
+    arenaStrips.clear();
     AdmobHelper::forget(this);
 }
 

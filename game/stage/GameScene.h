@@ -333,10 +333,14 @@ private:
     StandInRunner* runner = nullptr;
     eng::Vec2 heroPosition() const;
     void autoplayStep();
+    // The frame the self-playing run means to take off at, or -1.
+    int64_t autoJumpAt = -1;
     bool enemyAhead(float reach) const;
     bool groundBelow(float x) const;
     b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
+    // The boss arena's strips (also in groundBodies).
+    std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
     int birdCalls = 0;
     bool won = false;

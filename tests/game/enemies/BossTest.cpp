@@ -254,6 +254,32 @@ TEST_F(BossTest, AVolleyFiresTheWholePoolAndSlashesBehindTheHeroAreReused) {
     EXPECT_FALSE(s->isVisible());
 }
 
+TEST_F(BossTest, TheArenaGroundHoldsAHeroWhoDiesOnIt) {
+    start(1, 3);
+    // No boss: only the ground is looked at.
+    boss->removeFromParent();
+    boss = nullptr;
+    ASSERT_TRUE(h.stepUntil([&] { return hero->getPositionX() > game->getMapWidth() + W(); }, 3000));
+    const float ground = hero->getPositionY();
+    for (int i = 0; i < 60; ++i) {
+        h.step();
+        EXPECT_NEAR(hero->getPositionY(), ground, 1.0f) << "frame " << i;
+    }
+    // However far the fight goes, the ground goes with it.
+    for (int leap = 0; leap < 3; ++leap) {
+        b2Body* b = hero->getB2Body();
+        b->SetTransform(b2Vec2(b->GetPosition().x + PhysicsHelper::toMetres(20000), b->GetPosition().y), 0);
+        h.step(30);
+        EXPECT_NEAR(hero->getPositionY(), ground, 1.0f) << "leap " << leap;
+    }
+    RefManager::getInstance()->setUpGoldExplored(1000);
+    hero->setHealth(0);
+    ASSERT_TRUE(h.stepUntil([&] { return game->getPauseDialog() != nullptr; }, 300));
+    EXPECT_NEAR(hero->getPositionY(), ground, 1.0f);
+    EXPECT_NE(dynamic_cast<DialogRevive*>(game->getPauseDialog()), nullptr)
+        << "a death on the ground, not a fall";
+}
+
 // --- the whole fight -----------------------------------------------------------------
 
 TEST_F(BossTest, TheHeroWinsTheMapByStrikingTheStunnedBossUntilItFalls) {
