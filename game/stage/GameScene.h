@@ -333,6 +333,9 @@ private:
     StandInRunner* runner = nullptr;
     eng::Vec2 heroPosition() const;
     void autoplayStep();
+    // The self-playing run takes up a revive offer as a player would: the
+    // video while there is one, else gold when the profile has enough.
+    void autoplayRevive();
     // The frame the self-playing run means to take off at, or -1.
     int64_t autoJumpAt = -1;
     bool enemyAhead(float reach) const;

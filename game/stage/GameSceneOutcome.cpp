@@ -156,6 +156,7 @@ void GameScene::dieGame() {
     showDialog(DialogRevive::create(reviveCount, rewardWatched));
     if (hud && hud->getPauseItem()) hud->getPauseItem()->setEnabled(false);
     pause();
+    if (isAutoplay()) autoplayRevive();
 }
 
 void GameScene::overGame() {
