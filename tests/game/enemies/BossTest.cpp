@@ -309,6 +309,27 @@ TEST_F(BossTest, TheHeroWinsTheMapByStrikingTheStunnedBossUntilItFalls) {
     EXPECT_EQ(quest(9), q + 1);
 }
 
+TEST_F(BossTest, TheSelfPlayingRunBreaksTheVolleysAndBeatsTheFirstBoss) {
+    // Plays itself for this test only.
+    struct Autoplay {
+        Autoplay() { GameScene::setAutoplay(true); }
+        ~Autoplay() { GameScene::setAutoplay(false); }
+    } autoplay;
+    start(1, 3);
+    const int health = hero->getHealth();
+    int volleys = 0, last = -1;
+    const bool ended = h.stepUntil(
+        [&] {
+            if (state() == StateBoss::kAttacking2 && last != StateBoss::kAttacking2) ++volleys;
+            last = state();
+            return game->isWon() || game->isOver();
+        },
+        6000);
+    ASSERT_TRUE(ended && game->isWon()) << game->summaryLine();
+    EXPECT_GE(volleys, 1);
+    EXPECT_EQ(hero->getHealth(), health) << "every slash broken, the stunned boss never touched";
+}
+
 // --- the variants --------------------------------------------------------------------
 
 struct Variant {

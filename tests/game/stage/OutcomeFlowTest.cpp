@@ -182,6 +182,25 @@ TEST_F(OutcomeTest, OnADesktopTheVideoIsAThreeSecondOverlayThatRevives) {
     EXPECT_EQ(hero->getFSM()->getCurrentState(), Revive::getInstance());
 }
 
+TEST_F(OutcomeTest, TheSelfPlayingRunTakesTheVideoThenGoldWhenItHasEnough) {
+    ServiceKit::install(std::make_unique<DesktopServiceKit>(h.dataDir()));
+    // Plays itself for this test only.
+    struct Autoplay {
+        Autoplay() { GameScene::setAutoplay(true); }
+        ~Autoplay() { GameScene::setAutoplay(false); }
+    } autoplay;
+    start();
+    ASSERT_TRUE(kill());
+    const bool revived = h.stepUntil([&] { return game->getPauseDialog() == nullptr; }, 60 * 5);
+    EXPECT_TRUE(revived && game->getRewardWatched()) << "the video, before the offer lapsed";
+    ASSERT_TRUE(h.stepUntil([&] { return hero->getB2Body() != nullptr; }, 600));
+    h.step(60);
+    profile()->setUpGoldExplored(600);
+    ASSERT_TRUE(kill());
+    EXPECT_TRUE(h.stepUntil([&] { return game->getPauseDialog() == nullptr; }, 60 * 5));
+    EXPECT_EQ(profile()->getGoldExplored(), 0) << "the second offer paid in gold";
+}
+
 TEST_F(OutcomeTest, ARewardNobodyAskedForRevivesNobody) {
     start();
     ASSERT_TRUE(kill());
