@@ -62,10 +62,14 @@ bool EnemyBoss3::checkStop() {
     return realMoveVelocity.y > 0 ? ahead > W / 1.8f : ahead > W / 2.5f;
 }
 
-void EnemyBoss3::highVolley() {
+void EnemyBoss3::attack2() {
     playSoundAttack1();
     immortal();
     playOnTrack0("attack2", false);
+}
+
+void EnemyBoss3::highVolley() {
+    attack2();
     if (randAt2 != 0) {
         fanVolley();
     } else {

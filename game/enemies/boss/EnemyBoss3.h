@@ -22,12 +22,14 @@ public:
     void playSoundAttack2() override;
     void playSoundDie() override;
 
+    // The volley's start high up: attack-1 sound, immortal, "attack2" once.
+    void attack2();
     // The heavy strike, played at 0.4 × speed.
     void attack3();
 
 protected:
     EnemyBoss3();
-    // Attack 2 from high up: one fan, or three aimed shots.
+    // Attack 2 from high up: attack2(), then one fan or three aimed shots.
     void highVolley();
     // The completion rules this boss shares with the fourth.
     bool onAttackEnd(const std::string& name);

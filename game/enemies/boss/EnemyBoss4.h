@@ -2,7 +2,7 @@
 // The fourth boss: the third boss's moves, a silencing strike ("attack4")
 // that costs the hero a heart and his skills, and a chance to parry hits.
 // A hit it takes has no hurt flash: it stays immortal until it next idles
-// or ends a blow.
+// or ends a blow. Its death advances no quest.
 #include "game/enemies/boss/EnemyBoss3.h"
 
 namespace game {
@@ -15,8 +15,6 @@ public:
     void die() override;
     void listener() override;
     void doAttack2() override;
-    // The hero has no quest for this boss.
-    void completeQuest() override {}
 
     void attack4();
     // The parry flash over the running animation.
