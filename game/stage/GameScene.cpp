@@ -111,7 +111,7 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     createGroundBody();
     createItem();
     initLayerToAddAgent();
-    // The boss comes with its own part of the stage.
+    if (isBossMap) createBoss();
     createCoin();
     return true;
 }
@@ -283,6 +283,7 @@ void GameScene::onExit() {
         }
     }
     groundBodies.clear();
+    arenaStrips.clear();
     AdmobHelper::forget(this);
 }
 

@@ -126,6 +126,10 @@ public:
     b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     void updateBossGround();
+    // The stage's boss at the map's "boss" object, with its slashes, health
+    // bar, animation rules and gold.
+    void createBoss();
+    B2Sprite* makeBossCoin() override;
     b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
                       uint16_t category, uint16_t mask);
 
@@ -327,6 +331,8 @@ protected:
 
 private:
     std::vector<b2Body*> groundBodies;
+    // The boss arena's strips (also in groundBodies).
+    std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
     int birdCalls = 0;
     bool won = false;

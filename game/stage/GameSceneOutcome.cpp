@@ -19,6 +19,7 @@
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
+#include "game/physics/NodeTag.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
 #include "game/stage/GameScene.h"
@@ -42,6 +43,8 @@ void GameScene::freezeActors() {
         hero->pause();
         if (eagle && hero->getIsDriverEagle()) eagle->pause();
     }
+    // The boss's attacks are timed on the boss itself: they wait too.
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->pause();
 }
 
 void GameScene::thawActors() {
@@ -50,6 +53,7 @@ void GameScene::thawActors() {
         hero->resume();
         if (eagle && hero->getIsDriverEagle()) eagle->resume();
     }
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->resume();
 }
 
 void GameScene::showDialog(eng::Node* dialog) {
