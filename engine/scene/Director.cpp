@@ -217,6 +217,10 @@ void Director::draw() {
     r.endFrame();
 }
 
+bool Director::canCaptureScreen() const {
+    return renderer_ && renderer_->canReadPixels();
+}
+
 void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {
     captures_.push_back({path, std::move(done)});
 }

@@ -80,6 +80,8 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(Color4B c) { clearColor_ = c; }
 
+    // Whether the renderer can read the screen back (the null one cannot).
+    bool canCaptureScreen() const;
     // Saves the screen after the next drawn frame; the callback gets whether
     // it worked and the full path.
     void captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done);
