@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     files.initFromEnvironment(argv[0]);
     if (!opts->assets.empty()) files.setAssetRoot(opts->assets);
     if (!opts->dataDir.empty()) files.setDataDir(opts->dataDir);
-    if (opts->seed) {
-        eng::Random::instance().seed(*opts->seed);
-        eng::Rand48::instance().seed(static_cast<long>(*opts->seed));
-    }
+    // Always seeded, so every run is the run of a seed the summary line names.
+    const unsigned seed = opts->seed.value_or(game::kDefaultSeed);
+    eng::Random::instance().seed(seed);
+    eng::Rand48::instance().seed(static_cast<long>(seed));
     if (opts->headless && opts->screenshot.empty() && opts->frames < 0) opts->frames = 600;
 
     eng::AppConfig cfg;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
@@ -63,7 +64,14 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
     if (s == "title") return SceneFlow::titleScene();
     if (s == "menu") return SceneFlow::menuScene(0, 0);
     if (s == "stagemap") return SceneFlow::stageMapScene();
-    if (s == "game") return SceneFlow::loadingScene(opts.stage, opts.map, opts.hero);
+    if (s == "game") {
+        // Straight into the run, without the loading screen's tick or the
+        // fade after it: the run's first frame is the program's first tick.
+        std::string why;
+        eng::Scene* run = RunBuilder::build(opts.stage, opts.map, opts.hero, &why);
+        if (!run) eng::logError(why);
+        return run;
+    }
     return EngineDemo::createScene();
 }
 
@@ -84,7 +92,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameScene::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
-    eng::Director::getInstance()->runWithScene(launchScene(opts_));
+    eng::Scene* first = launchScene(opts_);
+    if (!first) return false;
+    eng::Director::getInstance()->runWithScene(first);
     return true;
 }
 

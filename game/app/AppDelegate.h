@@ -41,6 +41,8 @@ public:
     // The same steps without an App (tests drive a headless director).
     static void setUpScreen();
     static void preloadSheets();
+    // The scene the program opens on; null (after logging why) when the run
+    // that --scene game asks for cannot be built.
     static eng::Scene* firstScene(const Options& opts);
     // firstScene, or a screen saying what is wrong when the catalogue is broken.
     static eng::Scene* launchScene(const Options& opts);

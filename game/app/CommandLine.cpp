@@ -32,7 +32,7 @@ const char* usageText() {
             "  --autoplay            let the game play itself\n"
             "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
             "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
-            "  --seed N              seed of the random generators\n"
+            "  --seed N              seed of the random generators (default 1)\n"
             "  --window WxH          window size in pixels (default 1280x720)\n"
             "  --fullscreen          start in full screen (F11 toggles)\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"

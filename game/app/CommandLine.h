@@ -5,6 +5,9 @@
 
 namespace game {
 
+// The seed of a run given no --seed.
+inline constexpr unsigned kDefaultSeed = 1;
+
 struct Options {
     bool headless = false;
     int frames = -1;
