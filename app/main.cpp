@@ -1,4 +1,10 @@
 // Peakrider: the program.
+//
+// Exit status: 0 the program ran; 1 it could not run (no usable assets, no
+// screen, a run that cannot be built, a screenshot not written); 2 the
+// command line was refused (a bad or unknown option, options that do not go
+// together, a map the game does not have, a replay file that cannot be used,
+// a recording that cannot be written). Every refusal is one line on stderr.
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,13 +15,22 @@
 #include "game/app/CommandLine.h"
 #include "game/services/NetworkDate.h"
 
+namespace {
+
+constexpr int kCannotRun = 1;
+constexpr int kRefused = 2;
+
+int refuse(int status, const std::string& why) {
+    std::fprintf(stderr, "peakrider: %s\n", why.c_str());
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string err;
     auto opts = game::parseCommandLine(argc, argv, &err);
-    if (!opts) {
-        std::fprintf(stderr, "peakrider: %s\n%s", err.c_str(), game::usageText());
-        return 2;
-    }
+    if (!opts) return refuse(kRefused, err + " (peakrider --help lists the options)");
     if (opts->help) {
         std::fputs(game::usageText(), stdout);
         return 0;
@@ -27,10 +42,10 @@ int main(int argc, char** argv) {
         eng::Http::instance().shutdown();
         return status;
     }
+    if (!game::checkOptions(*opts, &err)) return refuse(kRefused, err);
     auto& files = eng::Files::instance();
-    files.initFromEnvironment(argv[0]);
-    if (!opts->assets.empty()) files.setAssetRoot(opts->assets);
-    if (!opts->dataDir.empty()) files.setDataDir(opts->dataDir);
+    files.init(opts->assets, opts->dataDir, argv[0]);
+    if (!game::AppDelegate::checkAssets(&err)) return refuse(kCannotRun, err);
     // Always seeded, so every run is the run of a seed the summary line names.
     const unsigned seed = opts->seed.value_or(game::kDefaultSeed);
     eng::Random::instance().seed(seed);

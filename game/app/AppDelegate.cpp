@@ -2,11 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Files.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
@@ -42,6 +46,26 @@ float contentScaleFor(const ResourceSize& r) {
 
 AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts)
     : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+
+bool AppDelegate::checkAssets(std::string* error) {
+    const eng::Files& files = eng::Files::instance();
+    const std::string& root = files.assetRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        if (error) *error = "the asset folder " + root + " does not exist";
+        return false;
+    }
+    std::vector<std::string> needed = {JSonHeroManager::kFile};
+    needed.insert(needed.end(), std::begin(kPreloadedSheets), std::end(kPreloadedSheets));
+    for (const std::string& rel : needed) {
+        if (files.exists(rel)) continue;
+        if (error)
+            *error = "the asset folder " + root + " holds no game assets: " + rel +
+                     " is missing (build them with scripts/build; they go to build/assets)";
+        return false;
+    }
+    return true;
+}
 
 void AppDelegate::setUpScreen() {
     eng::Director* d = eng::Director::getInstance();

@@ -38,6 +38,10 @@ public:
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
 
+    // Whether the asset root (eng::Files) holds the game: the folder exists
+    // and has the catalogue and the sheets every scene loads. False with
+    // *error naming the folder, or the first file missing.
+    static bool checkAssets(std::string* error);
     // The same steps without an App (tests drive a headless director).
     static void setUpScreen();
     static void preloadSheets();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/platform/Http.h"
+#include "game/data/StageMaps.h"
 #include "game/services/NetworkDate.h"
 
 namespace game {
@@ -78,10 +79,13 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return fail("--frames needs a whole number >= 0");
         } else if (a == "--stage") {
             if (!value(v) || !toInt(v, o.stage, 1, 4)) return fail("--stage needs a number from 1 to 4");
+            o.stageGiven = true;
         } else if (a == "--map") {
             if (!value(v) || !toInt(v, o.map, 0, 4)) return fail("--map needs a number from 0 to 4");
+            o.mapGiven = true;
         } else if (a == "--hero") {
             if (!value(v) || !toInt(v, o.hero, 0, 4)) return fail("--hero needs a number from 0 to 4");
+            o.heroGiven = true;
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v) || !toInt(v, s, 0, 2147483647)) return fail("--seed needs a whole number >= 0");
@@ -104,11 +108,25 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             if (x == std::string::npos || !toInt(v.substr(0, x), o.windowWidth, 64, 16384) ||
                 !toInt(v.substr(x + 1), o.windowHeight, 64, 16384))
                 return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+            o.windowGiven = true;
         } else {
             return fail("unknown option '" + a + "'");
         }
     }
     return o;
+}
+
+bool checkOptions(const Options& o, std::string* error) {
+    auto fail = [&](const std::string& msg) {
+        if (error) *error = msg;
+        return false;
+    };
+    if (o.scene != "game" && (o.stageGiven || o.mapGiven || o.heroGiven))
+        return fail("--stage, --map and --hero choose a run: they need --scene game");
+    if (o.scene == "game" && !StageMaps::exists(o.stage, o.map))
+        return fail("stage " + std::to_string(o.stage) + " has no map " + std::to_string(o.map) + " (" +
+                    StageMaps::describe() + ")");
+    return true;
 }
 
 }  // namespace game

@@ -13,6 +13,9 @@ struct Options {
     int frames = -1;
     std::string scene;  // empty: the normal start
     int stage = 1, map = 1, hero = 0;
+    // Which of stage, map, hero and window were given (a replay file fills
+    // in the others, and checks those given against its own).
+    bool stageGiven = false, mapGiven = false, heroGiven = false, windowGiven = false;
     bool autoplay = false;
     std::string screenshot;
     std::string assets;
@@ -27,8 +30,12 @@ struct Options {
     bool printDate = false;
 };
 
-// Parses argv; on a bad argument returns nullopt and fills *error.
+// Parses argv; on a bad argument returns nullopt and fills *error. Only
+// each option on its own is checked here; checkOptions looks at them together.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error);
+// What the options ask for together: --stage, --map and --hero only with
+// --scene game, and a map the game has. False with *error set otherwise.
+bool checkOptions(const Options& o, std::string* error);
 const char* usageText();
 
 }  // namespace game

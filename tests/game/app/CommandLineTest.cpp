@@ -90,4 +90,34 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
     }
 }
 
+TEST(CommandLine, OptionsThatDoNotGoTogetherOrAMapTheGameLacksAreRefused) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {{}, nullptr},
+        {{"--scene", "game"}, nullptr},
+        {{"--scene", "game", "--stage", "1", "--map", "0", "--hero", "3"}, nullptr},
+        {{"--scene", "game", "--stage", "3", "--map", "2"}, nullptr},
+        {{"--scene", "game", "--stage", "4", "--map", "4"}, nullptr},
+        {{"--scene", "game", "--stage", "3", "--map", "3"}, "stage 3 has no map 3"},
+        {{"--scene", "game", "--stage", "2", "--map", "0"}, "stage 2 has no map 0"},
+        {{"--scene", "game", "--stage", "2", "--map", "4"}, "stage 2 has no map 4"},
+        {{"--stage", "1"}, "--scene game"},
+        {{"--map", "1"}, "--scene game"},
+        {{"--scene", "demo", "--hero", "1"}, "--scene game"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto o = parse(c.args, &err);
+        ASSERT_TRUE(o) << err;
+        bool ok = game::checkOptions(*o, &err);
+        EXPECT_EQ(ok, c.mentions == nullptr) << (c.args.empty() ? "" : c.args.back()) << " " << err;
+        if (c.mentions) {
+            EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        }
+    }
+}
+
 }  // namespace
