@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/InputReplay.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -80,6 +81,7 @@ std::vector<EventListener*> InputRouter::ordered(bool touch) {
 }
 
 bool InputRouter::accept(const InputEvent& e) {
+    if (replay_ && !feeding_) return false;
     if (observer_) observer_(Director::getInstance()->getInputTick(), e);
     return true;
 }
@@ -239,6 +241,13 @@ void InputRouter::deliverTickInput() {
     // Taken out first: whatever a listener queues now waits for the next tick.
     std::vector<InputEvent> queued;
     queued.swap(queue_);
+    if (replay_) {
+        // The recorded run's queued input is in the file already.
+        feeding_ = true;
+        replay_->feed(*this, Director::getInstance()->getInputTick());
+        feeding_ = false;
+        return;
+    }
     for (const InputEvent& e : queued) deliver(e);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hands touches and keys to the listeners of the running scene. Input comes
-// through the same calls from the OS (the app's event pump) and from the
-// queue below (a program pressing for a player).
+// through the same calls from the OS (the app's event pump), from the queue
+// below (a program pressing for a player) and from a replay of a recorded run.
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class InputReplay;
 class Node;
 class Scene;
 
@@ -54,10 +55,11 @@ public:
     void queueKeyReleased(KeyCode code);
     void queue(const InputEvent& e);
     size_t queuedCount() const { return queue_.size(); }
-    // Step 1 of the tick, after the OS events: delivers what was queued.
+    // Step 1 of the tick, after the OS events: what was queued, or, while a
+    // replay is set, the replay's input for this tick instead.
     void deliverTickInput();
 
-    // --- recording ----------------------------------------------------------------
+    // --- recording and replay -------------------------------------------------------
     // Hears every input given to the six calls above (from the OS, the queue,
     // a replay, a test), with the tick it belongs to (Director::getInputTick),
     // before it is dispatched, including input then ignored during a fade,
@@ -66,6 +68,11 @@ public:
     // reused finger id) are not heard: they follow again by themselves.
     using Observer = std::function<void(uint64_t tick, const InputEvent&)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
+    // While a replay is set (not owned) it is the only source of input: its
+    // entries are delivered at their ticks, and whatever else arrives (the
+    // OS, the queue) is dropped unheard, so a stray click cannot change it.
+    void setReplay(InputReplay* replay) { replay_ = replay; }
+    InputReplay* getReplay() const { return replay_; }
 
 private:
     std::vector<EventListener*> ordered(bool touch);
@@ -83,6 +90,8 @@ private:
     std::unordered_map<int, Touch*> touches_;
     std::vector<InputEvent> queue_;
     Observer observer_;
+    InputReplay* replay_ = nullptr;
+    bool feeding_ = false;  // the replay is delivering
 };
 
 }  // namespace eng
