@@ -9,6 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
+#include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -111,7 +114,19 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
     return firstScene(opts);
 }
 
+void AppDelegate::setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay) {
+    recorder_ = recorder;
+    replay_ = replay;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
+    if (replay_) {
+        in->setReplay(replay_);
+        // The recorded run was sent away here: it paused then, so it does now.
+        replay_->setBackgroundHandler([] { pauseRunForBackground(); });
+    }
+    if (recorder_) recorder_->listenTo(*in);
     ServiceKit::initPlugins();
     GameScene::setAutoplay(opts_.autoplay);
     setUpScreen();
@@ -143,15 +158,19 @@ int AppDelegate::printDate(std::FILE* out) {
     return 0;
 }
 
-void AppDelegate::enterBackground() {
-    eng::Director* d = eng::Director::getInstance();
-    if (eng::Scene* running = d->getRunningScene()) {
+void AppDelegate::pauseRunForBackground() {
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
         if (auto* game = dynamic_cast<GameScene*>(running->getChildByName("gameLayer"))) {
             // A visible overlay means a dialog already holds the game.
             eng::Node* overlay = running->getChildByTag(kBlurTag);
             if (overlay && !overlay->isVisible()) game->pauseGame();
         }
     }
+}
+
+void AppDelegate::enterBackground() {
+    eng::Director* d = eng::Director::getInstance();
+    pauseRunForBackground();
     d->stopAnimation();
     eng::Audio::instance().pauseAll();
     GAHelper::getInstance()->dispatchHits();
@@ -164,13 +183,34 @@ void AppDelegate::enterForeground() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    enterBackground();
+    eng::Director* d = eng::Director::getInstance();
+    if (recorder_) {
+        eng::InputLog::Entry e;
+        e.tick = d->getInputTick();
+        e.type = eng::InputLog::Entry::Type::Background;
+        recorder_->record(e);
+    }
+    if (!replay_) {
+        enterBackground();
+        return;
+    }
+    // A replay pauses its run only where the recording says; away, it
+    // simply waits.
+    d->stopAnimation();
+    eng::Audio::instance().pauseAll();
 }
 void AppDelegate::applicationWillEnterForeground() {
     enterForeground();
 }
 
 void AppDelegate::applicationWillTerminate() {
+    if (recorder_) {
+        std::string why;
+        if (!recorder_->finish(eng::Director::getInstance()->getTickCount(), &why)) {
+            eng::logError(why);
+            raiseExitStatus(1);
+        }
+    }
     if (!config().headless) return;
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     if (!running) return;

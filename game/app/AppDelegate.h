@@ -8,8 +8,10 @@
 #include "game/app/CommandLine.h"
 
 namespace eng {
+class InputRecorder;
+class InputReplay;
 class Scene;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -32,6 +34,9 @@ extern const char* const kPreloadedSheets[6];
 class AppDelegate : public eng::App {
 public:
     AppDelegate(eng::AppConfig cfg, Options opts);
+    // The run is recorded into `recorder` (opened), and/or its input comes
+    // from `replay` (loaded) instead of the player; neither is owned.
+    void setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay);
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -57,9 +62,14 @@ public:
     static int printDate(std::FILE* out);
     static void enterBackground();
     static void enterForeground();
+    // The part of going to the background that changes the run: it pauses,
+    // unless a dialog already holds it.
+    static void pauseRunForBackground();
 
 private:
     Options opts_;
+    eng::InputRecorder* recorder_ = nullptr;
+    eng::InputReplay* replay_ = nullptr;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/platform/Http.h"
 #include "game/data/StageMaps.h"
@@ -31,6 +32,9 @@ const char* usageText() {
             "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
             "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
             "  --autoplay            let the game play itself\n"
+            "  --record FILE         write every input of the run, with its tick, to FILE\n"
+            "  --replay FILE         play a recorded run back (its scene, stage, map, hero, seed\n"
+            "                        and window unless given; ends where the recording ended)\n"
             "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
             "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
             "  --seed N              seed of the random generators (default 1)\n"
@@ -98,6 +102,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record needs a file name");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
         } else if (a == "--assets") {
             if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
         } else if (a == "--data-dir") {
@@ -123,6 +131,14 @@ bool checkOptions(const Options& o, std::string* error) {
     };
     if (o.scene != "game" && (o.stageGiven || o.mapGiven || o.heroGiven))
         return fail("--stage, --map and --hero choose a run: they need --scene game");
+    if (o.autoplay && !o.replay.empty())
+        return fail("--autoplay and --replay do not go together: the recording holds every press");
+    if (!o.record.empty() && !o.replay.empty()) {
+        std::error_code ec;
+        if (std::filesystem::weakly_canonical(o.record, ec) ==
+            std::filesystem::weakly_canonical(o.replay, ec))
+            return fail("--record and --replay name the same file " + o.replay);
+    }
     if (o.scene == "game" && !StageMaps::exists(o.stage, o.map))
         return fail("stage " + std::to_string(o.stage) + " has no map " + std::to_string(o.map) + " (" +
                     StageMaps::describe() + ")");

@@ -28,13 +28,16 @@ struct Options {
     std::string dateUrl;
     // Ask for the date once, print it and quit (no window).
     bool printDate = false;
+    // Write every input of the run to this file / play the run in it back.
+    std::string record, replay;
 };
 
 // Parses argv; on a bad argument returns nullopt and fills *error. Only
 // each option on its own is checked here; checkOptions looks at them together.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error);
 // What the options ask for together: --stage, --map and --hero only with
-// --scene game, and a map the game has. False with *error set otherwise.
+// --scene game, a map the game has, no --autoplay with --replay, and
+// --record and --replay naming two files. False with *error set otherwise.
 bool checkOptions(const Options& o, std::string* error);
 const char* usageText();
 

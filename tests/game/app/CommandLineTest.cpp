@@ -120,4 +120,20 @@ TEST(CommandLine, OptionsThatDoNotGoTogetherOrAMapTheGameLacksAreRefused) {
     }
 }
 
+TEST(CommandLine, RecordAndReplayTakeAFileEach) {
+    std::string err;
+    auto o = parse({"--record", "out.rec", "--replay", "in.rec"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->record, "out.rec");
+    EXPECT_EQ(o->replay, "in.rec");
+    for (const char* opt : {"--record", "--replay"}) {
+        EXPECT_FALSE(parse({opt}, &err));
+        EXPECT_NE(err.find(opt), std::string::npos) << err;
+        EXPECT_FALSE(parse({opt, ""}, &err));
+    }
+    const std::string usage = game::usageText();
+    EXPECT_NE(usage.find("--record FILE"), std::string::npos);
+    EXPECT_NE(usage.find("--replay FILE"), std::string::npos);
+}
+
 }  // namespace
