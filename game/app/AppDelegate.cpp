@@ -128,7 +128,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     if (recorder_) recorder_->listenTo(*in);
     ServiceKit::initPlugins();
-    GameScene::setAutoplay(opts_.autoplay);
+    RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
     eng::Scene* first = launchScene(opts_);

@@ -2,11 +2,23 @@
 
 #include "engine/scene/Scene.h"
 #include "game/app/SceneFlow.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/data/RefManager.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 
 namespace game {
+
+namespace {
+bool g_autoplay = false;
+}
+
+void RunBuilder::setAutoplay(bool on) {
+    g_autoplay = on;
+}
+bool RunBuilder::isAutoplay() {
+    return g_autoplay;
+}
 
 eng::Scene* RunBuilder::build(int stage, int map, int hero, std::string* why) {
     GameScene* game = GameScene::create(stage, map, hero);
@@ -27,7 +39,12 @@ eng::Scene* RunBuilder::build(int stage, int map, int hero, std::string* why) {
     hud->setGameLayer(game);
     // Trying a hero other than the one last picked gets every control.
     if (hero != RefManager::getInstance()->getLastPickHero()) hud->tryHud();
-    return GameScene::createScene(game, hud);
+    eng::Scene* scene = GameScene::createScene(game, hud);
+    if (g_autoplay) {
+        // Beside the layer, so it decides after the stage has moved in each tick.
+        if (AutoPlayer* player = AutoPlayer::create(game)) scene->addChild(player);
+    }
+    return scene;
 }
 
 GameScene* RunBuilder::gameOf(eng::Scene* scene) {

@@ -23,6 +23,9 @@ public:
     static eng::Scene* build(int stage, int map, int hero, std::string* why = nullptr);
     // The gameplay layer of a run's scene, or null.
     static GameScene* gameOf(eng::Scene* scene);
+    // Every run built from now on gets the self-playing player (--autoplay).
+    static void setAutoplay(bool on);
+    static bool isAutoplay();
 };
 
 }  // namespace game

@@ -18,7 +18,6 @@
 
 namespace game {
 
-class BaseEnemy;
 class HeroStage;
 class StateMachine;
 
@@ -124,7 +123,9 @@ public:
     virtual void doCounterSkill3() {}
     virtual void stopSkillAction(bool, bool, bool) {}
     virtual void doDestroyBodies(b2World* world);
-    virtual void updateAttackBossAsTarget(BaseEnemy*) {}
+    // Called every frame while a boss is less than a screen ahead (heroes
+    // sit beside the enemies, so they see it as the skeleton actor it is).
+    virtual void updateAttackBossAsTarget(B2Skeleton*) {}
 
     using B2Skeleton::updateMe;
 

@@ -16,7 +16,7 @@ struct HeroKind {
     float height;
     // Death, hurt and the three skills.
     const char* sounds[5];
-    // Walks on the map's under-ground strips ...
+    // The stage builds the map's under-ground strips, which his skills strike ...
     bool underGround;
     // ... raised by this share of the visible height.
     float underGroundLift;
@@ -30,8 +30,8 @@ struct HeroKind {
     // magnet picked up on the map.
     int ownedMagnetFrames;
     int pickedMagnetFrames;
-    // Builds the hero at a skeleton load scale (autoreleased), or null; no
-    // function yet: a plain runner wearing the skeleton stands in.
+    // Builds the hero at a skeleton load scale (autoreleased), or null when
+    // its files cannot be read (the run then cannot be built).
     BaseHero* (*make)(const HeroKind& kind, float scale);
 };
 

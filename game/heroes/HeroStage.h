@@ -4,6 +4,10 @@
 // run (tests, menus) simply has none.
 class b2World;
 
+namespace eng {
+class Node;
+}
+
 namespace game {
 
 class HeroStage {
@@ -21,6 +25,14 @@ public:
     virtual void silence() = 0;
     // A revive has finished: the HUD's buttons come back if it is shown.
     virtual void resumeHudIfVisible() = 0;
+    // The node the camera follows: its position is the middle of the view.
+    virtual eng::Node* getCameraTarget() const = 0;
+    // The HUD's attack button takes presses (and shows its picture) or not;
+    // CoLong's whirling shield turns it off while it spins.
+    virtual void enableAttack(bool enabled) = 0;
+    // Skill button 1, 2 or 3 takes touches and shows its picture, or neither
+    // (HoangDung's free shield after a revive holds skill 1 back).
+    virtual void setSkillButtonTouchable(int skill, bool touchable) = 0;
 };
 
 }  // namespace game

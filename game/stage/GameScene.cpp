@@ -27,7 +27,6 @@
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -107,7 +106,8 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     if (!map) return false;
     danceWithCamera();
     selectHero();
-    if (hero && profile->getNumberItemHealth() >= 1) {
+    if (!hero) return false;  // a run has no use without its hero
+    if (profile->getNumberItemHealth() >= 1) {
         // The item itself is used up by the heads-up display.
         hero->setHealth(hero->getHealth() + 1);
         hero->setMaxHealth(hero->getHealth());
@@ -116,7 +116,7 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     createGroundBody();
     createItem();
     initLayerToAddAgent();
-    // The boss comes with its own part of the stage.
+    if (isBossMap) createBoss();
     createCoin();
     return true;
 }
@@ -221,8 +221,6 @@ void GameScene::update(float dt) {
         }
     }
     // 9. The hero.
-    if (isAutoplay()) autoplayStep();
-    if (runner) runner->updateMe(dt);
     if (hero) hero->updateMe(dt);
     // 10. Enemies.
     updateEnemy();
@@ -232,11 +230,6 @@ void GameScene::update(float dt) {
     updateCoin();
     updateItem();
     // 14. Falling out of the world: the eagle's rescue, or the end of the run.
-    if (runner && runner->isAlive()) {
-        float camY = cameraTarget->getPositionY();
-        if (runner->getPositionY() + 2.8f * runner->getRadius() <= camY - visibleSize.height / 2)
-            runner->fellOut();
-    }
     if (hero && hero->getHealth() > 0 && !over) {
         float camY = cameraTarget->getPositionY();
         if (hero->getPositionY() + 2.8f * hero->getTrueRadiusOfHero() <= camY - visibleSize.height / 2 &&
@@ -287,7 +280,6 @@ void GameScene::onExit() {
     if (blur && blur->getParent() == getParent()) blur = nullptr;
     eng::Layer::onExit();
     uncacheSound();
-    if (runner) runner->dropBody();
     if (world) {
         for (b2Body* b = world->GetBodyList(); b;) {
             b2Body* next = b->GetNext();
@@ -296,17 +288,17 @@ void GameScene::onExit() {
         }
     }
     groundBodies.clear();
+    arenaStrips.clear();
     AdmobHelper::forget(this);
 }
 
 std::string GameScene::summaryLine() const {
     eng::Vec2 p = heroPosition();
-    const char* outcome = won                            ? "won"
-                          : over                         ? "over"
-                          : heroDied                     ? "died"
-                          : runner && !runner->isAlive() ? "fell"
-                          : endReached                   ? "end-reached"
-                                                         : "none";
+    const char* outcome = won          ? "won"
+                          : over       ? "over"
+                          : heroDied   ? "died"
+                          : endReached ? "end-reached"
+                                       : "none";
     const State* state = hero && hero->getFSM() ? hero->getFSM()->getCurrentState() : nullptr;
     std::string boss = "none";
     if (auto* b = dynamic_cast<const B2Skeleton*>(getChildByTag(NodeTag::BOSS)))

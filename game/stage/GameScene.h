@@ -38,7 +38,6 @@ class Hud;
 class RunExits;
 class InfiniteParallaxNode;
 class MyLayer;
-class StandInRunner;
 class TutorialLayer;
 
 // The dimming overlay of the running gameplay scene (tag 501); replaced
@@ -103,6 +102,9 @@ public:
     // Width of the stage map after scaling (points).
     float getMapWidth() const;
     uint64_t getFramesRun() const { return framesRun; }
+    // The hero's feet and body.
+    eng::Vec2 heroPosition() const;
+    b2Body* heroBody() const;
     // Why the map could not be built ("" when it was).
     const std::string& getLoadError() const { return loadError; }
 
@@ -124,6 +126,10 @@ public:
     b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     void updateBossGround();
+    // The stage's boss at the map's "boss" object, with its slashes, health
+    // bar, animation rules and gold.
+    void createBoss();
+    B2Sprite* makeBossCoin() override;
     b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
                       uint16_t category, uint16_t mask);
 
@@ -154,10 +160,6 @@ public:
     void overGame() override;
     bool isOver() const { return over; }
 
-    // Lets every run built from now on play itself (jumps over pits).
-    static void setAutoplay(bool on);
-    static bool isAutoplay();
-
     // One line describing the run, printed at the end of a headless run
     // (the README names every field).
     std::string summaryLine() const;
@@ -176,6 +178,10 @@ public:
     void silence() override;
     // A revive has finished: the HUD's buttons come back if it is shown.
     void resumeHudIfVisible() override;
+    // The attack button takes presses and shows its picture, or neither.
+    void enableAttack(bool enabled) override;
+    // A skill button takes touches and shows its picture, or neither.
+    void setSkillButtonTouchable(int skill, bool touchable) override;
     bool getHeroDied() const { return heroDied; }
 
     // --- enemies on the stage: map segments, their pools and the kill streak ---
@@ -328,15 +334,9 @@ protected:
     float tutorialTriggerX[4] = {-1, -1, -1, -1};
 
 private:
-    // Until the heroes arrive, a plain runner stands in for the hero so the
-    // world, the ground and the camera can be driven and checked.
-    StandInRunner* runner = nullptr;
-    eng::Vec2 heroPosition() const;
-    void autoplayStep();
-    bool enemyAhead(float reach) const;
-    bool groundBelow(float x) const;
-    b2Body* heroBody() const;
     std::vector<b2Body*> groundBodies;
+    // The boss arena's strips (also in groundBodies).
+    std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
     int kills = 0;
     int birdCalls = 0;

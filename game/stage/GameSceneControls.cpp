@@ -27,7 +27,6 @@
 #include "game/hud/MyButton.h"
 #include "game/services/GAHelper.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -77,10 +76,6 @@ bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (dismissTutorialStep()) return false;  // nothing else happens for this touch
     if (gamePaused) return false;
     if (!jumpZone.containsPoint(touch->getLocation())) return false;
-    if (runner) {
-        runner->jump();
-        return false;
-    }
     if (!hero) return false;
     State* st = hero->getFSM()->getCurrentState();
     if (st == AttackNormal::getInstance() || st == Injuring::getInstance() || st == Dead::getInstance() ||

@@ -7,13 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BitmapText.h"
+#include "engine/render/RadialProgress.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/hud/Hud.h"
+#include "game/hud/MyButton.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -22,39 +23,30 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroKind& files = HeroKinds::of(heroId);
     for (const char* s : files.sounds) preload(s);
-    if (files.make) {
-        hero = files.make(files, visibleSize.height / 5 / files.height);
-        if (hero) {
-            hero->listener();
-            hero->setPosition(heroStartPos);
-            addChild(hero, 5);
-            hero->initCirclePhysic(world.get(), heroStartPos);
-            hero->addStuff();
-            hero->createPool();
-            if (eng::Sprite* red = hero->getBloodScreen()) {
-                red->setPosition(cameraTarget->getPosition());
-                if (!red->getParent()) addChild(red, 6);
-            }
-            return;
-        }
-        eng::logError("cannot build the hero from " + std::string(files.json) + "; a plain runner stands in");
+    hero = files.make ? files.make(files, visibleSize.height / 5 / files.height) : nullptr;
+    if (!hero) {
+        // The skeleton loader has said what is wrong with the files.
+        loadError = "cannot build the hero from " + std::string(files.json) + " and " + files.atlas;
+        eng::logError(loadError);
+        return;
     }
-    // The other heroes are not built yet: a runner wearing their skeleton stands in.
-    std::string base = files.json;
-    base = base.substr(0, base.size() - 5);  // ".json"
-    runner = StandInRunner::create(visibleSize, base, files.height);
-    runner->setPosition(heroStartPos);
-    addChild(runner, 5);
-    runner->initBody(world.get(), heroStartPos);
+    hero->listener();
+    hero->setPosition(heroStartPos);
+    addChild(hero, 5);
+    hero->initCirclePhysic(world.get(), heroStartPos);
+    hero->addStuff();
+    hero->createPool();
+    if (eng::Sprite* red = hero->getBloodScreen()) {
+        red->setPosition(cameraTarget->getPosition());
+        if (!red->getParent()) addChild(red, 6);
+    }
 }
 
 eng::Vec2 GameScene::heroPosition() const {
-    if (hero) return hero->getPosition();
-    return runner ? runner->getPosition() : eng::Vec2();
+    return hero ? hero->getPosition() : eng::Vec2();
 }
 b2Body* GameScene::heroBody() const {
-    if (hero) return hero->getB2Body();
-    return runner ? runner->getBody() : nullptr;
+    return hero ? hero->getB2Body() : nullptr;
 }
 
 void GameScene::updateHUD(float) {
@@ -129,6 +121,23 @@ void GameScene::silence() {
 
 void GameScene::resumeHudIfVisible() {
     if (hud) hud->resumeIfVisible();
+}
+
+namespace {
+// A HUD button that takes touches and shows its picture, or neither.
+void setTouchable(MyButton* b, bool touchable) {
+    if (!b) return;
+    b->setCanTouch(touchable);
+    if (b->getMain()) b->getMain()->setVisible(touchable);
+}
+}  // namespace
+
+void GameScene::enableAttack(bool enabled) {
+    setTouchable(hud ? hud->getBtnAttack() : nullptr, enabled);
+}
+
+void GameScene::setSkillButtonTouchable(int skill, bool touchable) {
+    setTouchable(hud ? hud->skillButton(skill) : nullptr, touchable);
 }
 
 }  // namespace game

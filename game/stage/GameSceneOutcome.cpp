@@ -20,11 +20,11 @@
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
+#include "game/physics/NodeTag.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/RunExits.h"
-#include "game/stage/StandInRunner.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ void GameScene::freezeActors() {
         hero->pause();
         if (eagle && hero->getIsDriverEagle()) eagle->pause();
     }
-    if (runner) runner->pause();
+    // The boss's attacks are timed on the boss itself: they wait too.
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->pause();
 }
 
 void GameScene::thawActors() {
@@ -53,7 +54,7 @@ void GameScene::thawActors() {
         hero->resume();
         if (eagle && hero->getIsDriverEagle()) eagle->resume();
     }
-    if (runner) runner->resume();
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->resume();
 }
 
 void GameScene::showDialog(eng::Node* dialog) {

@@ -10,7 +10,6 @@
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/StandInRunner.h"
 #include "game/stage/TutorialLayer.h"
 
 namespace game {
@@ -30,8 +29,6 @@ void GameScene::beginTutorial() {
         return;
     }
     layer->setVisible(false);
-    // A self-playing run takes each lesson as read.
-    if (isAutoplay()) layer->setOnWaiting([this] { dismissTutorialStep(); });
     tutorialLayer = layer;
     tutorialRef.reset(layer);
     if (getParent()) getParent()->addChild(layer);
@@ -56,7 +53,6 @@ void GameScene::stopForLesson(bool jumpLesson) {
         if (smoke && (jumpLesson || smoke->isVisible())) smoke->pause();
         hero->pause();
     }
-    if (runner) runner->pause();
     if (hud && hud->getPauseItem()) hud->getPauseItem()->setEnabled(false);
 }
 
@@ -133,7 +129,6 @@ void GameScene::resumeAfterTut(int step) {
         if (eng::Node* smoke = hero->getSmokeRun()) smoke->resume();
         hero->resume();
     }
-    if (runner) runner->resume();
     if (tutorialLayer && tutorialLayer->getStep() == 4) {
         // The last lesson: the layer goes, after this call has finished with it.
         tutorialLayer->retain();

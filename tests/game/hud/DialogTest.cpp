@@ -328,9 +328,14 @@ TEST_F(DialogTest, ARestartedRunIsTheSameMapAndItsPauseButtonWorks) {
     settle();
     eng::RefPtr<eng::Scene> run(scene);
     tap(dialog<DialogOverGame>()->getMenu()->getChildren().at(1));
-    h.step(3);  // the loading screen builds the run on its first tick
-    eng::Scene* now = eng::Director::getInstance()->getRunningScene();
-    ASSERT_NE(now, run.get());
+    // Through the loading screen, which builds the run at 40 % and fades it in.
+    eng::Scene* now = nullptr;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            now = eng::Director::getInstance()->getRunningScene();
+            return now != run.get() && now->getChildByName("gameLayer") != nullptr;
+        },
+        300));
     auto* again = dynamic_cast<GameScene*>(now->getChildByName("gameLayer"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getStageId(), 1);

@@ -118,11 +118,11 @@ TEST_F(GameSceneTest, ReachingTheLastScreenOfANormalMapStopsTheCamera) {
 }
 
 TEST_F(GameSceneTest, AutoplayJumpsThePit) {
-    GameScene::setAutoplay(true);
+    RunBuilder::setAutoplay(true);
     start(1, 1, 0, plainMap());
     h.step(400);
-    GameScene::setAutoplay(false);
-    EXPECT_EQ(game->summaryLine().find("outcome=fell"), std::string::npos) << game->summaryLine();
+    RunBuilder::setAutoplay(false);
+    EXPECT_EQ(game->summaryLine().find("outcome=over"), std::string::npos) << game->summaryLine();
     EXPECT_GT(game->getProgress(), 0.7f);
 }
 

@@ -126,10 +126,10 @@ TEST_F(OutcomeTutorial, AFirstPlayOnAMapWithoutLessonsHasEveryControl) {
 }
 
 TEST_F(OutcomeTutorial, ASelfPlayingRunTakesEachLessonAsRead) {
-    GameScene::setAutoplay(true);
+    RunBuilder::setAutoplay(true);
     startFirstPlay({{1, 100}, {3, 200}, {4, 300}, {5, 400}});
     const bool done = h.stepUntil([&] { return !game->getTutorialMode(); }, 60 * 30);
-    GameScene::setAutoplay(false);
+    RunBuilder::setAutoplay(false);
     ASSERT_TRUE(done);
     EXPECT_GT(hero->getPositionX(), game->getMapScale() * 400);
 }

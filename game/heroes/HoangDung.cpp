@@ -1,0 +1,534 @@
+#include "game/heroes/HoangDung.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "game/data/AudioManager.h"
+#include "game/heroes/DaCauBongPhap.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/HeroStage.h"
+#include "game/heroes/Landing.h"
+#include "game/heroes/ManThienHoaVu.h"
+#include "game/heroes/Rada.h"
+#include "game/heroes/Running.h"
+#include "game/heroes/StateMachine.h"
+#include "game/physics/CollisionCategory.h"
+#include "game/physics/PhysicsHelper.h"
+
+namespace game {
+
+namespace {
+
+eng::SkeletonNode* overlay(const std::string& stem, float scale) {
+    if (!(scale > 0)) return nullptr;
+    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
+}
+
+void scaleToWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width;
+    if (w > 0) n->setScale(width / w);
+}
+
+template <class T>
+void dropBodyOf(T* s) {
+    if (b2Body* b = s->getB2Body()) {
+        b->GetWorld()->DestroyBody(b);
+        s->setB2Body(nullptr);
+    }
+}
+
+// A pool member relaunched while still listed is listed once, at the back;
+// a finished one leaves the count of finished entries.
+template <class T>
+void unlist(std::list<T*>& active, T* member, int& dead) {
+    auto it = std::find(active.begin(), active.end(), member);
+    if (it == active.end()) return;
+    if (!member->getB2Body() && dead > 0) --dead;
+    active.erase(it);
+}
+
+}  // namespace
+
+HoangDung* HoangDung::create(const std::string& json, const std::string& atlas, float scale) {
+    auto* h = new HoangDung();
+    if (!h->initHero(json, atlas, scale)) {
+        delete h;
+        return nullptr;
+    }
+    h->boxHeight = h->getBoundingBox().size.height / 2.2f;
+    h->shieldFromRevive = false;
+    h->shieldAfterReviveDone = true;
+    eng::Sprite* flash = eng::Sprite::create("Animation/HoangDung/blash.png");
+    if (!flash) flash = eng::Sprite::create();
+    flash->setScale(scale * 0.5f);
+    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
+    flash->setVisible(false);
+    h->addChild(flash);
+    h->setBlash(flash);
+    h->autorelease();
+    return h;
+}
+
+HoangDung::~HoangDung() {
+    for (auto* d : dartPool)
+        if (d) d->release();
+    for (auto* b : ballPool)
+        if (b) b->release();
+    if (shieldRadar) shieldRadar->release();
+}
+
+ManThienHoaVu* HoangDung::getDartPool(int i) const {
+    return (i >= 0 && i < kDartPoolSize) ? dartPool[i] : nullptr;
+}
+
+DaCauBongPhap* HoangDung::getBallPool(int i) const {
+    return (i >= 0 && i < kBallPoolSize) ? ballPool[i] : nullptr;
+}
+
+b2World* HoangDung::skillWorld() const {
+    return body ? body->GetWorld() : worldForBodies();
+}
+
+// --- bodies -----------------------------------------------------------------------
+
+void HoangDung::initCirclePhysic(b2World* w, const eng::Vec2& position) {
+    BaseHero::initCirclePhysic(w, position);
+    if (body) createShieldRadar(w);
+}
+
+void HoangDung::createShieldRadar(b2World* w) {
+    Rada* radar = Rada::create("Animation/CoLong/blash.png");
+    if (radar) {
+        scaleToWidth(radar, trueRadiusOfHero * 2.5f);
+        radar->setVisible(false);
+        radar->initCirclePhysic(w, PhysicsHelper::toPoints(body->GetPosition()));
+        radar->changeBodyCategoryBits(CAT_SWORD);
+        radar->changeBodyMaskBits(CollisionMask::SWORD);
+        radar->retain();
+    }
+    // The old radar's body went with the old hero body.
+    if (shieldRadar) shieldRadar->release();
+    shieldRadar = radar;
+}
+
+void HoangDung::initSwordPhysic(b2World* w, const eng::Vec2& position) {
+    if (!w) return;
+    if (swordBody) {
+        swordBody->GetWorld()->DestroyBody(swordBody);
+        swordBody = nullptr;
+    }
+    const float r = trueRadiusOfHero;
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = PhysicsHelper::toMetres(position);
+    def.gravityScale = 1;
+    swordBody = w->CreateBody(&def);
+    // Taller than wide: her staff reaches high.
+    b2PolygonShape box;
+    box.SetAsBox(PhysicsHelper::toMetres(r * 0.85f), PhysicsHelper::toMetres(r * 1.25f));
+    b2FixtureDef fix;
+    fix.shape = &box;
+    fix.density = 0;
+    fix.friction = 0;
+    fix.restitution = 0;
+    fix.filter.categoryBits = CAT_SWORD;
+    fix.filter.maskBits = CollisionMask::SWORD;
+    fix.filter.groupIndex = 0;
+    swordBody->CreateFixture(&fix);
+    PhysicsHelper::ensureDefaultMass(swordBody);
+}
+
+void HoangDung::doDestroyBodies(b2World* w) {
+    BaseHero::doDestroyBodies(w);
+    if (shieldRadar) dropBodyOf(shieldRadar);
+}
+
+void HoangDung::onExit() {
+    BaseHero::onExit();
+    // The radar is never on the stage, so it cannot let go of its body itself.
+    if (shieldRadar) dropBodyOf(shieldRadar);
+}
+
+// --- set-up -----------------------------------------------------------------------
+
+void HoangDung::createPool() {
+    const float r = trueRadiusOfHero;
+    for (auto*& d : dartPool) {
+        if (d) continue;
+        d = ManThienHoaVu::create("mthv.png");
+        if (!d) continue;
+        scaleToWidth(d, r * 5);
+        d->retain();
+    }
+    for (auto*& b : ballPool) {
+        if (b) continue;
+        b = DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
+                                  "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
+        if (b) b->retain();
+    }
+}
+
+void HoangDung::addStuff() {
+    BaseHero::addStuff();
+    const float scale = trueRadiusOfHero * 1.4f / 250;
+    const eng::Size c = getContentSize();
+    const eng::Vec2 centre(c.width * 0.5f, c.height * 0.5f);
+    auto place = [&](eng::SkeletonNode* n, const char* animation, const eng::Vec2& at, int z) {
+        if (!n) return n;
+        n->setPosition(at);
+        n->advance(0);
+        n->setVisible(false);
+        n->setAnimation(0, animation, true);
+        addChild(n, z);
+        return n;
+    };
+    thunderShield = place(overlay("Animation/HoangDung/Skill_1_effect", scale), "skill_1", centre, 0);
+    skill2Effect1 = place(overlay("Animation/HoangDung/Skill_2_effect1", scale), "skill2", centre, -1);
+    skill2Effect2 = place(overlay("Animation/HoangDung/Skill_2_effect2", scale), "skill2", centre, 1);
+    skill2Effect3 = place(overlay("Animation/HoangDung/Skill_2_effect3", scale), "skill2",
+                          eng::Vec2(c.width, c.height), 1);
+}
+
+// --- state actions ------------------------------------------------------------------
+
+void HoangDung::run() {
+    playOnce("run", true);
+    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+    // The first run after a revive raises the free shield.
+    if (!shieldAfterReviveDone) {
+        doCounterSkill1();
+        shieldAfterReviveDone = true;
+    }
+}
+
+void HoangDung::landing() {
+    playOnce("landing", true);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void HoangDung::normalJump() {
+    BaseHero::normalJump();
+    playOnce("jump", false);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void HoangDung::doubleJump() {
+    BaseHero::doubleJump();
+    playOnce("jumpx2", false);
+    if (smokeJumpX2) {
+        smokeJumpX2->setPosition(getPosition());
+        smokeJumpX2->setVisible(true);
+        smokeJumpX2Ani();
+    }
+}
+
+void HoangDung::injured() {
+    AudioManager::playSound("sound/hdhit.mp3");
+    playOnce("injured", false);
+}
+
+void HoangDung::die() {
+    const int before = dieHard;
+    BaseHero::die();
+    if (before - 1 < 0) return;
+    AudioManager::playSound("sound/hddie.mp3");
+    // A free shield is no skill the stop above knows of; it must not tick on
+    // through the death and the revive offer.
+    if (shieldFromRevive && isScheduled("KeySkill1")) lowerShield();
+}
+
+void HoangDung::attackNormal() {
+    if (!isDoneDuration3) {
+        playOnce("skill3", false);
+        createDaCauBongPhap(getBoneLocation("bone6"));
+        isPriorSkill3 = true;
+        return;
+    }
+    BaseHero::attackNormal();
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    if (eng::Rand48::instance().next() & 1) {
+        playOnce("attack2", false);
+    } else {
+        playOnce("attack3", false);
+        // An overhead swing: the staff stands upright until "attack3" ends.
+        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), b2_pi / 2);
+    }
+    if (slashBreak) slashBreak->setVisible(false);
+}
+
+void HoangDung::attackLanding() {
+    if (!isDoneDuration3) {
+        playOnce("skill3", false);
+        createDaCauBongPhap(getBoneLocation("bone6"));
+        isPriorSkill3 = true;
+        return;
+    }
+    BaseHero::attackLanding();
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    playOnce("attack1", false);
+    if (slashBreak) slashBreak->setVisible(false);
+}
+
+void HoangDung::listener() {
+    listenForEnds();
+}
+
+void HoangDung::handleEnd(const std::string& name) {
+    if (name == "attack3" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
+    if (name == "revive") {
+        shieldFromRevive = true;
+        shieldAfterReviveDone = false;
+        endOfRevive();
+        return;
+    }
+    if (handleCommonEnd(name)) return;
+    if (name == "skill3") {
+        fsm->revertToGlobalState();
+        isPriorSkill3 = false;
+    }
+}
+
+void HoangDung::endOfRevive() {
+    if (reviveMe) reviveMe->setVisible(false);
+    fsm->changeState(Landing::getInstance());
+    initCirclePhysic(worldForBodies(), getPosition());
+    HeroStage* g = getStage();
+    if (g) g->resumeHudIfVisible();
+    // The eagle call stays off and skill 1 is held back until the free
+    // shield has run.
+    if (g) g->setSkillButtonTouchable(1, false);
+    noActive = false;
+}
+
+// --- skill 1: the thunder shield --------------------------------------------------------
+
+void HoangDung::doCounterSkill1() {
+    AudioManager::playSound("sound/hdskill1.mp3");
+    if (thunderShield) thunderShield->setVisible(true);
+    changeBodyMaskBits(CollisionMask::HERO_PROTECTED);
+    if (shieldRadar) shieldRadar->changeBodyCategoryBits(CAT_SKILL);
+    schedule([this](float) { skill1Tick(); }, 0.1f, "KeySkill1");
+}
+
+void HoangDung::skill1Tick() {
+    checkDurationSkill1 += 1;
+    if (checkDurationSkill1 < durationSkill1 * 10) return;
+    if (shieldFromRevive) {
+        // The scene never saw this shield start; give back what the revive held.
+        HeroStage* g = getStage();
+        if (g && isDoneDuration2 && isDoneDuration3) g->enableCalling();
+        if (g) g->setSkillButtonTouchable(1, true);
+        shieldFromRevive = false;
+    } else {
+        isDoneDuration1 = true;
+    }
+    lowerShield();
+}
+
+void HoangDung::lowerShield() {
+    checkDurationSkill1 = 0;
+    if (thunderShield) thunderShield->setVisible(false);
+    changeBodyMaskBits(CollisionMask::HERO);
+    if (shieldRadar) shieldRadar->changeBodyCategoryBits(CAT_SWORD);
+    unschedule("KeySkill1");
+}
+
+// --- skill 2: fans of darts -------------------------------------------------------------
+
+void HoangDung::doCounterSkill2() {
+    showSkill2Effects(true);
+    shootManThienHoaVu();
+}
+
+void HoangDung::showSkill2Effects(bool visible) {
+    for (eng::SkeletonNode* e : {skill2Effect1, skill2Effect2, skill2Effect3})
+        if (e) e->setVisible(visible);
+}
+
+void HoangDung::shootManThienHoaVu() {
+    fireFan();
+    schedule([this](float) { skill2Tick(); }, 1.0f, "KeySkill2");
+}
+
+void HoangDung::skill2Tick() {
+    fireFan();
+    checkDurationSkill2 += 1;
+    if (durationSkill2 <= checkDurationSkill2) {
+        showSkill2Effects(false);
+        isDoneDuration2 = true;
+        checkDurationSkill2 = 0;
+        unschedule("KeySkill2");
+    }
+}
+
+void HoangDung::fireFan() {
+    const float r = trueRadiusOfHero;
+    const eng::Vec2 hand = getBoneLocation("bone6");
+    for (int i = 0; i < kDartsPerFan; ++i)
+        createManThienHoaVu(eng::Vec2(hand.x + r, hand.y - r + r * 0.3f * i), 5, i * 15.0f - 45);
+}
+
+void HoangDung::createManThienHoaVu(const eng::Vec2& pos, int z, float angle) {
+    AudioManager::playSound("sound/hdskill2.mp3");
+    ManThienHoaVu* d = dartPool[dartIndex];
+    dartIndex = (dartIndex + 1) % kDartPoolSize;
+    b2World* w = skillWorld();
+    if (!d || !w || !getParent()) return;
+    unlist(dartActive, d, dartDead);
+    d->setVisible(true);
+    d->setIsCollide(false);
+    d->setPosition(pos.x + trueRadiusOfHero * 0.5f, pos.y);
+    d->initCirclePhysic(w, d->getPosition());
+    const float speed = d->getVel().Length();
+    const float a = angle * b2_pi / 180;
+    d->setVel(b2Vec2(speed * std::cos(a), speed * std::sin(a)));
+    d->setRotation(-angle);
+    if (!d->getIsAdded()) {
+        getParent()->addChild(d, z);
+        d->setIsAdded(true);
+    }
+    dartActive.push_back(d);
+}
+
+// --- skill 3: the staff ball ------------------------------------------------------------
+
+void HoangDung::doCounterSkill3() {
+    // A use that follows closely on the last starts its own count.
+    checkDurationSkill3 = 0;
+    schedule([this](float) { skill3Tick(); }, 1.0f / 60, "KeySkill3");
+}
+
+void HoangDung::skill3Tick() {
+    checkDurationSkill3 += 1;
+    if (!isDoneDuration3 && checkDurationSkill3 >= durationSkill3 * 60) isDoneDuration3 = true;
+    // Balls thrown late get a little longer to come back.
+    if (checkDurationSkill3 > durationSkill3 * 85) {
+        checkDurationSkill3 = 0;
+        unschedule("KeySkill3");
+    }
+}
+
+void HoangDung::createDaCauBongPhap(const eng::Vec2& pos) {
+    AudioManager::playSound("sound/hdskill3.mp3");
+    DaCauBongPhap* b = ballPool[ballIndex];
+    ballIndex = (ballIndex + 1) % kBallPoolSize;
+    b2World* w = skillWorld();
+    if (!b || !w || !getParent()) return;
+    unlist(ballActive, b, ballDead);
+    b->setVel(b2Vec2(visibleSize.width * 1.5f / PTM_RATIO, 0));
+    b->setVisible(true);
+    b->setPosition(pos.x + trueRadiusOfHero * 0.5f, pos.y);
+    b->initCirclePhysic(w, b->getPosition());
+    if (!b->getIsAdded()) {
+        getParent()->addChild(b, 6);
+        b->setIsAdded(true);
+    }
+    ballActive.push_back(b);
+}
+
+void HoangDung::stopSkillAction(bool s1, bool s2, bool s3) {
+    if (s1 && !isDoneDuration1) {
+        isDoneDuration1 = true;
+        lowerShield();
+    }
+    if (s2 && !isDoneDuration2) {
+        showSkill2Effects(false);
+        isDoneDuration2 = true;
+        for (auto* d : dartActive) {
+            if (!d->getB2Body()) continue;
+            dropBodyOf(d);
+            d->setVisible(false);
+        }
+        dartActive.clear();
+        dartDead = 0;
+        unschedule("KeySkill2");
+        checkDurationSkill2 = 0;
+    }
+    if (s3 && !isDoneDuration3) {
+        isDoneDuration3 = true;
+        for (auto* b : ballActive) {
+            if (!b->getB2Body()) continue;
+            dropBodyOf(b);
+            b->setVisible(false);
+        }
+        ballActive.clear();
+        ballDead = 0;
+        unschedule("KeySkill3");
+        checkDurationSkill3 = 0;
+    }
+}
+
+// --- every frame ------------------------------------------------------------------------
+
+void HoangDung::updateDarts() {
+    if (!dartActive.empty() && dartDead == static_cast<int>(dartActive.size())) {
+        for (auto* d : dartActive) d->setVisible(false);
+        dartDead = 0;
+        dartActive.clear();
+    }
+    const float W = visibleSize.width;
+    for (auto* d : dartActive) {
+        if (!d->getB2Body()) continue;
+        // A dart is not stopped by what it hits, only by flying far enough.
+        if (d->getPositionX() - (getPositionX() + W * 0.25f) > W * 0.5f) {
+            d->setVisible(false);
+            dropBodyOf(d);
+            dartDead += 1;
+        } else {
+            d->updateMe(this);
+        }
+    }
+}
+
+void HoangDung::updateBalls() {
+    if (!ballActive.empty() && ballDead == static_cast<int>(ballActive.size())) {
+        for (auto* b : ballActive) b->setVisible(false);
+        ballDead = 0;
+        ballActive.clear();
+    }
+    const float W = visibleSize.width;
+    for (auto* b : ballActive) {
+        if (!b->getB2Body()) continue;
+        if (b->getPositionX() - (getPositionX() + W * 0.255f) > W * 0.5f)
+            b->setVel(b2Vec2(-W * 0.5f / PTM_RATIO, 0));
+        if (b->getPositionX() < getPositionX()) {
+            dropBodyOf(b);
+            b->setVisible(false);
+            ballDead += 1;
+        } else {
+            b->updateMe(this);
+        }
+    }
+}
+
+void HoangDung::updateMe(float dt) {
+    BaseHero::updateMe(dt);
+    fsm->Update();
+    if (!body) return;
+    if (shieldRadar) {
+        if (b2Body* rb = shieldRadar->getB2Body()) {
+            rb->SetTransform(body->GetPosition(), 0);
+            // It moves with her through the next step, as the sword does.
+            rb->SetLinearVelocity(body->GetLinearVelocity());
+        }
+    }
+    updateDarts();
+    updateBalls();
+    const float vy = body->GetLinearVelocity().y;
+    if (fsm->getCurrentState() == Dead::getInstance()) {
+        body->SetLinearVelocity(b2Vec2(0, vy));
+        return;
+    }
+    if (getPositionY() < 0) return;
+    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
+    if (isPriorAttack || isPriorInjured || isPriorSkill3) return;
+    if (vy < 0)
+        fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle)
+        fsm->changeState(Running::getInstance());
+}
+
+}  // namespace game

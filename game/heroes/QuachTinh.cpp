@@ -1,0 +1,458 @@
+#include "game/heroes/QuachTinh.h"
+
+#include "engine/core/Random.h"
+#include "game/data/AudioManager.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/HeroStage.h"
+#include "game/heroes/Landing.h"
+#include "game/heroes/QT_CuuAmChanKinh.h"
+#include "game/heroes/QT_SongLongXuatThuy.h"
+#include "game/heroes/QT_ThanLongBatVi.h"
+#include "game/heroes/Running.h"
+#include "game/heroes/StateMachine.h"
+#include "game/physics/CollisionCategory.h"
+#include "game/physics/PhysicsHelper.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void scaleToWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width;
+    if (w > 0) n->setScale(width / w);
+}
+
+void dropBodyOf(B2Sprite* s) {
+    if (b2Body* b = s->getB2Body()) {
+        b->GetWorld()->DestroyBody(b);
+        s->setB2Body(nullptr);
+    }
+}
+
+}  // namespace
+
+QuachTinh* QuachTinh::create(const std::string& json, const std::string& atlas, float scale) {
+    auto* h = new QuachTinh();
+    if (!h->initHero(json, atlas, scale)) {
+        delete h;
+        return nullptr;
+    }
+    h->boxHeight = h->getBoundingBox().size.height / 5;
+    h->boltWidth = -1;
+    eng::Sprite* flash = eng::Sprite::create("Animation/QuachTinh/blash.png");
+    if (!flash) flash = eng::Sprite::create();
+    flash->setScale(scale * 0.5f);
+    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
+    flash->setVisible(false);
+    h->addChild(flash);
+    h->setBlash(flash);
+    h->autorelease();
+    return h;
+}
+
+QuachTinh::~QuachTinh() {
+    for (auto* p : rockPool)
+        if (p) p->release();
+    for (auto* p : boltPool)
+        if (p) p->release();
+    if (dragon) dragon->release();
+}
+
+QT_CuuAmChanKinh* QuachTinh::getRockPool(int i) const {
+    return (i >= 0 && i < kRockPoolSize) ? rockPool[i] : nullptr;
+}
+
+QT_ThanLongBatVi* QuachTinh::getBoltPool(int i) const {
+    return (i >= 0 && i < kBoltPoolSize) ? boltPool[i] : nullptr;
+}
+
+b2World* QuachTinh::skillWorld() const {
+    return body ? body->GetWorld() : worldForBodies();
+}
+
+eng::Vec2 QuachTinh::cameraTargetPosition() const {
+    if (HeroStage* g = getStage())
+        if (eng::Node* target = g->getCameraTarget()) return target->getPosition();
+    return getPosition();
+}
+
+void QuachTinh::setHealth(int h) {
+    if (h > health) checkHealth = 0;
+    BaseHero::setHealth(h);
+}
+
+// --- set-up -----------------------------------------------------------------------
+
+void QuachTinh::initSwordPhysic(b2World* w, const eng::Vec2& position) {
+    if (!w) return;
+    if (swordBody) {
+        swordBody->GetWorld()->DestroyBody(swordBody);
+        swordBody = nullptr;
+    }
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = PhysicsHelper::toMetres(position);
+    def.gravityScale = 1;
+    swordBody = w->CreateBody(&def);
+    // Fists, not a blade: a short, tall box.
+    b2PolygonShape box;
+    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero * 0.75f),
+                 PhysicsHelper::toMetres(trueRadiusOfHero * 1.3f));
+    b2FixtureDef fix;
+    fix.shape = &box;
+    fix.density = 0;
+    fix.friction = 0;
+    fix.restitution = 0;
+    fix.filter.categoryBits = CAT_SWORD;
+    fix.filter.maskBits = CollisionMask::SWORD;
+    swordBody->CreateFixture(&fix);
+    PhysicsHelper::ensureDefaultMass(swordBody);
+}
+
+void QuachTinh::createPool() {
+    const float r = trueRadiusOfHero;
+    for (auto*& p : rockPool) {
+        if (p) continue;
+        p = QT_CuuAmChanKinh::create();
+        if (!p) continue;
+        scaleToWidth(p, r * 1.5f);
+        p->retain();
+    }
+    for (auto*& p : boltPool) {
+        if (p) continue;
+        p = QT_ThanLongBatVi::create();
+        if (!p) continue;
+        p->setAnchorPoint(eng::Vec2(0, 0.5f));
+        const float ch = p->getContentSize().height;
+        if (ch > 0) p->setScale(visibleSize.height / ch);
+        if (boltWidth < 0) boltWidth = p->getBoundingBox().size.width;
+        p->retain();
+    }
+    if (!dragon) {
+        dragon =
+            QT_SongLongXuatThuy::create("Animation/QuachTinh/Dragon.json", "Animation/QuachTinh/Dragon.atlas",
+                                        visibleSize.height / 2.3f / 800);
+        if (dragon) {
+            dragon->retain();
+            dragon->setPosition(getPosition());
+            if (eng::Node* parent = getParent()) {
+                parent->addChild(dragon, 6);
+                dragon->initPhysic(skillWorld(), r * 0.5f);
+            }
+        }
+    }
+}
+
+// --- state actions ------------------------------------------------------------------
+
+void QuachTinh::run() {
+    playOnce("run", true);
+    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+}
+
+void QuachTinh::landing() {
+    playOnce("landing", true);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void QuachTinh::normalJump() {
+    BaseHero::normalJump();
+    playOnce("jump", false);
+    if (smokeRun) smokeRun->setVisible(false);
+}
+
+void QuachTinh::doubleJump() {
+    BaseHero::doubleJump();
+    playOnce("jumpx2", false);
+    if (smokeJumpX2) {
+        smokeJumpX2->setPosition(getPosition());
+        smokeJumpX2->setVisible(true);
+        smokeJumpX2Ani();
+    }
+}
+
+void QuachTinh::injured() {
+    AudioManager::playSound("sound/qthit.mp3");
+    playOnce("injured", false);
+}
+
+void QuachTinh::die() {
+    const int before = dieHard;
+    BaseHero::die();
+    checkHealth = 0;
+    if (before - 1 >= 0) AudioManager::playSound("sound/qtdie.mp3");
+}
+
+void QuachTinh::attackNormal() {
+    BaseHero::attackNormal();
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    if (eng::Rand48::instance().next() & 1) {
+        playOnce("attack1", false);
+    } else {
+        playOnce("attack2", false);
+        // The overhead blow: the box stands on its side.
+        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
+    }
+    if (slashBreak) slashBreak->setVisible(false);
+}
+
+void QuachTinh::attackLanding() {
+    BaseHero::attackLanding();
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    playOnce("attack3", false);
+    if (slashBreak) slashBreak->setVisible(false);
+}
+
+void QuachTinh::listener() {
+    listenForEnds();
+}
+
+void QuachTinh::handleEnd(const std::string& name) {
+    if (name == "attack2" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
+    if (handleCommonEnd(name)) return;
+    if (name == "skill1") {
+        fsm->revertToGlobalState();
+        isPriorSkill1 = false;
+    } else if (name == "skill3") {
+        fsm->revertToGlobalState();
+        isPriorSkill3 = false;
+    }
+}
+
+// --- skill 1: burning rocks ---------------------------------------------------------
+
+void QuachTinh::doCounterSkill1() {
+    playOnce("skill1", false);
+    isPriorSkill1 = true;
+    landRocks();
+}
+
+void QuachTinh::landRocks() {
+    schedule([this](float) { skill1Tick(); }, 0.05f, "KeySkill1");
+}
+
+void QuachTinh::skill1Tick() {
+    if (checkDurationSkill1 % 6 == 0) {
+        AudioManager::playSound("sound/qtskill1.mp3");
+        createRock(getPositionX() + visibleSize.width * 0.4f * eng::Random::instance().uniform());
+    }
+    checkDurationSkill1 += 1;
+    if (checkDurationSkill1 >= durationSkill1 * 20) {
+        isDoneDuration1 = true;
+        checkDurationSkill1 = 0;
+        unschedule("KeySkill1");
+    }
+}
+
+void QuachTinh::createRock(float x) {
+    QT_CuuAmChanKinh* rock = rockPool[rockIndex];
+    rockIndex = (rockIndex + 1) % kRockPoolSize;
+    if (!rock) return;
+    // A rock still in flight ends that flight here, so every listed flight
+    // is counted finished exactly once.
+    if (rock->getB2Body()) rockDead += 1;
+    rock->setIsCollide(false);
+    rock->setVisible(true);
+    rock->runAni();
+    rock->setPosition(x, cameraTargetPosition().y + visibleSize.height * 0.6f);
+    rock->initCirclePhysic(skillWorld(), rock->getPosition());
+    rock->setAngle(rock->getmAngle() * kPi / 180);
+    if (!rock->getIsAdded() && getParent()) {
+        getParent()->addChild(rock, 4);
+        rock->setIsAdded(true);
+    }
+    rockActive.push_back(rock);
+}
+
+// --- skill 2: lightning bolts --------------------------------------------------------
+
+void QuachTinh::doCounterSkill2() {
+    AudioManager::playSound("sound/qtskill2.mp3");
+    landTLs();
+}
+
+void QuachTinh::landTLs() {
+    boltStartX = getPositionX() - visibleSize.width * 0.25f;
+    schedule([this](float) { skill2Tick(); }, 0.05f, "KeySkill2");
+}
+
+void QuachTinh::skill2Tick() {
+    const float a = boltStartX + static_cast<float>(boltsFired) * boltWidth * 0.5f;
+    boltsFired += 1;
+    // Without a bolt picture the row would never advance: it ends at once.
+    if (a >= getPositionX() + visibleSize.width * 0.8f || !(boltWidth > 0)) {
+        boltsFired = 0;
+        isDoneDuration2 = true;
+        checkDurationSkill2 = 0;
+        unschedule("KeySkill2");
+        return;
+    }
+    createTL(a);
+}
+
+void QuachTinh::createTL(float x) {
+    QT_ThanLongBatVi* bolt = boltPool[boltIndex];
+    boltIndex = (boltIndex + 1) % kBoltPoolSize;
+    if (!bolt) return;
+    if (bolt->getB2Body()) boltDead += 1;  // its earlier fall ends here
+    bolt->setVisible(true);
+    bolt->runAni();
+    const float y = cameraTargetPosition().y;
+    bolt->setPosition(x, y);
+    // Only the body falls, from a screen above; the picture stays put.
+    bolt->initBoxPhysic(skillWorld(), eng::Vec2(x, y + visibleSize.height));
+    if (!bolt->getIsAdded() && getParent()) {
+        getParent()->addChild(bolt, 4);
+        bolt->setIsAdded(true);
+    }
+    boltActive.push_back(bolt);
+}
+
+// --- skill 3: twin dragons ----------------------------------------------------------
+
+void QuachTinh::doCounterSkill3() {
+    if (dragon) {
+        dragon->setVisible(true);
+        dragon->setAnimation(0, "animation", true);
+        dragon->changeBodyCategoryBits(CAT_SKILL);
+    }
+    playOnce("skill3", false);
+    isPriorSkill3 = true;
+    skill3SoundId = AudioManager::playSoundForever("sound/qtskill3.mp3");
+    schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
+}
+
+void QuachTinh::skill3Tick() {
+    checkDurationSkill3 += 1;
+    if (checkDurationSkill3 >= durationSkill3 * 10) {
+        endSkill3();
+        checkDurationSkill3 = 0;
+        unschedule("KeySkill3");
+    }
+}
+
+void QuachTinh::endSkill3() {
+    AudioManager::stopSoundForever(skill3SoundId);
+    skill3SoundId = 0;
+    if (dragon) {
+        dragon->changeBodyCategoryBits(CAT_SWORD);
+        dragon->setVisible(false);
+    }
+    isDoneDuration3 = true;
+}
+
+void QuachTinh::stopSkillAction(bool s1, bool s2, bool s3) {
+    if (s1 && !isDoneDuration1) {
+        // The rocks already falling go on.
+        isDoneDuration1 = true;
+        unschedule("KeySkill1");
+        checkDurationSkill1 = 0;
+    }
+    if (s2 && !isDoneDuration2) {
+        isDoneDuration2 = true;
+        unschedule("KeySkill2");
+        checkDurationSkill2 = 0;
+        boltsFired = 0;
+    }
+    if (s3 && !isDoneDuration3) {
+        endSkill3();
+        unschedule("KeySkill3");
+        checkDurationSkill3 = 0;
+    }
+}
+
+// --- every frame ------------------------------------------------------------------------
+
+void QuachTinh::updateRocks() {
+    if (!rockActive.empty() && rockDead == static_cast<int>(rockActive.size())) {
+        for (auto* r : rockActive) r->setVisible(false);
+        rockActive.clear();
+        rockDead = 0;
+    }
+    for (auto* r : rockActive) {
+        if (!r->getB2Body()) continue;
+        if (r->getIsCollide() || r->getPositionY() + r->getBoundingBox().size.height < 0) {
+            r->setVisible(false);
+            dropBodyOf(r);
+            rockDead += 1;
+        } else {
+            r->updateMe(this);
+        }
+    }
+}
+
+void QuachTinh::updateBolts() {
+    if (!boltActive.empty() && boltDead == static_cast<int>(boltActive.size())) {
+        boltActive.clear();
+        boltDead = 0;
+    }
+    const float H = visibleSize.height;
+    for (auto* b : boltActive) {
+        b2Body* bb = b->getB2Body();
+        if (!bb) continue;
+        if (PhysicsHelper::toPoints(bb->GetPosition().y) < b->getPositionY() - H * 0.5f) {
+            dropBodyOf(b);
+            boltDead += 1;
+        }
+    }
+}
+
+void QuachTinh::updateMe(float dt) {
+    BaseHero::updateMe(dt);
+    fsm->Update();
+    if (dragon && dragon->isVisible()) {
+        const eng::Vec2 cam = cameraTargetPosition();
+        dragon->setPosition(cam.x - visibleSize.width * 0.5f, cam.y - visibleSize.height / 6);
+        dragon->updateDragons();
+    }
+    updateRocks();
+    updateBolts();
+    if (!body) return;
+    if (health > 0 && health < maxHealth) {
+        checkHealth += 1;
+        if (checkHealth >= kRegenFrames) {
+            setHealth(health + 1);
+            if (HeroStage* g = getStage()) g->updateBloodBar(health - 1, true);
+            checkHealth = 0;
+        }
+    }
+    const float vy = body->GetLinearVelocity().y;
+    if (fsm->getCurrentState() == Dead::getInstance()) {
+        body->SetLinearVelocity(b2Vec2(0, vy));
+        return;
+    }
+    if (getPositionY() < 0) return;
+    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
+    if (isPriorAttack || isPriorInjured || isPriorSkill1 || isPriorSkill3) return;
+    if (vy < 0)
+        fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle)
+        fsm->changeState(Running::getInstance());
+}
+
+// --- pause and leaving ------------------------------------------------------------------
+
+void QuachTinh::pause() {
+    BaseHero::pause();
+    if (dragon && dragon->isVisible()) dragon->pause();
+}
+
+void QuachTinh::resume() {
+    BaseHero::resume();
+    if (dragon && dragon->isVisible()) dragon->resume();
+}
+
+void QuachTinh::onExit() {
+    BaseHero::onExit();
+    // A dragon sweep cut short by the end of the run must not go on roaring.
+    if (!isDoneDuration3) {
+        AudioManager::stopSoundForever(skill3SoundId);
+        skill3SoundId = 0;
+    }
+}
+
+}  // namespace game
