@@ -68,6 +68,21 @@ TEST_F(RecordReplay, AScriptedRunRecordedAndReplayedEndsTheSameOnTwoMaps) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data/profile.sqlite")) << "replays leave the profile alone";
 }
 
+TEST_F(RecordReplay, ASelfPlayedRunReplaysWithoutTheSelfPlayingPlayer) {
+    const std::string data = " --data-dir " + q("data") + " ";
+    ASSERT_EQ(runProgram("--headless --frames 5 --scene game" + data).status, 0);
+    for (const char* run : {"--stage 1 --map 3", "--stage 2 --map 1 --seed 4"}) {
+        auto recorded = runProgram("--headless --frames 4000 --scene game --autoplay " + std::string(run) +
+                                   data + "--record " + q("auto.rec"));
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        EXPECT_NE(recorded.summary().find(" outcome=won "), std::string::npos) << recorded.summary();
+        EXPECT_NE(readAll(dir / "auto.rec").find(" key-pressed SPACE\n"), std::string::npos);
+        auto replayed = runProgram("--headless" + data + "--replay " + q("auto.rec"));
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.summary(), recorded.summary()) << run;
+    }
+}
+
 TEST_F(RecordReplay, ARunOnThePlayersProfileReplaysTheSameAfterTheProfileMovedOn) {
     const std::string data = " --data-dir " + q("data") + " ";
     auto first = runProgram("--headless --frames 200 --scene game" + data);
