@@ -392,6 +392,63 @@ bool SettingsStore::setString(const std::string& key, const std::string& v) {
     return writeDone(key);
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::entries() {
+    std::vector<Entry> out;
+    if (!ensureOpen()) return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        logError("cannot list settings store " + (path_.empty() ? "(memory)" : path_) + ": " +
+                 sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Entry e;
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        e.key = k ? reinterpret_cast<const char*>(k) : "";
+        switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER:
+                e.kind = Entry::Kind::Int;
+                e.whole = sqlite3_column_int64(st, 1);
+                break;
+            case SQLITE_FLOAT:
+                e.kind = Entry::Kind::Real;
+                e.real = sqlite3_column_double(st, 1);
+                break;
+            case SQLITE_TEXT: {
+                e.kind = Entry::Kind::Text;
+                const unsigned char* t = sqlite3_column_text(st, 1);
+                e.text.assign(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(st, 1));
+                break;
+            }
+            default:
+                continue;  // nothing the game wrote
+        }
+        out.push_back(std::move(e));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool SettingsStore::put(const Entry& e) {
+    if (!ensureOpen()) return false;
+    sqlite3_reset(put_);
+    sqlite3_bind_text(put_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+    switch (e.kind) {
+        case Entry::Kind::Int:
+            sqlite3_bind_int64(put_, 2, e.whole);
+            break;
+        case Entry::Kind::Real:
+            sqlite3_bind_double(put_, 2, e.real);
+            break;
+        case Entry::Kind::Text:
+            sqlite3_bind_text(put_, 2, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
+            break;
+    }
+    return writeDone(e.key);
+}
+
 bool SettingsStore::remove(const std::string& key) {
     if (!ensureOpen()) return false;
     sqlite3_reset(del_);

@@ -5,6 +5,7 @@
 // Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -62,6 +63,24 @@ public:
     bool setFloat(const std::string& key, float v);
     bool setString(const std::string& key, const std::string& v);
     bool remove(const std::string& key);
+
+    // One value as it is kept: a whole number (bools and ints), a real
+    // (floats) or text.
+    struct Entry {
+        enum class Kind { Int, Real, Text };
+        Kind kind = Kind::Int;
+        std::string key;
+        int64_t whole = 0;
+        double real = 0;
+        std::string text;
+        bool operator==(const Entry& o) const {
+            return kind == o.kind && key == o.key && whole == o.whole && real == o.real && text == o.text;
+        }
+    };
+    // Every value, ordered by key: the profile a recorded run starts from.
+    std::vector<Entry> entries();
+    // Writes one entry exactly as it stands (a replay's starting profile).
+    bool put(const Entry& e);
     // Writes are committed as they happen; flush only reports whether the
     // store can still write.
     bool flush();

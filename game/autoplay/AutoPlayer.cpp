@@ -58,16 +58,18 @@ void AutoPlayer::onEnter() {
     scheduleUpdate();
 }
 
+// Through the queue: the press arrives at the next tick's event step, where
+// a player's would, so a recording of the run replays it exactly.
 void AutoPlayer::press(eng::KeyCode key) {
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
-    in->keyPressed(key);
-    in->keyReleased(key);
+    in->queueKeyPressed(key);
+    in->queueKeyReleased(key);
 }
 
 void AutoPlayer::tap(const eng::Vec2& at) {
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
-    in->touchBegan(9, at);
-    in->touchEnded(9, at);
+    in->queueTouchBegan(9, at);
+    in->queueTouchEnded(9, at);
 }
 
 JumpPlanner AutoPlayer::planner(float heroX, Care care) const {

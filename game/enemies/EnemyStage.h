@@ -14,8 +14,11 @@ class BaseHero;
 class EnemyStage {
 public:
     virtual ~EnemyStage() = default;
-    // An enemy was killed: the kill streak grows.
+    // An enemy was killed: the kill streak grows (not for one already left
+    // behind the hero).
     virtual void updateMultiKills() = 0;
+    // Every enemy killed, in front of the hero or behind: the run counts them.
+    virtual void enemyKilled() {}
     // The exp of the latest kill, paid again by the next kill of a streak.
     virtual void setLastKillExp(int exp) = 0;
     // The run's hero, or null.

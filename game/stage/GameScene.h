@@ -160,7 +160,8 @@ public:
     void overGame() override;
     bool isOver() const { return over; }
 
-    // One line describing the run, printed at the end of a headless run.
+    // One line describing the run, printed at the end of a headless run
+    // (the README names every field).
     std::string summaryLine() const;
 
     // The stage music for a stage, or "" for a stage that has none.
@@ -256,6 +257,9 @@ public:
     void reachNewMap();
     // An enemy was killed: the streak grows and pays the previous kill's exp.
     void updateMultiKills() override;
+    // Every enemy the hero killed this run.
+    void enemyKilled() override { ++kills; }
+    int getKills() const { return kills; }
     // The dialog over the game (pause, revive, game over, stage clear), or null.
     eng::Node* getPauseDialog() const { return pauseDialog; }
     // Ads notices; a reward counts only while a revive is on offer.
@@ -334,6 +338,7 @@ private:
     // The boss arena's strips (also in groundBodies).
     std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
+    int kills = 0;
     int birdCalls = 0;
     bool won = false;
     bool over = false;

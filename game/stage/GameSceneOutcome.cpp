@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
 #include "game/data/RefManager.h"
+#include "game/data/StageMaps.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/HeroKinds.h"
@@ -168,12 +169,11 @@ void GameScene::reachNewMap() {
     RefManager* profile = RefManager::getInstance();
     if (profile->getIsLockedHero()) return;
     if (stageId != profile->getCurrentStageUnlocked() || mapId != profile->getCurrentMapUnLocked()) return;
-    static const int kMapsPerStage[4] = {3, 3, 2, 4};
-    if (stageId < 1 || stageId > 4) return;
+    if (StageMaps::mapsIn(stageId) == 0) return;
     profile->setReachNewMap(true);
-    if (mapId < kMapsPerStage[stageId - 1]) {
+    if (mapId < StageMaps::mapsIn(stageId)) {
         profile->setMapUnlocked(mapId + 1);
-    } else if (stageId <= 3) {
+    } else if (stageId < StageMaps::kStages) {
         profile->increaseStageUnlocked();
         profile->setMapUnlocked(1);
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/BitmapText.h"
 #include "engine/render/LoadingBar.h"
@@ -261,8 +262,15 @@ TEST_F(DialogTest, AGameOverHasNoFireworks) {
 TEST_F(DialogTest, AFailedCaptureLeavesNothingToShare) {
     start();
     FacebookHelper::getInstance()->afterCaptureScreen(true, "/nonexistent/old.png");
+    static std::vector<std::string> errors;
+    errors.clear();
+    eng::setLogSink([](eng::LogLevel level, const std::string& m) {
+        if (level == eng::LogLevel::Error) errors.push_back(m);
+    });
     game->winGame();
-    h.step(2);  // the null renderer cannot capture
+    h.step(2);  // the null renderer cannot capture: no picture offered, and no error
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_TRUE(FacebookHelper::getInstance()->getCapturePath().empty());
     dialog<DialogStageClear>()->shareFB();
     EXPECT_EQ(countCalls("facebookSharePhoto"), 0);
