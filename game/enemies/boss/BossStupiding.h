@@ -1,5 +1,7 @@
 #pragma once
-// The dive: down to the ground and back towards the hero, until the hero touches it.
+// The dive: down to the ground and back towards the hero, until the hero
+// touches it. A boss it cannot hurt there (the fourth after a hit) does not
+// wait for that: once down in front of him and done flinching, it strikes.
 #include "game/enemies/boss/StateBoss.h"
 
 namespace game {

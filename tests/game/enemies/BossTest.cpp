@@ -408,6 +408,77 @@ TEST_F(BossTest, TheFourthBossParriesTwoHitsInFiveAndAHitLeavesItImmortalWithout
     EXPECT_FALSE(boss->getIsImmortal());
 }
 
+// Where a landed hit on the fourth boss falls, and what follows it at once.
+struct FourthBossHit {
+    const char* name;
+    std::function<StateBoss*()> from;
+    std::function<void(BossTest&)> before;  // null: hit at once
+    std::function<void(BossTest&)> after;   // null: nothing
+    int via;                                // a state it goes through on the way back, or -1
+};
+
+TEST_F(BossTest, AHitOnTheFourthBossKeepsItImmuneOnlyUntilItIdlesAgain) {
+    startAwake(4, 4);
+    const FourthBossHit table[] = {
+        {"as it idles, then the volley", [] { return new BossIdling(); }, nullptr, nullptr,
+         StateBoss::kAttacking2},
+        {"as it idles, then the dive", [] { return new BossIdling(); }, nullptr,
+         [](BossTest& t) {
+             t.boss->setBalanceAt1andAT2(7);
+             t.nextDrawWhere([](float r) { return r >= 1 / 7.0f; });
+             t.boss->exitCurrentState();
+             ASSERT_EQ(t.state(), StateBoss::kStupiding);
+         },
+         StateBoss::kAttacking1},
+        {"stunned in front of the hero", [] { return new BossStupiding(); },
+         [](BossTest& t) {
+             ASSERT_TRUE(
+                 t.h.stepUntil([&] { return t.boss->getRealMoveVelocity() == eng::Vec2(0, 0); }, 300));
+         },
+         [](BossTest& t) {
+             t.h.step(20);
+             EXPECT_EQ(t.state(), StateBoss::kStupiding) << "it flinches before it strikes";
+         },
+         StateBoss::kAttacking1},
+        {"in its recovery", [] { return new BossFixingStupid(); }, nullptr, nullptr, -1},
+    };
+    for (const FourthBossHit& row : table) {
+        SCOPED_TRACE(row.name);
+        boss->stopAllActions();
+        const b2Vec2 hp = hero->getB2Body()->GetPosition();
+        boss->getB2Body()->SetTransform(
+            b2Vec2(hp.x + PhysicsHelper::toMetres(W() / 3), PhysicsHelper::toMetres(H() / 2)), 0);
+        boss->updateMe(hero);
+        boss->setBalanceAt1andAT2(1);
+        boss->unImmortal();  // whatever the row before left
+        boss->changeState(row.from());
+        if (row.before) row.before(*this);
+        const int health = boss->getHealth();
+        nextDrawWhere([](float r) { return r < 0.6f; });
+        boss->die();
+        ASSERT_EQ(boss->getHealth(), health - 1);
+        if (row.after) row.after(*this);
+        // Until it is back, every hit (none of them parried) is ignored.
+        bool passed = row.via < 0;
+        int landed = 0;
+        const bool back = h.stepUntil(
+            [&] {
+                if (state() == row.via) passed = true;
+                if (boss->getIsImmortal()) {
+                    nextDrawWhere([](float r) { return r < 0.6f; });
+                    boss->die();
+                    if (boss->getHealth() != health - 1) ++landed;
+                }
+                return state() == StateBoss::kIdling && !boss->getIsImmortal();
+            },
+            600);
+        EXPECT_TRUE(back) << "idling and hittable again within ten seconds";
+        EXPECT_TRUE(passed) << "by way of state " << row.via;
+        EXPECT_EQ(landed, 0);
+        EXPECT_EQ(boss->getHealth(), health - 1);
+    }
+}
+
 TEST_F(BossTest, TheSilencingStrikeCostsAHeartButIsIgnoredWhileTheHeroRevives) {
     start(4, 4);
     ASSERT_TRUE(untilAwake());
