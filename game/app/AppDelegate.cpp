@@ -14,6 +14,8 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/RefManager.h"
+#include "game/hud/ProfileNotice.h"
 #include "game/services/GAHelper.h"
 #include "game/services/NetworkDate.h"
 #include "game/services/ServiceKit.h"
@@ -80,12 +82,18 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
     return firstScene(opts);
 }
 
+void AppDelegate::showFirstScene(eng::Scene* first) {
+    eng::Director::getInstance()->runWithScene(first);
+    // Reading the profile here also opens the store before play starts.
+    ProfileNotice::showIfUnsaved(first, *RefManager::getInstance());
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     ServiceKit::initPlugins();
     RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
-    eng::Director::getInstance()->runWithScene(launchScene(opts_));
+    showFirstScene(launchScene(opts_));
     return true;
 }
 
