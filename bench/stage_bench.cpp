@@ -1,11 +1,13 @@
-// The running stage on the real assets: building a run (map, hero, HUD) and
-// one logic tick of a run in progress, on the null renderer.
+// The running stage on the real assets: building a run (map, hero, HUD),
+// one logic tick of a run in progress, and a second of play with each hero's
+// skills running, on the null renderer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
@@ -16,6 +18,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/RunBuilder.h"
 #include "game/data/RefManager.h"
+#include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
 #include "game/stage/GameScene.h"
 
@@ -45,8 +48,8 @@ struct Run {
         eng::TextureCache::instance().clear();
         eng::TextureCache::instance().setRenderer(nullptr);
     }
-    GameScene* build(int stage, int map) {
-        eng::Scene* run = RunBuilder::build(stage, map, 0);
+    GameScene* build(int stage, int map, int hero = 0) {
+        eng::Scene* run = RunBuilder::build(stage, map, hero);
         if (!run) return nullptr;
         eng::Director::getInstance()->runWithScene(run);
         return RunBuilder::gameOf(run);
@@ -82,7 +85,45 @@ void BM_StageTick(benchmark::State& state) {
     RunBuilder::setAutoplay(false);
 }
 
+// One second (60 ticks) of map 1/2 right after hero `range(0)` fires skill
+// `range(1)`, against the same second with no skill (skill 0).
+void BM_HeroSkillSecond(benchmark::State& state) {
+    Run run;
+    const int hero = static_cast<int>(state.range(0)), skill = static_cast<int>(state.range(1));
+    eng::Director* d = eng::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Director::reset();
+        d = eng::Director::getInstance();
+        d->setRenderer(run.renderer.get());
+        GameScene* g = run.build(1, 2, hero);
+        if (!g) {
+            state.SkipWithError("the map did not build");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) d->tick();  // landed and running
+        if (skill > 0) {
+            const auto key = static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::KEY_0) + skill);
+            d->getInputRouter()->keyPressed(key);
+            d->getInputRouter()->keyReleased(key);
+            d->tick();
+            d->tick();
+            if (g->getCurrentSkill() != skill) {
+                state.SkipWithError("the skill did not start");
+                return;
+            }
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i) d->tick();
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StageBuild)->Args({1, 1})->Args({4, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroSkillSecond)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
+    ->ArgNames({"hero", "skill"})
+    ->Unit(benchmark::kMillisecond);

@@ -368,7 +368,7 @@ int App::run() {
     applicationWillTerminate();
     Audio::instance().shutdown();
     closeScreen();
-    return exitCode;
+    return std::max(exitCode, raisedStatus_);
 }
 
 }  // namespace eng

@@ -44,6 +44,11 @@ public:
     // programs, which have no App, do it before they exit.
     static void releaseSharedCaches();
 
+protected:
+    // Makes run() return `status` (when higher than what it would return):
+    // for a failure a hook notices, such as a file it could not write.
+    void raiseExitStatus(int status) { raisedStatus_ = status > raisedStatus_ ? status : raisedStatus_; }
+
 private:
     bool openScreen();
     bool openOffscreenGl(int w, int h);
@@ -61,6 +66,7 @@ private:
     bool background_ = false;
     bool mouseDown_ = false;
     bool sdlVideo_ = false;
+    int raisedStatus_ = 0;
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@ constexpr uint64_t kInc = 1442695040888963407ULL;
 }  // namespace
 
 void Random::seed_(uint64_t s) {
+    seedGiven_ = s;
     state_ = 0;
     nextU32();
     state_ += s;

@@ -14,6 +14,8 @@ public:
 
     explicit Random(uint64_t seed = kDefaultSeed) { seed_(seed); }
     void seed(uint64_t s) { seed_(s); }
+    // The seed last given (kDefaultSeed until then).
+    uint64_t getSeed() const { return seedGiven_; }
 
     uint32_t nextU32();
     // Uniform in [0, 1); 24 random bits, so never exactly 1.
@@ -30,6 +32,7 @@ public:
 private:
     void seed_(uint64_t s);
     uint64_t state_ = 0;
+    uint64_t seedGiven_ = kDefaultSeed;
 };
 
 // POSIX lrand48/srand48: X <- (0x5DEECE66D * X + 0xB) mod 2^48, result bits

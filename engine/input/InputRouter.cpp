@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/InputReplay.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -79,9 +80,19 @@ std::vector<EventListener*> InputRouter::ordered(bool touch) {
     return out;
 }
 
+bool InputRouter::accept(const InputEvent& e) {
+    if (replay_ && !feeding_) return false;
+    if (observer_) observer_(Director::getInstance()->getInputTick(), e);
+    return true;
+}
+
 void InputRouter::touchBegan(int id, Vec2 location) {
+    if (accept(InputEvent::touch(InputKind::TouchBegan, id, location))) dispatchTouchBegan(id, location);
+}
+
+void InputRouter::dispatchTouchBegan(int id, Vec2 location) {
     if (Director::getInstance()->isInTransition()) return;
-    if (touches_.count(id)) touchCancelled(id, location);
+    if (touches_.count(id)) touchFollowUp(id, location, Phase::Cancelled);
     Touch* touch = new Touch(id, location);
     touches_[id] = touch;
     auto list = ordered(true);
@@ -141,22 +152,33 @@ void InputRouter::touchFollowUp(int id, Vec2 location, Phase phase) {
 }
 
 void InputRouter::touchMoved(int id, Vec2 location) {
-    touchFollowUp(id, location, Phase::Moved);
+    if (accept(InputEvent::touch(InputKind::TouchMoved, id, location)))
+        touchFollowUp(id, location, Phase::Moved);
 }
 void InputRouter::touchEnded(int id, Vec2 location) {
-    touchFollowUp(id, location, Phase::Ended);
+    if (accept(InputEvent::touch(InputKind::TouchEnded, id, location)))
+        touchFollowUp(id, location, Phase::Ended);
 }
 void InputRouter::touchCancelled(int id, Vec2 location) {
-    touchFollowUp(id, location, Phase::Cancelled);
+    if (accept(InputEvent::touch(InputKind::TouchCancelled, id, location)))
+        touchFollowUp(id, location, Phase::Cancelled);
 }
 
 void InputRouter::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> ids;
     for (auto& [id, t] : touches_) ids.emplace_back(id, t->getLocation());
-    for (auto& [id, loc] : ids) touchCancelled(id, loc);
+    for (auto& [id, loc] : ids) touchFollowUp(id, loc, Phase::Cancelled);
 }
 
 void InputRouter::keyPressed(KeyCode code) {
+    if (accept(InputEvent::keyEvent(InputKind::KeyPressed, code))) dispatchKey(code, true);
+}
+
+void InputRouter::keyReleased(KeyCode code) {
+    if (accept(InputEvent::keyEvent(InputKind::KeyReleased, code))) dispatchKey(code, false);
+}
+
+void InputRouter::dispatchKey(KeyCode code, bool pressed) {
     if (Director::getInstance()->isInTransition()) return;
     auto list = ordered(false);
     RefVector<EventListener> hold;
@@ -164,22 +186,69 @@ void InputRouter::keyPressed(KeyCode code) {
     Event ev;
     for (auto* l : list) {
         auto* kl = static_cast<EventListenerKeyboard*>(l);
-        if (active(kl) && kl->onKeyPressed) kl->onKeyPressed(code, &ev);
+        auto& call = pressed ? kl->onKeyPressed : kl->onKeyReleased;
+        if (active(kl) && call) call(code, &ev);
         if (ev.isStopped()) break;
     }
 }
 
-void InputRouter::keyReleased(KeyCode code) {
-    if (Director::getInstance()->isInTransition()) return;
-    auto list = ordered(false);
-    RefVector<EventListener> hold;
-    for (auto* l : list) hold.pushBack(l);
-    Event ev;
-    for (auto* l : list) {
-        auto* kl = static_cast<EventListenerKeyboard*>(l);
-        if (active(kl) && kl->onKeyReleased) kl->onKeyReleased(code, &ev);
-        if (ev.isStopped()) break;
+void InputRouter::deliver(const InputEvent& e) {
+    switch (e.kind) {
+        case InputKind::TouchBegan:
+            touchBegan(e.finger, e.position);
+            break;
+        case InputKind::TouchMoved:
+            touchMoved(e.finger, e.position);
+            break;
+        case InputKind::TouchEnded:
+            touchEnded(e.finger, e.position);
+            break;
+        case InputKind::TouchCancelled:
+            touchCancelled(e.finger, e.position);
+            break;
+        case InputKind::KeyPressed:
+            keyPressed(e.key);
+            break;
+        case InputKind::KeyReleased:
+            keyReleased(e.key);
+            break;
     }
+}
+
+void InputRouter::queueTouchBegan(int id, Vec2 location) {
+    queue(InputEvent::touch(InputKind::TouchBegan, id, location));
+}
+void InputRouter::queueTouchMoved(int id, Vec2 location) {
+    queue(InputEvent::touch(InputKind::TouchMoved, id, location));
+}
+void InputRouter::queueTouchEnded(int id, Vec2 location) {
+    queue(InputEvent::touch(InputKind::TouchEnded, id, location));
+}
+void InputRouter::queueTouchCancelled(int id, Vec2 location) {
+    queue(InputEvent::touch(InputKind::TouchCancelled, id, location));
+}
+void InputRouter::queueKeyPressed(KeyCode code) {
+    queue(InputEvent::keyEvent(InputKind::KeyPressed, code));
+}
+void InputRouter::queueKeyReleased(KeyCode code) {
+    queue(InputEvent::keyEvent(InputKind::KeyReleased, code));
+}
+void InputRouter::queue(const InputEvent& e) {
+    queue_.push_back(e);
+}
+
+void InputRouter::deliverTickInput() {
+    // Taken out first: whatever a listener queues now waits for the next tick.
+    std::vector<InputEvent> queued;
+    queued.swap(queue_);
+    if (replay_) {
+        // The recorded run's queued input is in the file already.
+        feeding_ = true;
+        replay_->feed(*this, Director::getInstance()->getInputTick());
+        feeding_ = false;
+        return;
+    }
+    for (const InputEvent& e : queued) deliver(e);
 }
 
 }  // namespace eng

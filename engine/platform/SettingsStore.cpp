@@ -304,16 +304,9 @@ bool SettingsStore::openSnapshot(const std::string& path, std::string* reason, i
         }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Cell v;
-            v.type = sqlite3_column_type(st, 1);
-            v.i = sqlite3_column_int64(st, 1);
-            v.d = sqlite3_column_double(st, 1);
-            if (v.type == SQLITE_TEXT)
-                v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                           static_cast<size_t>(sqlite3_column_bytes(st, 1)));
             const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            rows->emplace_back(std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 0))),
-                               std::move(v));
+            rows->emplace_back(std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                               cellOf(st, 1));
         }
         int c = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(src);
         if (c) *reason = sqlite3_errmsg(src);
@@ -499,6 +492,17 @@ bool SettingsStore::ensureOpen() {
     return db_ != nullptr;
 }
 
+SettingsStore::Cell SettingsStore::cellOf(sqlite3_stmt* st, int column) {
+    Cell c;
+    c.type = sqlite3_column_type(st, column);
+    c.i = sqlite3_column_int64(st, column);
+    c.d = sqlite3_column_double(st, column);
+    if (c.type == SQLITE_TEXT)
+        c.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, column)));
+    return c;
+}
+
 bool SettingsStore::read(const std::string& key, Cell* out) {
     auto waiting = unsaved_.find(key);
     if (waiting != unsaved_.end()) {
@@ -514,12 +518,7 @@ bool SettingsStore::read(const std::string& key, Cell* out) {
         rc = sqlite3_step(get_);
     }
     if (rc == SQLITE_ROW) {
-        out->type = sqlite3_column_type(get_, 0);
-        out->i = sqlite3_column_int64(get_, 0);
-        out->d = sqlite3_column_double(get_, 0);
-        if (out->type == SQLITE_TEXT)
-            out->s.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
-                          static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
+        *out = cellOf(get_, 0);
         sqlite3_reset(get_);
         return true;
     }
@@ -704,6 +703,71 @@ bool SettingsStore::setString(const std::string& key, const std::string& v) {
     c.type = SQLITE_TEXT;
     c.s = v;
     return write(key, std::move(c));
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::entries() {
+    std::vector<Entry> out;
+    if (!ensureOpen()) return out;
+    std::map<std::string, Cell> all;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
+        logError("cannot list settings store " + (path_.empty() ? "(memory)" : path_) + ": " +
+                 sqlite3_errmsg(db_));
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            all[std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = cellOf(st, 1);
+        }
+    }
+    sqlite3_finalize(st);
+    for (const auto& [key, v] : unsaved_) {
+        if (v.removed)
+            all.erase(key);
+        else
+            all[key] = v;
+    }
+    // std::map orders keys bytewise, as SQLite's BINARY collation does.
+    for (auto& [key, v] : all) {
+        Entry e;
+        e.key = key;
+        switch (v.type) {
+            case SQLITE_INTEGER:
+                e.kind = Entry::Kind::Int;
+                e.whole = v.i;
+                break;
+            case SQLITE_FLOAT:
+                e.kind = Entry::Kind::Real;
+                e.real = v.d;
+                break;
+            case SQLITE_TEXT:
+                e.kind = Entry::Kind::Text;
+                e.text = std::move(v.s);
+                break;
+            default:
+                continue;  // nothing the game wrote
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool SettingsStore::put(const Entry& e) {
+    Cell c;
+    switch (e.kind) {
+        case Entry::Kind::Int:
+            c.type = SQLITE_INTEGER;
+            c.i = e.whole;
+            break;
+        case Entry::Kind::Real:
+            c.type = SQLITE_FLOAT;
+            c.d = e.real;
+            break;
+        case Entry::Kind::Text:
+            c.type = SQLITE_TEXT;
+            c.s = e.text;
+            break;
+    }
+    return write(e.key, std::move(c));
 }
 
 bool SettingsStore::remove(const std::string& key) {

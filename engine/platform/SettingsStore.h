@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -97,6 +98,26 @@ public:
     bool setFloat(const std::string& key, float v);
     bool setString(const std::string& key, const std::string& v);
     bool remove(const std::string& key);
+
+    // One value as it is kept: a whole number (bools and ints), a real
+    // (floats) or text.
+    struct Entry {
+        enum class Kind { Int, Real, Text };
+        Kind kind = Kind::Int;
+        std::string key;
+        int64_t whole = 0;
+        double real = 0;
+        std::string text;
+        bool operator==(const Entry& o) const {
+            return kind == o.kind && key == o.key && whole == o.whole && real == o.real && text == o.text;
+        }
+    };
+    // Every value as the session sees it (changes not yet saved included),
+    // ordered by key: the profile a recorded run starts from.
+    std::vector<Entry> entries();
+    // Sets one entry exactly as it stands (a replay's starting profile);
+    // returns like the set calls.
+    bool put(const Entry& e);
     // Tries again to write changes waiting for a lock (without waiting);
     // true when every change so far is in the file.
     bool flush();
@@ -132,6 +153,8 @@ private:
     void closeConnection();
     // Reads `key` (waiting changes first); false if it holds nothing.
     bool read(const std::string& key, Cell* out);
+    // The value in `column` of the statement's current row.
+    static Cell cellOf(sqlite3_stmt* st, int column);
     bool write(const std::string& key, Cell v);
     bool writeDirect(const std::string& key, const Cell& v, int* code, std::string* message);
     // Writes every waiting change in one transaction, waiting up to waitMs for the lock.

@@ -50,6 +50,8 @@ public:
 
     // Reads back the last drawn frame as RGBA rows, top row first.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+    // Whether readPixels can work at all on this back-end.
+    virtual bool canReadPixels() const { return false; }
     // Back-end data for a texture: called once when a texture is created.
     virtual void prepareTexture(Texture& tex) {}
     virtual void releaseTexture(Texture& tex) {}

@@ -26,6 +26,7 @@ public:
     void endFrame() override;
     void present() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool canReadPixels() const override { return true; }
     void prepareTexture(Texture& tex) override;
     void releaseTexture(Texture& tex) override;
     std::string name() const override;

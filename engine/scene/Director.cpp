@@ -151,10 +151,12 @@ void Director::updateTransition(float dt) {
 
 void Director::tick() {
     ++ticks_;
+    inTick_ = true;
     scheduler_->beginTick();
     const float dt = kTickSeconds;
-    // 1. events
+    // 1. events: the OS's, then the input queued since the last tick
     if (pump_) pump_();
+    input_->deliverTickInput();
     // 2. scene replacement
     applyPendingScene();
     // 3. work handed over from other threads
@@ -191,6 +193,7 @@ void Director::tick() {
     }
     // 10. autorelease
     ReleasePool::instance().drain();
+    inTick_ = false;
 }
 
 void Director::draw() {
@@ -212,6 +215,10 @@ void Director::draw() {
         r.drawQuad(nullptr, q, BlendMode::Normal);
     }
     r.endFrame();
+}
+
+bool Director::canCaptureScreen() const {
+    return renderer_ && renderer_->canReadPixels();
 }
 
 void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {

@@ -61,8 +61,14 @@ public:
     bool isQuitRequested() const { return quitRequested_; }
     // One tick of exactly 1/60 s, in the engine's fixed order.
     void tick();
+    // Ticks started so far; during a tick, its number (the first is 1).
     uint64_t getTickCount() const { return ticks_; }
-    // Events are polled by the app loop through this hook (step 1 of a tick).
+    // The tick input arriving now belongs to: the running one, or between
+    // ticks (before the first, while the loop is stopped) the next one,
+    // whose step 1 is the first place it can make a difference.
+    uint64_t getInputTick() const { return inTick_ ? ticks_ : ticks_ + 1; }
+    // Events are polled by the app loop through this hook (step 1 of a
+    // tick); the input router's queue is delivered right after it.
     void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
     // Drawing is skipped for ticks that are not presented (catch-up ticks).
     void setDrawEnabled(bool on) { drawEnabled_ = on; }
@@ -74,6 +80,8 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(Color4B c) { clearColor_ = c; }
 
+    // Whether the renderer can read the screen back (the null one cannot).
+    bool canCaptureScreen() const;
     // Saves the screen after the next drawn frame; the callback gets whether
     // it worked and the full path.
     void captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done);
@@ -105,6 +113,7 @@ private:
     bool quitRequested_ = false;
     bool drawEnabled_ = true;
     uint64_t ticks_ = 0;
+    bool inTick_ = false;
     std::function<void()> pump_;
     Color4B clearColor_{0, 0, 0, 255};
 

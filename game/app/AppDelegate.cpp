@@ -2,11 +2,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
+#include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Files.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
@@ -45,6 +52,26 @@ float contentScaleFor(const ResourceSize& r) {
 AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts)
     : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
 
+bool AppDelegate::checkAssets(std::string* error) {
+    const eng::Files& files = eng::Files::instance();
+    const std::string& root = files.assetRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        if (error) *error = "the asset folder " + root + " does not exist";
+        return false;
+    }
+    std::vector<std::string> needed = {JSonHeroManager::kFile};
+    needed.insert(needed.end(), std::begin(kPreloadedSheets), std::end(kPreloadedSheets));
+    for (const std::string& rel : needed) {
+        if (files.exists(rel)) continue;
+        if (error)
+            *error = "the asset folder " + root + " holds no game assets: " + rel +
+                     " is missing (build them with scripts/build; they go to build/assets)";
+        return false;
+    }
+    return true;
+}
+
 void AppDelegate::setUpScreen() {
     eng::Director* d = eng::Director::getInstance();
     d->setDisplayStats(false);
@@ -66,7 +93,14 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
     if (s == "title") return SceneFlow::titleScene();
     if (s == "menu") return SceneFlow::menuScene(0, 0);
     if (s == "stagemap") return SceneFlow::stageMapScene();
-    if (s == "game") return SceneFlow::loadingScene(opts.stage, opts.map, opts.hero);
+    if (s == "game") {
+        // Straight into the run, without the loading screen's tick or the
+        // fade after it: the run's first frame is the program's first tick.
+        std::string why;
+        eng::Scene* run = RunBuilder::build(opts.stage, opts.map, opts.hero, &why);
+        if (!run) eng::logError(why);
+        return run;
+    }
     return EngineDemo::createScene();
 }
 
@@ -88,12 +122,26 @@ void AppDelegate::showFirstScene(eng::Scene* first) {
     ProfileNotice::showIfUnsaved(first, *RefManager::getInstance());
 }
 
+void AppDelegate::setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay) {
+    recorder_ = recorder;
+    replay_ = replay;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
+    if (replay_) {
+        in->setReplay(replay_);
+        // The recorded run was sent away here: it paused then, so it does now.
+        replay_->setBackgroundHandler([] { pauseRunForBackground(); });
+    }
+    if (recorder_) recorder_->listenTo(*in);
     ServiceKit::initPlugins();
     RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
     preloadSheets();
-    showFirstScene(launchScene(opts_));
+    eng::Scene* first = launchScene(opts_);
+    if (!first) return false;
+    showFirstScene(first);
     return true;
 }
 
@@ -118,15 +166,19 @@ int AppDelegate::printDate(std::FILE* out) {
     return 0;
 }
 
-void AppDelegate::enterBackground() {
-    eng::Director* d = eng::Director::getInstance();
-    if (eng::Scene* running = d->getRunningScene()) {
+void AppDelegate::pauseRunForBackground() {
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
         if (auto* game = dynamic_cast<GameScene*>(running->getChildByName("gameLayer"))) {
             // A visible overlay means a dialog already holds the game.
             eng::Node* overlay = running->getChildByTag(kBlurTag);
             if (overlay && !overlay->isVisible()) game->pauseGame();
         }
     }
+}
+
+void AppDelegate::enterBackground() {
+    eng::Director* d = eng::Director::getInstance();
+    pauseRunForBackground();
     d->stopAnimation();
     eng::Audio::instance().pauseAll();
     GAHelper::getInstance()->dispatchHits();
@@ -139,13 +191,34 @@ void AppDelegate::enterForeground() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    enterBackground();
+    eng::Director* d = eng::Director::getInstance();
+    if (recorder_) {
+        eng::InputLog::Entry e;
+        e.tick = d->getInputTick();
+        e.type = eng::InputLog::Entry::Type::Background;
+        recorder_->record(e);
+    }
+    if (!replay_) {
+        enterBackground();
+        return;
+    }
+    // A replay pauses its run only where the recording says; away, it
+    // simply waits.
+    d->stopAnimation();
+    eng::Audio::instance().pauseAll();
 }
 void AppDelegate::applicationWillEnterForeground() {
     enterForeground();
 }
 
 void AppDelegate::applicationWillTerminate() {
+    if (recorder_) {
+        std::string why;
+        if (!recorder_->finish(eng::Director::getInstance()->getTickCount(), &why)) {
+            eng::logError(why);
+            raiseExitStatus(1);
+        }
+    }
     if (!config().headless) return;
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     if (!running) return;

@@ -8,8 +8,10 @@
 #include "game/app/CommandLine.h"
 
 namespace eng {
+class InputRecorder;
+class InputReplay;
 class Scene;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -32,15 +34,24 @@ extern const char* const kPreloadedSheets[6];
 class AppDelegate : public eng::App {
 public:
     AppDelegate(eng::AppConfig cfg, Options opts);
+    // The run is recorded into `recorder` (opened), and/or its input comes
+    // from `replay` (loaded) instead of the player; neither is owned.
+    void setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay);
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
 
+    // Whether the asset root (eng::Files) holds the game: the folder exists
+    // and has the catalogue and the sheets every scene loads. False with
+    // *error naming the folder, or the first file missing.
+    static bool checkAssets(std::string* error);
     // The same steps without an App (tests drive a headless director).
     static void setUpScreen();
     static void preloadSheets();
+    // The scene the program opens on; null (after logging why) when the run
+    // that --scene game asks for cannot be built.
     static eng::Scene* firstScene(const Options& opts);
     // firstScene, or a screen saying what is wrong when the catalogue is broken.
     static eng::Scene* launchScene(const Options& opts);
@@ -54,9 +65,14 @@ public:
     static int printDate(std::FILE* out);
     static void enterBackground();
     static void enterForeground();
+    // The part of going to the background that changes the run: it pauses,
+    // unless a dialog already holds it.
+    static void pauseRunForBackground();
 
 private:
     Options opts_;
+    eng::InputRecorder* recorder_ = nullptr;
+    eng::InputReplay* replay_ = nullptr;
 };
 
 }  // namespace game

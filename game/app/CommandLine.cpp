@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/platform/Http.h"
+#include "game/data/StageMaps.h"
 #include "game/services/NetworkDate.h"
 
 namespace game {
@@ -30,9 +32,12 @@ const char* usageText() {
             "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
             "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
             "  --autoplay            let the game play itself\n"
+            "  --record FILE         write every input of the run, with its tick, to FILE\n"
+            "  --replay FILE         play a recorded run back (its scene, stage, map, hero, seed\n"
+            "                        and window unless given; ends where the recording ended)\n"
             "  --assets DIR          asset folder (default: PEAKRIDER_ASSETS, then next to the program)\n"
             "  --data-dir DIR        where the profile is kept (default: $XDG_DATA_HOME/peakrider)\n"
-            "  --seed N              seed of the random generators\n"
+            "  --seed N              seed of the random generators (default 1)\n"
             "  --window WxH          window size in pixels (default 1280x720)\n"
             "  --fullscreen          start in full screen (F11 toggles)\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
@@ -78,10 +83,13 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return fail("--frames needs a whole number >= 0");
         } else if (a == "--stage") {
             if (!value(v) || !toInt(v, o.stage, 1, 4)) return fail("--stage needs a number from 1 to 4");
+            o.stageGiven = true;
         } else if (a == "--map") {
             if (!value(v) || !toInt(v, o.map, 0, 4)) return fail("--map needs a number from 0 to 4");
+            o.mapGiven = true;
         } else if (a == "--hero") {
             if (!value(v) || !toInt(v, o.hero, 0, 4)) return fail("--hero needs a number from 0 to 4");
+            o.heroGiven = true;
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v) || !toInt(v, s, 0, 2147483647)) return fail("--seed needs a whole number >= 0");
@@ -94,6 +102,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record needs a file name");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
         } else if (a == "--assets") {
             if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
         } else if (a == "--data-dir") {
@@ -104,11 +116,33 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             if (x == std::string::npos || !toInt(v.substr(0, x), o.windowWidth, 64, 16384) ||
                 !toInt(v.substr(x + 1), o.windowHeight, 64, 16384))
                 return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+            o.windowGiven = true;
         } else {
             return fail("unknown option '" + a + "'");
         }
     }
     return o;
+}
+
+bool checkOptions(const Options& o, std::string* error) {
+    auto fail = [&](const std::string& msg) {
+        if (error) *error = msg;
+        return false;
+    };
+    if (o.scene != "game" && (o.stageGiven || o.mapGiven || o.heroGiven))
+        return fail("--stage, --map and --hero choose a run: they need --scene game");
+    if (o.autoplay && !o.replay.empty())
+        return fail("--autoplay and --replay do not go together: the recording holds every press");
+    if (!o.record.empty() && !o.replay.empty()) {
+        std::error_code ec;
+        if (std::filesystem::weakly_canonical(o.record, ec) ==
+            std::filesystem::weakly_canonical(o.replay, ec))
+            return fail("--record and --replay name the same file " + o.replay);
+    }
+    if (o.scene == "game" && !StageMaps::exists(o.stage, o.map))
+        return fail("stage " + std::to_string(o.stage) + " has no map " + std::to_string(o.map) + " (" +
+                    StageMaps::describe() + ")");
+    return true;
 }
 
 }  // namespace game

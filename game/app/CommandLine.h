@@ -5,11 +5,17 @@
 
 namespace game {
 
+// The seed of a run given no --seed.
+inline constexpr unsigned kDefaultSeed = 1;
+
 struct Options {
     bool headless = false;
     int frames = -1;
     std::string scene;  // empty: the normal start
     int stage = 1, map = 1, hero = 0;
+    // Which of stage, map, hero and window were given (a replay file fills
+    // in the others, and checks those given against its own).
+    bool stageGiven = false, mapGiven = false, heroGiven = false, windowGiven = false;
     bool autoplay = false;
     std::string screenshot;
     std::string assets;
@@ -22,10 +28,17 @@ struct Options {
     std::string dateUrl;
     // Ask for the date once, print it and quit (no window).
     bool printDate = false;
+    // Write every input of the run to this file / play the run in it back.
+    std::string record, replay;
 };
 
-// Parses argv; on a bad argument returns nullopt and fills *error.
+// Parses argv; on a bad argument returns nullopt and fills *error. Only
+// each option on its own is checked here; checkOptions looks at them together.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error);
+// What the options ask for together: --stage, --map and --hero only with
+// --scene game, a map the game has, no --autoplay with --replay, and
+// --record and --replay naming two files. False with *error set otherwise.
+bool checkOptions(const Options& o, std::string* error);
 const char* usageText();
 
 }  // namespace game

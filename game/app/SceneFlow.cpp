@@ -4,10 +4,11 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/sched/Actions.h"
-#include "game/app/RunBuilder.h"
+#include "game/app/LoadingLayer.h"
+#include "game/app/SceneIntro.h"
 #include "game/app/StandInScreen.h"
-#include "game/data/RefManager.h"
+#include "game/menus/MenuExits.h"
+#include "game/menus/MenuLayer.h"
 #include "game/stage/RunExits.h"
 
 namespace game {
@@ -31,47 +32,40 @@ public:
     }
 };
 
+class FlowMenuExits : public MenuExits {
+public:
+    void playMap(int stage, int map, int hero) override { SceneFlow::playFromStageMap(stage, map, hero); }
+    void toTitle() override { SceneFlow::menuBackToTitle(); }
+    void toMenu(bool openStageMap, bool openHeroBoard) override {
+        SceneFlow::menuToMenu(openStageMap ? 1 : 0, openHeroBoard ? 1 : 0);
+    }
+};
+
 }  // namespace
 
 eng::Scene* SceneFlow::titleScene() {
-    return StandInScreen::createScene(
-        "Peakrider", {{"Play", [] { titleToMenu(); }}, {"Quit", [] { eng::Director::getInstance()->end(); }}},
-        [] { eng::Director::getInstance()->end(); });
+    return SceneIntro::createScene();
 }
 
 eng::Scene* SceneFlow::menuScene(int first, int second) {
-    (void)first;
-    (void)second;
-    return StandInScreen::createScene("Main menu",
-                                      {{"Stage map", [] { replace(stageMapScene(), 0); }},
-                                       {"Try a hero", [] { tryHero(0); }},
-                                       {"Back to the title", [] { menuBackToTitle(); }}},
-                                      [] { menuBackToTitle(); });
+    eng::Scene* scene = eng::Scene::create();
+    MenuLayer* menu = MenuLayer::create(first != 0, second != 0);
+    if (!menu) return damagedDataScene("the main menu cannot be built (the log says why)");
+    menu->setExits(&menuExits());
+    scene->addChild(menu, 0, MenuLayer::kTag);
+    return scene;
 }
 
 eng::Scene* SceneFlow::stageMapScene() {
-    std::vector<StandInScreen::Way> ways;
-    for (int stage = 1; stage <= 4; ++stage)
-        ways.push_back(
-            {"Stage " + std::to_string(stage) + ", map 1", [stage] { playFromStageMap(stage, 1, 0); }});
-    return StandInScreen::createScene("Stage map", std::move(ways), [] { menuToMenu(0, 0); });
+    // The menu with its stage map opened as the start button opens it.
+    eng::Scene* scene = menuScene(0, 0);
+    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(MenuLayer::kTag)))
+        menu->buttonStartHandle();
+    return scene;
 }
 
 eng::Scene* SceneFlow::loadingScene(int stage, int map, int hero) {
-    // Builds the run on the loading screen's first tick, as the real loading
-    // screen does behind its doors.
-    eng::Scene* scene = eng::Scene::create();
-    auto* layer = eng::ColorLayer::create({0, 0, 0, 255});
-    scene->addChild(layer);
-    layer->runAction(eng::CallFunc::create([stage, map, hero] {
-        eng::Scene* run = RunBuilder::build(stage, map, hero);
-        if (!run) {
-            backHome();
-            return;
-        }
-        loadingDone(run);
-    }));
-    return scene;
+    return LoadingLayer::createScene(stage, map, hero);
 }
 
 eng::Scene* SceneFlow::damagedDataScene(const std::string& details) {
@@ -115,6 +109,11 @@ void SceneFlow::nextStage(int first, int second) {
 
 RunExits& SceneFlow::exits() {
     static FlowExits flow;
+    return flow;
+}
+
+MenuExits& SceneFlow::menuExits() {
+    static FlowMenuExits flow;
     return flow;
 }
 

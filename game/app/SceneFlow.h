@@ -9,6 +9,7 @@ class Scene;
 
 namespace game {
 
+class MenuExits;
 class RunExits;
 
 class SceneFlow {
@@ -21,10 +22,11 @@ public:
     static constexpr float kLoadingToGame = 0.67f;
     static constexpr float kNextStage = 1.0f;
 
-    // Builders of each screen (the title, menus, stage map and loading screen
-    // are plain stand-ins until their own screens exist).
+    // Builders of each screen. `first` opens the menu on the stage map (the
+    // menu's back then builds a plain menu), `second` on the hero board.
     static eng::Scene* titleScene();
     static eng::Scene* menuScene(int first, int second);
+    // The menu with the stage map opened over it, as its start button does.
     static eng::Scene* stageMapScene();
     static eng::Scene* loadingScene(int stage, int map, int hero);
     // Says what is wrong with the game's data and offers only to quit.
@@ -39,6 +41,8 @@ public:
     static void loadingDone(eng::Scene* run);
     // Where every run goes when it ends or is left: these screens.
     static RunExits& exits();
+    // Where the menus lead: these screens.
+    static MenuExits& menuExits();
     static void restart(int stage, int map, int hero);
     static void backHome();
     static void nextStage(int first, int second);

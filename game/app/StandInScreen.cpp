@@ -59,13 +59,6 @@ bool StandInScreen::setUp() {
         t->setPosition(vs.width / 2, vs.height * 0.8f);
         addChild(t);
     }
-    if (auto* n = eng::TextLabel::create("(this screen is still being built)", kInterfaceFont, 12)) {
-        n->setAnchorPoint({0.5f, 0.5f});
-        n->setTextColor({180, 190, 210, 255});
-        n->setPosition(vs.width / 2, vs.height * 0.8f - 26);
-        addChild(n);
-        note_ = n;
-    }
     const float rowW = 260, rowH = 34, gap = 10;
     float y = vs.height * 0.55f;
     for (const Way& w : ways_) {

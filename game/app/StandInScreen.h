@@ -1,7 +1,8 @@
 #pragma once
-// A plain screen for a place in the scene flow whose real screen is not
-// built yet: it names itself and offers the ways out that screen will have
-// (tap a row, Enter takes the first, Back the back action).
+// A plain screen of text rows that needs no art: the notice shown when the
+// game's data is damaged. It names itself, may carry a detail text, and
+// offers its ways out (tap a row, Enter takes the first, Back the back
+// action).
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
 
     const std::string& getTitle() const { return title_; }
     const std::vector<Way>& getWays() const { return ways_; }
-    // Replaces the "still being built" note with a text of its own.
+    // A text under the title (replacing an earlier one).
     void setDetail(const std::string& text);
     // Takes way i as a tap would; false if there is none.
     bool take(size_t i);

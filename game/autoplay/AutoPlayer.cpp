@@ -5,9 +5,13 @@
 
 #include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/data/RefManager.h"
 #include "game/enemies/BaseEnemy.h"
+#include "game/enemies/boss/EnemyBoss1.h"
 #include "game/heroes/BaseHero.h"
+#include "game/hud/DialogRevive.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MyButton.h"
 #include "game/physics/CollisionCategory.h"
@@ -42,6 +46,7 @@ AutoPlayer* AutoPlayer::create(GameScene* g) {
 bool AutoPlayer::init(GameScene* g) {
     if (!g || !eng::Node::init()) return false;
     game = g;
+    boss = BossFighter(g);
     setName("autoPlayer");
     return true;
 }
@@ -53,16 +58,18 @@ void AutoPlayer::onEnter() {
     scheduleUpdate();
 }
 
+// Through the queue: the press arrives at the next tick's event step, where
+// a player's would, so a recording of the run replays it exactly.
 void AutoPlayer::press(eng::KeyCode key) {
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
-    in->keyPressed(key);
-    in->keyReleased(key);
+    in->queueKeyPressed(key);
+    in->queueKeyReleased(key);
 }
 
 void AutoPlayer::tap(const eng::Vec2& at) {
     eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
-    in->touchBegan(9, at);
-    in->touchEnded(9, at);
+    in->queueTouchBegan(9, at);
+    in->queueTouchEnded(9, at);
 }
 
 JumpPlanner AutoPlayer::planner(float heroX, Care care) const {
@@ -189,8 +196,25 @@ void AutoPlayer::useSkill() {
     }
 }
 
+void AutoPlayer::takeRevive() {
+    auto* offer = dynamic_cast<DialogRevive*>(game->getPauseDialog());
+    if (!offer) {
+        offerTicks = 0;
+        return;
+    }
+    // Past the slide-in, when its buttons answer.
+    if (++offerTicks != kOfferWait) return;
+    eng::MenuItem* button = offer->getVideoButton();
+    if (!button && RefManager::getInstance()->getGoldExplored() >= offer->getCost())
+        button = offer->getCoinButton();
+    if (!button || !button->getParent()) return;
+    const eng::Rect r = button->getBoundingBox();
+    tap(button->getParent()->convertToWorldSpace({r.getMidX(), r.getMidY()}));
+}
+
 void AutoPlayer::update(float) {
     if (!game || !game->getWorld()) return;
+    takeRevive();
     // A lesson waits for a touch: read it and go on, as a player does.
     if (TutorialLayer* lesson = game->getTutorialLayer();
         lesson && lesson->isVisible() && lesson->getWaitingForTouch()) {
@@ -209,6 +233,12 @@ void AutoPlayer::update(float) {
         return;
     }
     if (hero->getIsDriverEagle() || hero->getHealth() < 1) return;
+
+    // A boss within reach: fight it as a boss is fought.
+    if (EnemyBoss1* b = boss.bossInReach()) {
+        boss.step(b, [this](eng::KeyCode k) { press(k); });
+        return;
+    }
 
     const eng::Size vs = game->getVisibleSize();
     const JumpPlanner::Hero state = heroState();

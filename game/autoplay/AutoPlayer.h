@@ -12,6 +12,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "game/autoplay/BossFighter.h"
 #include "game/autoplay/JumpPlanner.h"
 
 namespace game {
@@ -41,6 +42,8 @@ public:
     static constexpr int kSwingTicks = 40;
     // Coins are jumped for within this share of the screen ahead.
     static constexpr float kCoinReach = 0.35f;
+    // Ticks a revive offer is left to slide in before the player answers it.
+    static constexpr int kOfferWait = 36;
 
 private:
     AutoPlayer() = default;
@@ -63,11 +66,16 @@ private:
     // A coin up in the air ahead that a jump from here takes safely.
     bool coinWorthAJump(const JumpPlanner& plan, const JumpPlanner::Hero& state) const;
     void useSkill();
+    // A revive offer on screen: the video while there is one, else gold
+    // when the profile has enough, once the dialog answers.
+    void takeRevive();
 
     GameScene* game = nullptr;
     int jumps = 0, attacks = 0, skills = 0, eagleCalls = 0;
     int nextSkill = 1;
     int attackCooldown = 0;
+    int offerTicks = 0;  // how long a revive offer has been on screen
+    BossFighter boss{nullptr};
 };
 
 }  // namespace game

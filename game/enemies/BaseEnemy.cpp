@@ -155,6 +155,7 @@ void BaseEnemy::updateMe(BaseHero* hero) {
 void BaseEnemy::die() {
     EnemyStage* g = getStage();
     if (g) {
+        g->enemyKilled();
         if (!isEndOfScreen) g->updateMultiKills();
         g->setLastKillExp(exp);
         if (BaseHero* hero = g->getHero()) hero->setScore(hero->getScore() + exp * hero->getScoreRatio());

@@ -8,6 +8,7 @@ class AttackNormal : public State {
 public:
     static AttackNormal* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "AttackNormal"; }
 
 private:
     AttackNormal() = default;

@@ -8,6 +8,7 @@ class Dead : public State {
 public:
     static Dead* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Dead"; }
 
 private:
     Dead() = default;

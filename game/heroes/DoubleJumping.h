@@ -8,6 +8,7 @@ class DoubleJumping : public State {
 public:
     static DoubleJumping* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "DoubleJumping"; }
 
 private:
     DoubleJumping() = default;

@@ -8,6 +8,7 @@ class Idling : public State {
 public:
     static Idling* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Idling"; }
 
 private:
     Idling() = default;

@@ -8,6 +8,7 @@ class Injuring : public State {
 public:
     static Injuring* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Injuring"; }
 
 private:
     Injuring() = default;

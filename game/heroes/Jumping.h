@@ -8,6 +8,7 @@ class Jumping : public State {
 public:
     static Jumping* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Jumping"; }
 
 private:
     Jumping() = default;

@@ -8,6 +8,7 @@ class Landing : public State {
 public:
     static Landing* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Landing"; }
 
 private:
     Landing() = default;

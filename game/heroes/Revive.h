@@ -8,6 +8,7 @@ class Revive : public State {
 public:
     static Revive* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Revive"; }
 
 private:
     Revive() = default;

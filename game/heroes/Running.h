@@ -8,6 +8,7 @@ class Running : public State {
 public:
     static Running* getInstance();
     void execute(BaseHero* hero) override;
+    const char* name() const override { return "Running"; }
 
 private:
     Running() = default;

@@ -11,6 +11,8 @@ public:
     static State* getInstance();
     virtual ~State() = default;
     virtual void execute(BaseHero* hero);
+    // The state's class name, for logs and the run's summary line.
+    virtual const char* name() const { return "State"; }
 
 protected:
     State() = default;

@@ -144,10 +144,17 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
     effect();
 
     if (won) {
-        std::string path = eng::Files::instance().dataDir() + "/" + kCaptureFile;
-        eng::Director::getInstance()->captureScreen(path, [](bool ok, const std::string& full) {
-            FacebookHelper::getInstance()->afterCaptureScreen(ok, full);
-        });
+        // Where the screen cannot be read back (no display), no picture is
+        // offered, and no older one stands in for it.
+        eng::Director* d = eng::Director::getInstance();
+        if (d->canCaptureScreen()) {
+            std::string path = eng::Files::instance().dataDir() + "/" + kCaptureFile;
+            d->captureScreen(path, [](bool ok, const std::string& full) {
+                FacebookHelper::getInstance()->afterCaptureScreen(ok, full);
+            });
+        } else {
+            FacebookHelper::getInstance()->afterCaptureScreen(false, "");
+        }
     }
     return true;
 }

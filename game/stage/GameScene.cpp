@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/core/Random.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/scene/Director.h"
@@ -16,9 +17,13 @@
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/ChimDieu.h"
+#include "game/heroes/State.h"
+#include "game/heroes/StateMachine.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/Hud.h"
+#include "game/physics/B2Skeleton.h"
 #include "game/physics/CollisionListener.h"
+#include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
@@ -111,7 +116,7 @@ bool GameScene::initWithStage(int stage, int mapNo, int heroNo) {
     createGroundBody();
     createItem();
     initLayerToAddAgent();
-    // The boss comes with its own part of the stage.
+    if (isBossMap) createBoss();
     createCoin();
     return true;
 }
@@ -283,24 +288,32 @@ void GameScene::onExit() {
         }
     }
     groundBodies.clear();
+    arenaStrips.clear();
     AdmobHelper::forget(this);
 }
 
 std::string GameScene::summaryLine() const {
-    char buf[256];
     eng::Vec2 p = heroPosition();
     const char* outcome = won          ? "won"
                           : over       ? "over"
                           : heroDied   ? "died"
                           : endReached ? "end-reached"
                                        : "none";
+    const State* state = hero && hero->getFSM() ? hero->getFSM()->getCurrentState() : nullptr;
+    std::string boss = "none";
+    if (auto* b = dynamic_cast<const B2Skeleton*>(getChildByTag(NodeTag::BOSS)))
+        boss = std::to_string(b->getHealth());
+    char buf[512];
     std::snprintf(
         buf, sizeof buf,
         "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
-        "spawns=%zu boss=%d outcome=%s",
+        "spawns=%zu bossmap=%d outcome=%s score=%d coins=%d kills=%d health=%d state=%s boss=%s "
+        "seed=%llu",
         stageId, mapId, heroId, static_cast<unsigned long long>(framesRun), p.x, p.y,
         cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(), spawnData.size(),
-        isBossMap ? 1 : 0, outcome);
+        isBossMap ? 1 : 0, outcome, hero ? hero->getScore() : 0, hero ? hero->getCoinExplored() : 0, kills,
+        hero ? hero->getHealth() : 0, state ? state->name() : "none", boss.c_str(),
+        static_cast<unsigned long long>(eng::Random::instance().getSeed()));
     return buf;
 }
 

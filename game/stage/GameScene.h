@@ -126,6 +126,10 @@ public:
     b2Body* initGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     b2Body* initUnderGroundPhysic(b2World* w, const eng::Vec2& position, const eng::Size& size);
     void updateBossGround();
+    // The stage's boss at the map's "boss" object, with its slashes, health
+    // bar, animation rules and gold.
+    void createBoss();
+    B2Sprite* makeBossCoin() override;
     b2Body* makeStrip(b2World* w, const eng::Vec2& position, float width, float friction, float density,
                       uint16_t category, uint16_t mask);
 
@@ -156,7 +160,8 @@ public:
     void overGame() override;
     bool isOver() const { return over; }
 
-    // One line describing the run, printed at the end of a headless run.
+    // One line describing the run, printed at the end of a headless run
+    // (the README names every field).
     std::string summaryLine() const;
 
     // The stage music for a stage, or "" for a stage that has none.
@@ -252,6 +257,9 @@ public:
     void reachNewMap();
     // An enemy was killed: the streak grows and pays the previous kill's exp.
     void updateMultiKills() override;
+    // Every enemy the hero killed this run.
+    void enemyKilled() override { ++kills; }
+    int getKills() const { return kills; }
     // The dialog over the game (pause, revive, game over, stage clear), or null.
     eng::Node* getPauseDialog() const { return pauseDialog; }
     // Ads notices; a reward counts only while a revive is on offer.
@@ -327,7 +335,10 @@ protected:
 
 private:
     std::vector<b2Body*> groundBodies;
+    // The boss arena's strips (also in groundBodies).
+    std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
+    int kills = 0;
     int birdCalls = 0;
     bool won = false;
     bool over = false;

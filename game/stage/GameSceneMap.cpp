@@ -29,7 +29,10 @@ b2EdgeShape flatStrip(float widthPoints) {
     return e;
 }
 
-constexpr float kBossGroundWidth = 536870912.0f;  // 2^29 points: one strip for the whole arena
+// One strip for the whole arena, kept under the hero as he runs on: a strip
+// as wide as the whole run could be (2^29 points) is beyond Box2D's float
+// precision, and the hero would slip through it.
+constexpr float kBossGroundWidth = 65536.0f;
 
 }  // namespace
 
@@ -159,10 +162,8 @@ void GameScene::createGroundForMapBoss() {
         for (const auto& o : g->getObjects()) {
             eng::Vec2 p(o.getFloat("x") * mapScale + at.x, o.getFloat("y") * mapScale + at.y);
             eng::Size s(kBossGroundWidth, o.getFloat("height") * mapScale);
-            if (under)
-                initUnderGroundPhysic(world.get(), p, s);
-            else
-                initGroundPhysic(world.get(), p, s);
+            arenaStrips.push_back(under ? initUnderGroundPhysic(world.get(), p, s)
+                                        : initGroundPhysic(world.get(), p, s));
         }
     };
     strips("ground", false);
@@ -175,6 +176,12 @@ void GameScene::updateBossGround() {
     if (hx > getMapWidth() - visibleSize.width / 2 && bossGroundIndex < 0) {
         createGroundForMapBoss();
         bossGroundIndex = 1;
+    }
+    // The arena's strips follow the hero, a quarter of their width at a time.
+    for (b2Body* strip : arenaStrips) {
+        const float x = PhysicsHelper::toPoints(strip->GetPosition().x);
+        if (hx - x > kBossGroundWidth / 4)
+            strip->SetTransform(b2Vec2(PhysicsHelper::toMetres(hx), strip->GetPosition().y), 0);
     }
     if (bossGroundIndex >= 0) {
         eng::TiledMap* cur = bossMaps[bossGroundIndex];

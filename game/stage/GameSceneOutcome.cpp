@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/AudioManager.h"
 #include "game/data/RefManager.h"
+#include "game/data/StageMaps.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/HeroKinds.h"
@@ -19,6 +20,7 @@
 #include "game/hud/DialogRevive.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
+#include "game/physics/NodeTag.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
 #include "game/stage/GameScene.h"
@@ -42,6 +44,8 @@ void GameScene::freezeActors() {
         hero->pause();
         if (eagle && hero->getIsDriverEagle()) eagle->pause();
     }
+    // The boss's attacks are timed on the boss itself: they wait too.
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->pause();
 }
 
 void GameScene::thawActors() {
@@ -50,6 +54,7 @@ void GameScene::thawActors() {
         hero->resume();
         if (eagle && hero->getIsDriverEagle()) eagle->resume();
     }
+    if (eng::Node* boss = getChildByTag(NodeTag::BOSS)) boss->resume();
 }
 
 void GameScene::showDialog(eng::Node* dialog) {
@@ -164,12 +169,11 @@ void GameScene::reachNewMap() {
     RefManager* profile = RefManager::getInstance();
     if (profile->getIsLockedHero()) return;
     if (stageId != profile->getCurrentStageUnlocked() || mapId != profile->getCurrentMapUnLocked()) return;
-    static const int kMapsPerStage[4] = {3, 3, 2, 4};
-    if (stageId < 1 || stageId > 4) return;
+    if (StageMaps::mapsIn(stageId) == 0) return;
     profile->setReachNewMap(true);
-    if (mapId < kMapsPerStage[stageId - 1]) {
+    if (mapId < StageMaps::mapsIn(stageId)) {
         profile->setMapUnlocked(mapId + 1);
-    } else if (stageId <= 3) {
+    } else if (stageId < StageMaps::kStages) {
         profile->increaseStageUnlocked();
         profile->setMapUnlocked(1);
     }

@@ -25,6 +25,11 @@ constexpr int kMaxStepUp = 4;
 constexpr double kWindow = 24.0;
 constexpr int kPoolSize = 5;
 constexpr int kEndRun = 24;  // flat ground at the end, where the camera stops
+// A boss arena's floor, and the end of its boss map, one tile up: a diving
+// boss stops a fifth of the screen (two tiles) above the bottom, so on a
+// higher floor every dive ended inside the hero and its blow could not be
+// dodged.
+constexpr int kArenaHeight = 1;
 constexpr int kMaxColumns = 4000;
 
 const std::map<std::string, std::string>& coinGroups() {
@@ -410,6 +415,8 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
 
     if (l.kind == Level::Kind::Arena) {
         if (ground.size() != 1 || ground[0].x1 < 48) err("an arena is one flat run of at least 48 columns");
+        if (!ground.empty() && ground[0].h != kArenaHeight)
+            err("an arena's floor is " + std::to_string(kArenaHeight) + " tile high");
         if (!l.things.empty()) err("an arena holds only its ground");
         return e;
     }
@@ -419,7 +426,8 @@ std::vector<std::string> checkLevel(const Level& l, const FormationShapes& shape
         const Strip& last = ground.back();
         if (last.x1 < l.width || last.x1 - last.x0 < kEndRun)
             err("the map must end on " + std::to_string(kEndRun) + " columns of flat ground");
-        if (l.isBossMap() && last.h != 2) err("a boss map ends at height 2, where its arena continues");
+        if (l.isBossMap() && last.h != kArenaHeight)
+            err("a boss map ends at height " + std::to_string(kArenaHeight) + ", where its arena continues");
     }
 
     const std::set<std::string> enemies(enemyGroups().begin(), enemyGroups().end());

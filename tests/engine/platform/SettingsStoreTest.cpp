@@ -159,6 +159,31 @@ TEST(SettingsStore, OverwriteRemoveAndKindConversion) {
     EXPECT_FALSE(s.isPersistent());
 }
 
+TEST(SettingsStore, EntriesListEveryValueByKeyAndPutCopiesThemExactly) {
+    SettingsStore from, to;
+    from.openInMemory();
+    to.openInMemory();
+    from.setBool("b", true);
+    from.setInt("a", INT_MIN);
+    from.setFloat("c", 0.1f);
+    from.setString("d", std::string("two words\n\0and a nul", 21));
+    from.setString("e", "");
+    const auto list = from.entries();
+    ASSERT_EQ(list.size(), 5u);
+    std::vector<std::string> keys;
+    for (const auto& e : list) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(list[0].kind, SettingsStore::Entry::Kind::Int);
+    EXPECT_EQ(list[1].kind, SettingsStore::Entry::Kind::Int);  // bools are kept as numbers
+    EXPECT_EQ(list[2].kind, SettingsStore::Entry::Kind::Real);
+    EXPECT_EQ(list[3].text.size(), 21u);
+    for (const auto& e : list) EXPECT_TRUE(to.put(e)) << e.key;
+    EXPECT_EQ(to.entries(), list);
+    EXPECT_EQ(to.getInt("a", 0), INT_MIN);
+    EXPECT_TRUE(sameBits(to.getFloat("c", 0), 0.1f));
+    EXPECT_EQ(to.getString("e", "default"), "");
+}
+
 TEST(SettingsStore, DefaultStoreOpensLazilyInTheDataDir) {
     TempDir dir;
     auto& files = eng::Files::instance();
@@ -594,6 +619,10 @@ TEST(SettingsStore, AFullDiskKeepsChangesInMemoryUntilThereIsRoomAgain) {
         EXPECT_EQ(s.getInt("MyGold", 0), 1300);
         EXPECT_EQ(s.getFloat("CoolDownSkill1_Hero_0", 0), 2.5f);
         EXPECT_EQ(valueIn(path, "MyGold"), "1234");
+        const auto listed = s.entries();  // what a recording starts from
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_EQ(listed[1].key, "MyGold");
+        EXPECT_EQ(listed[1].whole, 1300);
     }
     EXPECT_TRUE(s.setInt("MyLife", 3)) << "room again: the waiting changes go in with this one";
     EXPECT_TRUE(s.savesChanges());

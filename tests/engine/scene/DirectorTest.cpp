@@ -140,6 +140,15 @@ TEST(Director, HeadlessSoftwareFrameShowsWhatWasDrawn) {
     EXPECT_EQ(clear.r, 0);
 }
 
+TEST(Director, OnlyARendererThatReadsPixelsBackCanCapture) {
+    {
+        testkit::Headless h;
+        EXPECT_FALSE(Director::getInstance()->canCaptureScreen()) << "the null renderer";
+    }
+    testkit::Headless h({.pixels = true, .width = 320, .height = 180});
+    EXPECT_TRUE(Director::getInstance()->canCaptureScreen());
+}
+
 TEST(Director, CaptureWritesAPngAfterTheNextDrawnFrame) {
     testkit::Headless h({.pixels = true, .width = 320, .height = 180});
     Scene* s = h.run();

@@ -90,4 +90,50 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
     }
 }
 
+TEST(CommandLine, OptionsThatDoNotGoTogetherOrAMapTheGameLacksAreRefused) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {{}, nullptr},
+        {{"--scene", "game"}, nullptr},
+        {{"--scene", "game", "--stage", "1", "--map", "0", "--hero", "3"}, nullptr},
+        {{"--scene", "game", "--stage", "3", "--map", "2"}, nullptr},
+        {{"--scene", "game", "--stage", "4", "--map", "4"}, nullptr},
+        {{"--scene", "game", "--stage", "3", "--map", "3"}, "stage 3 has no map 3"},
+        {{"--scene", "game", "--stage", "2", "--map", "0"}, "stage 2 has no map 0"},
+        {{"--scene", "game", "--stage", "2", "--map", "4"}, "stage 2 has no map 4"},
+        {{"--stage", "1"}, "--scene game"},
+        {{"--map", "1"}, "--scene game"},
+        {{"--scene", "demo", "--hero", "1"}, "--scene game"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto o = parse(c.args, &err);
+        ASSERT_TRUE(o) << err;
+        bool ok = game::checkOptions(*o, &err);
+        EXPECT_EQ(ok, c.mentions == nullptr) << (c.args.empty() ? "" : c.args.back()) << " " << err;
+        if (c.mentions) {
+            EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        }
+    }
+}
+
+TEST(CommandLine, RecordAndReplayTakeAFileEach) {
+    std::string err;
+    auto o = parse({"--record", "out.rec", "--replay", "in.rec"}, &err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->record, "out.rec");
+    EXPECT_EQ(o->replay, "in.rec");
+    for (const char* opt : {"--record", "--replay"}) {
+        EXPECT_FALSE(parse({opt}, &err));
+        EXPECT_NE(err.find(opt), std::string::npos) << err;
+        EXPECT_FALSE(parse({opt, ""}, &err));
+    }
+    const std::string usage = game::usageText();
+    EXPECT_NE(usage.find("--record FILE"), std::string::npos);
+    EXPECT_NE(usage.find("--replay FILE"), std::string::npos);
+}
+
 }  // namespace

@@ -1,13 +1,26 @@
-// The scene flow over the real maps: the loading step builds a run whose
-// heads-up display is wired to it.
+// The scene flow over the real screens and maps: the title with its story,
+// the menu, the stage map, the loading screen and the run, and the ways back.
 #include <gtest/gtest.h>
 
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/LoadingBar.h"
+#include "engine/ui/Menu.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/LoadingLayer.h"
+#include "game/app/RunBuilder.h"
 #include "game/app/SceneFlow.h"
-#include "game/app/StandInScreen.h"
+#include "game/app/SceneIntro.h"
+#include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
+#include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
+#include "game/hud/KeyFocus.h"
+#include "game/menus/MenuLayer.h"
+#include "game/menus/SelectStageLayer.h"
+#include "game/services/ServiceKit.h"
+#include "game/services/TestServiceKit.h"
 #include "game/stage/GameScene.h"
+#include "tests/game/menus/MenuFixture.h"
 #include "tests/support/Headless.h"
 
 using namespace game;
@@ -16,55 +29,181 @@ namespace {
 
 struct SceneFlowTest : ::testing::Test {
     testkit::Headless h;
+    TestServiceKit* kit = nullptr;
     void SetUp() override {
+        JSonHeroManager::destroyInstance();
         RefManager::destroyInstance();
+        auto k = std::make_unique<TestServiceKit>();
+        kit = k.get();
+        ServiceKit::install(std::move(k));
         AppDelegate::preloadSheets();
     }
-    eng::Scene* running() const { return eng::Director::getInstance()->getRunningScene(); }
+    void TearDown() override {
+        eng::Director::reset();
+        RefManager::destroyInstance();
+        ServiceKit::install(nullptr);
+    }
+    static eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
+    static MenuLayer* menu() {
+        return running() ? dynamic_cast<MenuLayer*>(running()->getChildByTag(MenuLayer::kTag)) : nullptr;
+    }
+    static SceneIntro* title() {
+        return running() ? dynamic_cast<SceneIntro*>(running()->getChildByName("intro")) : nullptr;
+    }
+    static LoadingLayer* loading() {
+        return running() ? dynamic_cast<LoadingLayer*>(running()->getChildByName("loading")) : nullptr;
+    }
+    static GameScene* game() { return RunBuilder::gameOf(running()); }
+    // Steps until the fade into the screen `pred` looks for has ended.
+    template <class Pred>
+    bool arrive(Pred pred, int maxTicks) {
+        bool ok =
+            h.stepUntil([&] { return pred() && !eng::Director::getInstance()->isInTransition(); }, maxTicks);
+        h.step();
+        return ok;
+    }
+    int calls(const std::string& line) const {
+        int n = 0;
+        for (const std::string& c : kit->calls()) n += c == line;
+        return n;
+    }
 };
 
-TEST_F(SceneFlowTest, LoadingBuildsARunWithItsHudWired) {
+TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunAtFortyPercentAndHandsItOver) {
     h.run(SceneFlow::loadingScene(1, 1, 0));
-    ASSERT_TRUE(h.stepUntil([&] { return running()->getChildByName("gameLayer") != nullptr; }, 120));
-    auto* game = dynamic_cast<GameScene*>(running()->getChildByName("gameLayer"));
-    ASSERT_NE(game, nullptr);
-    ASSERT_NE(game->getHud(), nullptr);
-    EXPECT_EQ(game->getHud()->getGameLayer(), game);
+    h.step();
+    LoadingLayer* l = loading();
+    ASSERT_NE(l, nullptr);
+    EXPECT_GE(l->getTipNumber(), 1);
+    EXPECT_LE(l->getTipNumber(), 10);
+    EXPECT_EQ(calls("adsShow top_banner"), 1);
+    ASSERT_TRUE(h.stepUntil([&] { return l->getMainScene() != nullptr; }, 60));
+    EXPECT_FLOAT_EQ(l->getProgress(), LoadingLayer::kBuildAt);
+    ASSERT_NE(l->getHUD(), nullptr);
+    EXPECT_EQ(l->getHUD()->getGameLayer(), RunBuilder::gameOf(l->getMainScene()));
+
+    ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 200));
+    EXPECT_GE(calls("adsHide top_banner"), 1);
+    // Only the director holds the run now: the loading screen let go of it.
+    EXPECT_EQ(running()->getReferenceCount(), 1u);
+    ASSERT_NE(game()->getHud(), nullptr);
     h.step(60);
-    game->getHud()->doPause();
-    EXPECT_TRUE(game->isGamePaused());
+    game()->getHud()->doPause();
+    EXPECT_TRUE(game()->isGamePaused());
 }
 
 TEST_F(SceneFlowTest, AMapThatCannotBeBuiltGoesBackToTheMenu) {
     h.run(SceneFlow::loadingScene(4, 9, 0));  // there is no such map
-    ASSERT_TRUE(h.stepUntil(
-        [&] {
-            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-            return s && s->getTitle() == "Main menu";
-        },
-        120));
+    ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
+    EXPECT_EQ(menu()->getScreen(), MenuScreen::Main);
 }
 
-TEST_F(SceneFlowTest, TheTitleLeadsToTheMenuAndBack) {
+TEST_F(SceneFlowTest, TheStoryPlaysOnceAndSkipShowsTheTitle) {
     h.run(SceneFlow::titleScene());
     h.step();
-    auto* title = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-    ASSERT_NE(title, nullptr);
-    title->take(0);
-    ASSERT_TRUE(h.stepUntil(
-        [&] {
-            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-            return s && s->getTitle() == "Main menu";
-        },
-        60));
-    h.step(40);  // the fade ends
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(title()->isStoryShowing());
+    h.step(180);  // 3 s in
+    h.tap(eng::Vec2(eng::Director::getInstance()->getVisibleSize().width - 5, 5));
+    EXPECT_FALSE(title()->isStoryShowing());
+    EXPECT_NE(title()->getPlayButton(), nullptr);
+    EXPECT_EQ(calls("leaderboardSignin"), 1);
+
+    // The next launch goes straight to the title.
+    RefManager::destroyInstance();
+    h.run(SceneFlow::titleScene());
+    h.step(2);
+    EXPECT_FALSE(title()->isStoryShowing());
+    // Left alone, the story ends by itself after 20 s.
+    h.run(eng::Scene::create());
+    h.step();
+    eng::SettingsStore::instance().setBool("ShowedStory", false);
+    RefManager::destroyInstance();
+    h.run(SceneFlow::titleScene());
+    h.step(2);
+    ASSERT_TRUE(title()->isStoryShowing());
+    h.step(20 * 60);
+    EXPECT_FALSE(title()->isStoryShowing());
+}
+
+TEST_F(SceneFlowTest, ABadNameLayoutIsNamedAndTheTitleStillPlays) {
+    struct Case {
+        const char* text;  // null: no file
+        const char* mentions;
+    };
+    const char* noSparkles =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"4\" height=\"2\" tilewidth=\"64\" "
+        "tileheight=\"64\"></map>";
+    RefManager::getInstance()->setShowedStory();
+    for (const Case& c : {Case{nullptr, SceneIntro::kNameLayout}, Case{"<map", SceneIntro::kNameLayout},
+                          Case{noSparkles, "\"Twinkle\""}}) {
+        SCOPED_TRACE(c.mentions);
+        menu_test::PatchedAssets assets(SceneIntro::kNameLayout, c.text);
+        h.run(SceneFlow::titleScene());
+        h.step(2);
+        ASSERT_NE(title(), nullptr);
+        EXPECT_NE(title()->getLayoutError().find(c.mentions), std::string::npos) << title()->getLayoutError();
+        ASSERT_NE(title()->getPlayButton(), nullptr);
+        h.press(eng::KeyCode::ENTER);
+        ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 60));
+    }
+}
+
+TEST_F(SceneFlowTest, FromTheTitleToARunAndBackByKeys) {
+    RefManager::getInstance()->setShowedStory();
+    h.run(SceneFlow::titleScene());
+    h.step();
+    h.press(eng::KeyCode::ENTER);
+    ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 60));
+    h.step(20);
+    h.press(eng::KeyCode::ENTER);  // start
+    ASSERT_EQ(menu()->getScreen(), MenuScreen::StageMapFromStart);
+    h.step(70);
+    h.press(eng::KeyCode::ENTER);  // the first map
+    EXPECT_EQ(RefManager::getInstance()->getNumberOfLife(), 4);
+    ASSERT_TRUE(arrive([&] { return loading() != nullptr; }, 60));
+    EXPECT_EQ(loading()->getStage(), 1);
+    EXPECT_EQ(loading()->getMap(), 1);
+    ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 200));
+    EXPECT_EQ(game()->getStageId(), 1);
+
+    // The stage-clear dialog's "next" opens the menu on the stage map ...
+    DialogStageClear* clear = DialogStageClear::create(100, 10);
+    ASSERT_NE(clear, nullptr);
+    running()->addChild(clear, 10);
+    clear->nextStage();
+    ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
+    EXPECT_EQ(menu()->getScreen(), MenuScreen::StageMapDirect);
+    ASSERT_NE(menu()->getStageMap(), nullptr);
+    // ... whose back button builds the plain menu, and the menu's leads to the title.
+    h.step(120);
     h.press(eng::KeyCode::BACK);
-    ASSERT_TRUE(h.stepUntil(
-        [&] {
-            auto* s = dynamic_cast<StandInScreen*>(running()->getChildByName("standIn"));
-            return s && s->getTitle() == "Peakrider";
-        },
-        90));
+    ASSERT_TRUE(arrive([&] { return menu() != nullptr && menu()->getScreen() == MenuScreen::Main; }, 60));
+    h.step(20);
+    menu()->findButton("back")->activate();
+    ASSERT_TRUE(arrive([&] { return title() != nullptr; }, 120));
+}
+
+TEST_F(SceneFlowTest, TheCommandLineScenesOpenTheirScreens) {
+    struct Case {
+        const char* scene;
+        bool title;
+        MenuScreen screen;
+    };
+    for (const Case& c : {Case{"title", true, MenuScreen::Main}, Case{"menu", false, MenuScreen::Main},
+                          Case{"stagemap", false, MenuScreen::StageMapFromStart}}) {
+        SCOPED_TRACE(c.scene);
+        Options o;
+        o.scene = c.scene;
+        h.run(AppDelegate::firstScene(o));
+        h.step(2);
+        if (c.title) {
+            EXPECT_NE(title(), nullptr);
+        } else {
+            ASSERT_NE(menu(), nullptr);
+            EXPECT_EQ(menu()->getScreen(), c.screen);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/BitmapText.h"
 #include "engine/render/LoadingBar.h"
@@ -261,8 +262,15 @@ TEST_F(DialogTest, AGameOverHasNoFireworks) {
 TEST_F(DialogTest, AFailedCaptureLeavesNothingToShare) {
     start();
     FacebookHelper::getInstance()->afterCaptureScreen(true, "/nonexistent/old.png");
+    static std::vector<std::string> errors;
+    errors.clear();
+    eng::setLogSink([](eng::LogLevel level, const std::string& m) {
+        if (level == eng::LogLevel::Error) errors.push_back(m);
+    });
     game->winGame();
-    h.step(2);  // the null renderer cannot capture
+    h.step(2);  // the null renderer cannot capture: no picture offered, and no error
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_TRUE(FacebookHelper::getInstance()->getCapturePath().empty());
     dialog<DialogStageClear>()->shareFB();
     EXPECT_EQ(countCalls("facebookSharePhoto"), 0);
@@ -320,9 +328,14 @@ TEST_F(DialogTest, ARestartedRunIsTheSameMapAndItsPauseButtonWorks) {
     settle();
     eng::RefPtr<eng::Scene> run(scene);
     tap(dialog<DialogOverGame>()->getMenu()->getChildren().at(1));
-    h.step(3);  // the loading screen builds the run on its first tick
-    eng::Scene* now = eng::Director::getInstance()->getRunningScene();
-    ASSERT_NE(now, run.get());
+    // Through the loading screen, which builds the run at 40 % and fades it in.
+    eng::Scene* now = nullptr;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            now = eng::Director::getInstance()->getRunningScene();
+            return now != run.get() && now->getChildByName("gameLayer") != nullptr;
+        },
+        300));
     auto* again = dynamic_cast<GameScene*>(now->getChildByName("gameLayer"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getStageId(), 1);

@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/tmx/TiledMap.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/RunBuilder.h"
+#include "game/enemies/BaseEnemy.h"
 #include "game/heroes/BaseHero.h"
 #include "game/heroes/HeroKinds.h"
+#include "game/heroes/State.h"
+#include "game/heroes/StateMachine.h"
 #include "game/hud/Hud.h"
+#include "game/physics/B2Skeleton.h"
+#include "game/physics/NodeTag.h"
 #include "game/stage/GameScene.h"
+#include "game/stage/MyLayer.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace game;
@@ -194,6 +201,59 @@ TEST_F(GameSceneTest, BackKeyPausesAndTheWorldStandsStill) {
     h.step(30);
     EXPECT_EQ(game->getFramesRun(), frames);
     EXPECT_EQ(game->summaryLine(), before);
+}
+
+// "run: k=v k=v ..." as ordered pairs.
+std::vector<std::pair<std::string, std::string>> fields(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    std::string kv;
+    while (in >> kv) out.emplace_back(kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+    return out;
+}
+
+TEST_F(GameSceneTest, TheSummaryLineNamesTheRunItsHeroItsKillsAndTheBoss) {
+    start(1, 1, 0, plainMap());
+    h.step(99);
+    BaseHero* hero = game->getHero();
+    ASSERT_NE(hero, nullptr);
+    // Two kills: one in front of the hero, one already left behind it.
+    std::vector<BaseEnemy*> enemies;
+    for (int i = 0; i < 2; ++i)
+        if (MyLayer* seg = game->getSegment(i))
+            for (BaseEnemy* e : seg->getEnemies()) enemies.push_back(e);
+    ASSERT_GE(enemies.size(), 2u);
+    enemies[0]->die();
+    enemies[1]->setIsEndOfScreen(true);
+    enemies[1]->die();
+    hero->setScore(1234);  // after the kills, which pay their exp
+    hero->setCoinExplored(56);
+    auto get = [&](const std::string& key) {
+        for (auto& [k, v] : fields(game->summaryLine()))
+            if (k == key) return v;
+        return std::string("missing");
+    };
+    std::vector<std::string> keys;
+    for (auto& [k, v] : fields(game->summaryLine())) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "map", "hero", "frames", "x", "y", "camera",
+                                              "progress", "ground", "spawns", "bossmap", "outcome", "score",
+                                              "coins", "kills", "health", "state", "boss", "seed"}));
+    EXPECT_EQ(get("frames"), "100") << "one per tick of the run";
+    EXPECT_EQ(get("bossmap"), "0");
+    EXPECT_EQ(get("score"), "1234");
+    EXPECT_EQ(get("coins"), "56");
+    EXPECT_EQ(get("kills"), "2");
+    EXPECT_EQ(get("health"), std::to_string(hero->getHealth()));
+    EXPECT_EQ(get("state"), hero->getFSM()->getCurrentState()->name());
+    EXPECT_NE(get("state"), "State");
+    EXPECT_EQ(get("boss"), "none");
+    EXPECT_EQ(get("seed"), "1");
+    // The boss's health left, once one stands on the stage.
+    auto* boss = new B2Skeleton();
+    boss->autorelease();
+    boss->setHealth(17);
+    game->addChild(boss, 0, NodeTag::BOSS);
+    EXPECT_EQ(get("boss"), "17");
 }
 
 TEST(GameSceneLoad, AMissingMapIsAClearErrorNotAStage) {

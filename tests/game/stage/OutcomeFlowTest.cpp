@@ -6,6 +6,7 @@
 #include "engine/render/BitmapText.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/app/RunBuilder.h"
 #include "game/heroes/Revive.h"
 #include "game/heroes/StateMachine.h"
 #include "game/hud/DialogOverGame.h"
@@ -180,6 +181,25 @@ TEST_F(OutcomeTest, OnADesktopTheVideoIsAThreeSecondOverlayThatRevives) {
     EXPECT_TRUE(game->getRewardWatched());
     EXPECT_FALSE(game->getRewardPending());
     EXPECT_EQ(hero->getFSM()->getCurrentState(), Revive::getInstance());
+}
+
+TEST_F(OutcomeTest, TheSelfPlayingRunTakesTheVideoThenGoldWhenItHasEnough) {
+    ServiceKit::install(std::make_unique<DesktopServiceKit>(h.dataDir()));
+    // Plays itself for this test only.
+    struct Autoplay {
+        Autoplay() { RunBuilder::setAutoplay(true); }
+        ~Autoplay() { RunBuilder::setAutoplay(false); }
+    } autoplay;
+    start();
+    ASSERT_TRUE(kill());
+    const bool revived = h.stepUntil([&] { return game->getPauseDialog() == nullptr; }, 60 * 5);
+    EXPECT_TRUE(revived && game->getRewardWatched()) << "the video, before the offer lapsed";
+    ASSERT_TRUE(h.stepUntil([&] { return hero->getB2Body() != nullptr; }, 600));
+    h.step(60);
+    profile()->setUpGoldExplored(600);
+    ASSERT_TRUE(kill());
+    EXPECT_TRUE(h.stepUntil([&] { return game->getPauseDialog() == nullptr; }, 60 * 5));
+    EXPECT_EQ(profile()->getGoldExplored(), 0) << "the second offer paid in gold";
 }
 
 TEST_F(OutcomeTest, ARewardNobodyAskedForRevivesNobody) {

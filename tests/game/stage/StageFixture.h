@@ -23,6 +23,7 @@ struct MapSpec {
     std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>> points;  // group -> points
     bool boss = false;  // adds "boss" and "coming_boss"
     float comingBossX = 0;
+    float bossX = 600, bossY = 140;
 };
 
 inline std::string tmx(const MapSpec& m) {
@@ -58,8 +59,9 @@ inline std::string tmx(const MapSpec& m) {
         s += " </objectgroup>\n";
     }
     if (m.boss) {
-        s += " <objectgroup name=\"boss\"><object id=\"" + std::to_string(id++) +
-             "\" x=\"600\" y=\"140\"><point/></object></objectgroup>\n";
+        s += " <objectgroup name=\"boss\"><object id=\"" + std::to_string(id++) + "\" x=\"" +
+             std::to_string(m.bossX) + "\" y=\"" + std::to_string(m.bossY) +
+             "\"><point/></object></objectgroup>\n";
         s += " <objectgroup name=\"coming_boss\"><object id=\"" + std::to_string(id++) +
              "\" name=\"coming_boss\" x=\"" + std::to_string(m.comingBossX) +
              "\" y=\"100\"><point/></object></objectgroup>\n";

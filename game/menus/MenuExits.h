@@ -1,0 +1,18 @@
+#pragma once
+// Where the menus lead: the flow between screens implements it and hands it
+// to the main menu when it builds one, so the menus never know which other
+// screens exist.
+namespace game {
+
+class MenuExits {
+public:
+    virtual ~MenuExits() = default;
+    // The loading screen for a run of `map` of `stage` with hero `hero`.
+    virtual void playMap(int stage, int map, int hero) = 0;
+    // The title screen.
+    virtual void toTitle() = 0;
+    // A new main menu, opened on the stage map or the hero board.
+    virtual void toMenu(bool openStageMap, bool openHeroBoard) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,879 @@
+#include "game/menus/MenuLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/BitmapText.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/sched/Actions.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/MenuItemToggle.h"
+#include "game/data/AudioManager.h"
+#include "game/data/JSonHeroManager.h"
+#include "game/data/RefManager.h"
+#include "game/hud/CustomLayerToToast.h"
+#include "game/hud/KeyFocus.h"
+#include "game/hud/Twinkle.h"
+#include "game/menus/FreeCoinBonus.h"
+#include "game/menus/MenuExits.h"
+#include "game/menus/SelectStageLayer.h"
+#include "game/services/AdmobHelper.h"
+#include "game/services/GAHelper.h"
+#include "game/services/LeaderboardHelper.h"
+
+namespace game {
+
+namespace {
+
+const std::string kTop = "UI/UI_main_menu/TopMenu/";
+const std::string kBottom = "UI/UI_main_menu/BottomMenu/";
+const std::string kSettings = "UI/UI_main_menu/SettingBoard/";
+constexpr const char* kLabelFont = "fontsKRX/UTM_BRUSHSCI.ttf";
+constexpr const char* kNoteFont = "fonts/arial.ttf";
+constexpr const char* kLifeFont = "fontsKRX/font_life-export.fnt";
+constexpr const char* kCoinFont = "fontsKRX/font_coin-export.fnt";
+constexpr const char* kDiamondFont = "fontsKRX/font_diamond-export.fnt";
+constexpr const char* kNotiStem = "UI/UI_main_menu/noti/noti";
+
+// Drawing order inside the menu.
+enum Z {
+    ZBackground = 0,
+    ZPreview = 1,
+    ZBoards = 2,
+    ZBottomBar = 3,
+    ZStageMap = 5,
+    ZTopBar = 6,
+    ZOverlay = 8,
+    ZConfirm = 9,
+    ZToast = 10,
+    ZKeys = 20,
+};
+
+// The five hero previews, by hero index: file key, effect prefix, height
+// (share of H) and the feet's place (shares of W and H).
+struct Preview {
+    const char* key;
+    const char* effect;
+    float height, x, y;
+};
+constexpr Preview kPreviews[JSonHeroManager::kHeroCount] = {
+    {"DuongQua", "DQ", 0.7f, 0.28f, 0.25f},   {"CoCo", "CL", 0.6f, 0.3f, 0.25f},
+    {"HoangDung", "HD", 0.65f, 0.3f, 0.27f},  {"HoangDuocSu", "HDS", 0.6f, 0.29f, 0.29f},
+    {"QuachTinh", "QT", 0.75f, 0.27f, 0.27f},
+};
+
+eng::Sprite* optionalSprite(const std::string& picture) {
+    eng::Sprite* s = eng::Sprite::create(picture);
+    if (!s) eng::logError("main menu: picture " + picture + " is missing; it is left out");
+    return s;
+}
+
+// A node of `size` standing in for a missing frame picture, so what rides
+// on it still has a place.
+eng::Node* frameOrBlank(const std::string& picture, eng::Size size) {
+    if (eng::Sprite* s = optionalSprite(picture)) return s;
+    eng::Node* n = eng::Node::create();
+    n->setContentSize(size);
+    return n;
+}
+
+void fitHeight(eng::Node* n, float height) {
+    const float h = n->getContentSize().height;
+    if (h > 0) n->setScale(height / h);
+}
+
+}  // namespace
+
+MenuLayer::MenuLayer(bool openStageMap, bool openHeroBoard)
+    : openStageMapAtStart(openStageMap),
+      openHeroBoardAtStart(openHeroBoard),
+      clock(*RefManager::getInstance()) {}
+
+MenuLayer::~MenuLayer() = default;
+
+MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
+    auto* m = new MenuLayer(openStageMap, openHeroBoard);
+    if (!m->init() || !m->setUp()) {
+        delete m;
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+void MenuLayer::initInputData() {
+    RefManager* p = RefManager::getInstance();
+    pickedHero = shownHero = p->getLastPickHero();
+    lives = p->getNumberOfLife();
+    gold = p->getGoldExplored();
+    diamonds = p->getDiamond();
+    itemCount[0] = p->getNumberItemHealth();
+    itemCount[1] = p->getNumberItemBird();
+    itemCount[2] = p->getNumberItemMagnet();
+    itemCount[3] = p->getNumberItemDoubleGold();
+    itemCount[4] = p->getNumberItemCoolDown();
+    language = p->getLanguage();
+}
+
+void MenuLayer::preloadPictures() {
+    // What a tap opens is decoded now, not in the tick of the tap.
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const std::string& p :
+         {kSettings + "setting_bg.png", kSettings + "btn_close.png", kSettings + "btn_on.png",
+          kSettings + "btn_off.png", kTop + "icon_life.png", std::string(CustomLayerToToast::kStrip)})
+        cache.get(p);
+    for (const char* p : {"stage_map.png", "level_on.png", "level_off.png", "effect_lv.png",
+                          "boss_TTK_off.png", "boss_LMS_off.png", "boss_KLPV_off.png"})
+        cache.get(std::string("UI/Select_Stage/") + p);
+    cache.get("cloud.png");
+    JSonHeroManager* heroes = JSonHeroManager::getInstance();
+    heroes->readFile(language, pickedHero);
+    if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
+}
+
+bool MenuLayer::setUp() {
+    visibleSize = eng::Director::getInstance()->getVisibleSize();
+    const float W = visibleSize.width, H = visibleSize.height;
+    initInputData();
+    preloadPictures();
+    setPosition(eng::Director::getInstance()->getVisibleOrigin());
+
+    shopShade = eng::ColorLayer::create({0, 0, 0, 220});
+    shopShade->setVisible(false);
+    addChild(shopShade, ZOverlay - 1);
+    confirmShade = eng::ColorLayer::create({0, 0, 0, 200});
+    confirmShade->setVisible(false);
+    addChild(confirmShade, ZConfirm);
+    overlay = eng::Node::create();
+    overlay->setContentSize(visibleSize);
+    overlay->setVisible(false);
+    addChild(overlay, ZOverlay);
+
+    keyFocus = KeyFocus::create();
+    addChild(keyFocus, ZKeys);
+    keyFocus->setOnFocus([this](eng::MenuItem* item) {
+        if (stageMap && item->getParent() == stageMap->getmMenu()) stageMap->showItem(item);
+    });
+    backKeys = eng::EventListenerKeyboard::create();
+    backKeys->onKeyReleased = [this](eng::KeyCode k, eng::Event*) {
+        if (k != eng::KeyCode::BACK) return;
+        eng::RefPtr<MenuLayer> keep(this);
+        onBackKey();
+    };
+    eng::Director::getInstance()->getInputRouter()->addListener(backKeys, this);
+
+    bonus =
+        std::make_unique<FreeCoinBonus>(*RefManager::getInstance(), [this](const FreeCoinBonus::Outcome& o) {
+            if (o.grant.gold > 0 || o.grant.lives > 0) {
+                gold += o.grant.gold;
+                lives = clock.lives();
+                initTopMainMenu();
+            }
+            if (freeCoinBadge) freeCoinBadge->setVisible(o.badgeVisible);
+            if (!o.toast.empty()) toast(o.toast, o.toastSeconds, 0.25f);
+        });
+
+    // The top bar waits above the screen and slides down.
+    topBar = eng::Node::create();
+    topBar->setContentSize({W, 0.1f * H});
+    topBar->setPosition(0, H);
+    addChild(topBar, ZTopBar);
+
+    if (openStageMapAtStart) {
+        initTopMainMenu();
+        moveLayerViaDirection(topBar, 2);
+        openStageMap(MenuScreen::StageMapDirect);
+        stageMap->moveAva();
+        refreshKeys();
+    } else {
+        initBackgroundLayer();
+        initSceneLayer();
+        initControlLayer();
+        moveLayerViaDirection(topBar, 2);
+        showMainMenu();
+        refreshKeys();
+        if (openHeroBoardAtStart) buttonHeroesHandle();
+        AudioManager::stopSoundandMusic();
+        AudioManager::playMusic(kMusic);
+    }
+    AdmobHelper::getInstance()->hide(AdmobHelper::kBanner);
+    scheduleUpdate();
+    return true;
+}
+
+// --- building ------------------------------------------------------------------------
+
+void MenuLayer::initBackgroundLayer() {
+    const float W = visibleSize.width, H = visibleSize.height;
+    backgroundLayer = eng::Node::create();
+    addChild(backgroundLayer, ZBackground);
+    if (eng::Sprite* bg = optionalSprite("UI/UI_main_menu/bg_1.png")) {
+        eng::Size s = bg->getContentSize();
+        if (s.width > 0 && s.height > 0) bg->setScale(std::max(W / s.width, H / s.height));
+        bg->setPosition(W / 2, H / 2);
+        backgroundLayer->addChild(bg);
+    } else {
+        backgroundLayer->addChild(eng::ColorLayer::create({40, 28, 40, 255}));
+    }
+    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero];
+    for (int k = 1; k <= 2; ++k) {
+        char file[128];
+        std::snprintf(file, sizeof file, "UI/UI_main_menu/Preview%s/%s_effect%d.plist", p.key, p.effect, k);
+        std::string error;
+        if (eng::Particles* fx = eng::Particles::create(file, &error)) {
+            // Around the hero's body rather than the screen's middle, where
+            // the item board stands.
+            fx->setPosition(p.x * W, (p.y + p.height / 2) * H);
+            backgroundLayer->addChild(fx);
+        } else {
+            eng::logError("main menu: " + error);
+        }
+    }
+}
+
+void MenuLayer::initSceneLayer() {
+    const float W = visibleSize.width, H = visibleSize.height;
+    if (sceneLayer) sceneLayer->removeFromParentAndCleanup(true);
+    sceneLayer = eng::Node::create();
+    addChild(sceneLayer, ZPreview);
+    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero];
+    const std::string stem = std::string("UI/UI_main_menu/Preview") + p.key + "/s_" + p.key;
+    eng::SkeletonNode* hero = eng::SkeletonNode::create(stem + ".json", stem + ".atlas", 1.0f);
+    if (!hero) return;  // the loader named the file
+    const float h = hero->getSkeletonData()->getHeight();
+    if (h > 0) hero->setScale(p.height * H / h);
+    hero->setPosition(p.x * W, p.y * H);
+    // A raised weapon may reach past the figure's height: keep the resting
+    // pose under the top bar.
+    hero->setAnimation(0, "idle", true);
+    hero->update(0);
+    const float top = hero->getBoundingBox().getMaxY(), limit = 0.88f * H;
+    if (top > limit && top > p.y * H) hero->setScale(hero->getScaleX() * (limit - p.y * H) / (top - p.y * H));
+    hero->setAnimation(0, "appear", false);
+    hero->addAnimation(0, "idle", true);
+    sceneLayer->addChild(hero);
+}
+
+eng::MenuItem* MenuLayer::imageButton(const std::string& picture, const std::string& name,
+                                      std::function<void()> action, eng::Color3B tint) {
+    auto cb = [this, action](eng::Ref*) {
+        eng::RefPtr<MenuLayer> keep(this);
+        if (action) action();
+    };
+    eng::MenuItem* item = nullptr;
+    eng::Sprite* normal = eng::Sprite::create(picture);
+    eng::Sprite* pressed = normal ? eng::Sprite::create(picture) : nullptr;
+    if (normal && pressed) {
+        normal->setColor(tint);
+        pressed->setColor({128, 128, 128});
+        item = eng::MenuItemSprite::create(normal, pressed, cb);
+    } else {
+        // Without its picture the button still answers where it would be.
+        eng::logError("main menu: button picture " + picture + " is missing; an empty button stands in");
+        item = eng::MenuItem::create(cb);
+        item->setContentSize({visibleSize.width / 12, visibleSize.width / 12});
+    }
+    item->setName(name);
+    return item;
+}
+
+void MenuLayer::initControlLayer() {
+    const float W = visibleSize.width, H = visibleSize.height;
+    initTopMainMenu();
+
+    bottomBar = eng::Node::create();
+    bottomBar->setContentSize({W, 0.25f * H});
+    bottomBar->setPosition(0, -0.25f * H);
+    addChild(bottomBar, ZBottomBar);
+    initBottomMainMenu();
+
+    // The boards' layers, each waiting off screen where it slides in from.
+    // Only the item board's frame shows for now.
+    auto board = [this](float w, float h, eng::Vec2 at) {
+        eng::Node* n = eng::Node::create();
+        n->setContentSize({w, h});
+        n->setPosition(at);
+        addChild(n, ZBoards);
+        return n;
+    };
+    itemBoard = board(0.5f * W, H, {W, 0});
+    upgradeBoard = board(0.4f * W, H, {W, 0});
+    questBoard = board(0.7f * W, H, {-0.7f * W, 0});
+    heroInfoBoard = board(0.35f * W, H, {-0.35f * W, 0});
+    heroBar = board(W, 0.25f * H, {0, -0.25f * H});
+
+    if (eng::Sprite* frame = optionalSprite("UI/UI_main_menu/ItemBoard/board_item.png")) {
+        eng::Size s = frame->getContentSize();
+        const float top = 0.89f * H, bottom = 0.27f * H;
+        if (s.width > 0 && s.height > 0)
+            frame->setScale(std::min(0.46f * W / s.width, (top - bottom) / s.height));
+        frame->setPosition(0.25f * W, (top + bottom) / 2);
+        itemBoard->addChild(frame);
+        if (auto* note = eng::TextLabel::create("Items: coming soon", kLabelFont, 0.09f * s.height)) {
+            note->setAnchorPoint({0.5f, 0.5f});
+            note->setTextColor({90, 50, 20, 255});
+            note->setPosition(s.width / 2, 0.42f * s.height);
+            frame->addChild(note);
+        }
+    }
+}
+
+void MenuLayer::initTopMainMenu() {
+    const float W = visibleSize.width, H = visibleSize.height;
+    topBar->removeAllChildrenWithCleanup(true);
+    countdown = nullptr;
+    extraLives = nullptr;
+    lifeFrame = nullptr;
+    const float barH = 0.1f * H;
+
+    eng::MenuItem* back = imageButton(kTop + "btn_back.png", "back", [this] { buttonBackHandle(); });
+    eng::Node* lifeBox = frameOrBlank(kTop + "frame_life.png", {barH * 5.75f, barH});
+    eng::MenuItem* addLife = imageButton(kTop + "btn_add_life.png", "addLife", [this] {
+        AudioManager::playSound(kClick);
+        shopTab = 1;
+        comingSoon("The shop (energy)");
+    });
+    eng::Node* goldBox = frameOrBlank(kTop + "frame_money.png", {barH * 3.75f, barH});
+    eng::MenuItem* addGold = imageButton(kTop + "btn_add_money_diamond.png", "addGold", [this] {
+        AudioManager::playSound(kClick);
+        shopTab = 0;
+        comingSoon("The shop (gold)");
+    });
+    eng::Node* diamondBox = frameOrBlank(kTop + "frame_diamond.png", {barH * 3.75f, barH});
+
+    // Heights as shares of the bar, then one factor so that the row fits
+    // the width on any screen.
+    struct Slot {
+        eng::Node* node;
+        float height;
+    };
+    Slot row[] = {{back, 0.95f},    {lifeBox, 0.85f}, {addLife, 0.7f},
+                  {goldBox, 0.85f}, {addGold, 0.7f},  {diamondBox, 0.85f}};
+    const float gap = 0.012f * W, margin = 0.012f * W;
+    float natural = 0;
+    for (Slot& s : row) {
+        fitHeight(s.node, s.height * barH);
+        natural += s.node->getContentSize().width * s.node->getScaleX();
+    }
+    const float room = W - 2 * margin - gap * 5;
+    const float k = natural > room ? room / natural : 1.0f;
+    float x = margin;
+    for (Slot& s : row) {
+        s.node->setScale(s.node->getScaleX() * k);
+        s.node->setAnchorPoint({0, 0.5f});
+        s.node->setPosition(x, barH / 2);
+        x += s.node->getContentSize().width * s.node->getScaleX() + gap;
+    }
+    topMenu = eng::Menu::create(back, addLife, addGold);
+    topMenu->setPosition(0, 0);
+    topBar->addChild(lifeBox);
+    topBar->addChild(goldBox);
+    topBar->addChild(diamondBox);
+    topBar->addChild(topMenu, 1);
+    lifeFrame = lifeBox;
+
+    // Lives: up to five hearts in the frame's five hollows, "+N" beyond,
+    // then the countdown to the next one.
+    const eng::Size lf = lifeBox->getContentSize();
+    for (int i = 0; i < std::min(lives, 5); ++i)
+        if (eng::Sprite* heart = optionalSprite(kTop + "icon_life.png")) {
+            fitHeight(heart, 0.56f * lf.height);
+            heart->setPosition((40.0f + 56.0f * i) / 460.0f * lf.width, lf.height / 2);
+            lifeBox->addChild(heart);
+        }
+    if (lives > 5) {
+        char text[16];
+        std::snprintf(text, sizeof text, "+%i", lives - 5);
+        if ((extraLives = eng::BitmapText::create(kLifeFont, text, eng::TextHAlign::Center))) {
+            extraLives->setFontSize(0.5f * lf.height);
+            extraLives->setAnchorPoint({0.5f, 0.5f});
+            extraLives->setPosition(0.69f * lf.width, lf.height / 2);
+            lifeBox->addChild(extraLives);
+        }
+    }
+    if ((countdown = eng::BitmapText::create(kLifeFont, LivesClock::kInitialText, eng::TextHAlign::Center))) {
+        countdown->setFontSize(0.5f * lf.height);
+        countdown->setAnchorPoint({0.5f, 0.5f});
+        countdown->setPosition(0.86f * lf.width, lf.height / 2);
+        countdown->setVisible(false);
+        lifeBox->addChild(countdown);
+    }
+
+    // Gold and diamonds, each with a sparkle on its icon.
+    auto figure = [](eng::Node* box, const char* font, int value) {
+        const eng::Size s = box->getContentSize();
+        if (Twinkle* t = Twinkle::create()) {
+            fitHeight(t, 0.45f * s.height);
+            t->setPosition(0.09f * s.width, 0.62f * s.height);
+            box->addChild(t, 2);
+        }
+        char text[24];
+        std::snprintf(text, sizeof text, "%i", value);
+        if (auto* label = eng::BitmapText::create(font, text)) {
+            label->setFontSize(0.5f * s.height);
+            label->setAnchorPoint({0, 0.5f});
+            label->setPosition(0.33f * s.width, s.height / 2);
+            box->addChild(label, 1);
+        }
+    };
+    figure(goldBox, kCoinFont, gold);
+    figure(diamondBox, kDiamondFont, diamonds);
+
+    if (settingsOpen || overlay->isVisible()) topMenu->setEnabled(false);
+    refreshKeys();
+}
+
+void MenuLayer::initBottomMainMenu() {
+    const float W = visibleSize.width;
+    bottomBar->removeAllChildrenWithCleanup(true);
+    const float barH = bottomBar->getContentSize().height;
+
+    struct B {
+        const char* picture;
+        const char* name;
+        std::function<void()> action;
+    };
+    const B small[] = {
+        {"btn_quest.png", "quest", [this] { buttonQuestHandle(); }},
+        {"btn_heroes.png", "heroes", [this] { buttonHeroesHandle(); }},
+        {"btn_shop.png", "shop", [this] { buttonShopHandle(); }},
+        {"btn_leaderboard.png", "leaderboard", [this] { buttonLeaderboardHandle(); }},
+        {"btn_free_coin.png", "freeCoin", [this] { buttonFreeCoinHandle(); }},
+        {"btn_setting.png", "settings", [this] { buttonSettingHandle(); }},
+        {"btn_more_games.png", "moreGames", [this] { buttonMoreGameHandle(); }},
+    };
+    std::vector<eng::MenuItem*> items;
+    for (const B& b : small) items.push_back(imageButton(kBottom + b.picture, b.name, b.action));
+    eng::MenuItem* start = imageButton(kBottom + "btn_start.png", "start", [this] { buttonStartHandle(); });
+
+    const float gap = 0.01f * W, margin = 0.02f * W;
+    for (eng::MenuItem* i : items) fitHeight(i, 0.56f * barH);
+    fitHeight(start, 0.74f * barH);
+    float natural = start->getContentSize().width * start->getScaleX() + gap * (items.size() + 1);
+    for (eng::MenuItem* i : items) natural += i->getContentSize().width * i->getScaleX();
+    const float k = natural > W - 2 * margin ? (W - 2 * margin) / natural : 1.0f;
+    float x = margin;
+    for (eng::MenuItem* i : items) {
+        i->setScale(i->getScaleX() * k);
+        const float w = i->getContentSize().width * i->getScaleX();
+        i->setPosition(x + w / 2, 0.45f * barH);
+        x += w + gap;
+    }
+    start->setScale(start->getScaleX() * k);
+    start->setPosition(W - margin - start->getContentSize().width * start->getScaleX() / 2, 0.48f * barH);
+    // The start button breathes, as the title's play button does.
+    const float s = start->getScaleX();
+    start->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::EaseInOut::create(eng::ScaleTo::create(0.8f, 1.05f * s), 2),
+                              eng::EaseInOut::create(eng::ScaleTo::create(0.8f, s), 2))));
+    items.push_back(start);
+
+    bottomMenu = eng::Menu::createWithArray(items);
+    bottomMenu->setPosition(0, 0);
+    bottomBar->addChild(bottomMenu);
+
+    // Badges: quests (shown by the quest board once something can be
+    // claimed), heroes, and the free coin while today's grant is left.
+    auto badge = [this](eng::MenuItem* on, const char* animation, bool visible) -> eng::Node* {
+        eng::SkeletonNode* b = eng::SkeletonNode::create(std::string(kNotiStem) + ".json",
+                                                         std::string(kNotiStem) + ".atlas", 1.0f);
+        if (!b) return nullptr;
+        const eng::Size c = on->getContentSize();
+        const float h = b->getSkeletonData()->getHeight();
+        if (h > 0) b->setScale(0.32f * c.height / h);
+        b->setPosition(0.86f * c.width, 0.8f * c.height);
+        b->setAnimation(0, animation, true);
+        b->setVisible(visible);
+        on->addChild(b, 5);
+        return b;
+    };
+    badge(items[0], "idle", false);
+    badge(items[1], "idle2", true);
+    freeCoinBadge = badge(items[4], "idle", RefManager::getInstance()->getFreeCoin() >= 1);
+    refreshKeys();
+}
+
+// --- moving layers and screens -----------------------------------------------------
+
+void MenuLayer::moveLayerViaDirection(eng::Node* layer, int direction) {
+    if (!layer) return;
+    const eng::Size s = layer->getContentSize();
+    eng::Vec2 by;
+    switch (direction) {
+        case 2:
+            by = {0, -s.height};
+            break;
+        case 4:
+            by = {-s.width, 0};
+            break;
+        case 6:
+            by = {s.width, 0};
+            break;
+        case 8:
+            by = {0, s.height};
+            break;
+        default:
+            return;
+    }
+    layer->runAction(eng::MoveBy::create(kSlideSeconds, by));
+}
+
+void MenuLayer::showMainMenu() {
+    if (bottomMenu) bottomMenu->setEnabled(true);
+    moveLayerViaDirection(bottomBar, 8);
+    moveLayerViaDirection(itemBoard, 4);
+}
+
+void MenuLayer::hideMainMenu() {
+    if (bottomMenu) bottomMenu->setEnabled(false);
+    moveLayerViaDirection(bottomBar, 2);
+    moveLayerViaDirection(itemBoard, 6);
+}
+
+void MenuLayer::setUnderMapEnabled(bool on) {
+    if (bottomMenu) bottomMenu->setEnabled(on);
+}
+
+void MenuLayer::openStageMap(MenuScreen as) {
+    if (stageMap) return;
+    stageMap = SelectStageLayer::create(pickedHero);
+    if (!stageMap) return;
+    stageMap->setHost(this);
+    addChild(stageMap, ZStageMap);
+    screen = as;
+    if (as == MenuScreen::StageMapFromStart) {
+        RefManager::getInstance()->setLastPickHero(pickedHero);
+        setUnderMapEnabled(false);
+    }
+    refreshKeys();
+}
+
+void MenuLayer::closeStageMap() {
+    if (!stageMap) return;
+    stageMap->removeFromParentAndCleanup(true);
+    stageMap = nullptr;
+    screen = MenuScreen::Main;
+    setUnderMapEnabled(true);
+    AudioManager::playMusic(kMusic);
+    refreshKeys();
+}
+
+void MenuLayer::showBlurScreen() {
+    if (topMenu) topMenu->setEnabled(false);
+    if (screen != MenuScreen::StageMapDirect) setUnderMapEnabled(false);
+    overlay->setVisible(true);
+    overlay->addChild(eng::ColorLayer::create({0, 0, 0, 220}));
+}
+
+void MenuLayer::hideBlurScreen() {
+    if (settingsMenu) settingsMenu->setEnabled(false);
+    if (settingsOpen) {
+        settingsOpen = false;
+        keyFocus->popItems();
+    }
+    eng::Node* o = overlay;
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this, o] {
+                                        settingsMenu = nullptr;
+                                        o->removeAllChildrenWithCleanup(true);
+                                        o->setVisible(false);
+                                    })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([this] {
+                                        if (topMenu) topMenu->setEnabled(true);
+                                        if (screen == MenuScreen::Main) setUnderMapEnabled(true);
+                                        refreshKeys();
+                                    })));
+}
+
+// --- buttons ------------------------------------------------------------------------
+
+void MenuLayer::comingSoon(const std::string& what) {
+    toast(what + ": coming soon", 1.5f, 0.3f);
+}
+
+void MenuLayer::toast(const std::string& text, float seconds, float yFraction) {
+    if (auto* t = CustomLayerToToast::create(text, seconds)) {
+        t->setAnchorPoint({0.5f, 0.5f});
+        t->setPosition(visibleSize.width / 2, visibleSize.height * yFraction);
+        addChild(t, ZToast);
+    }
+}
+
+void MenuLayer::buttonBackHandle() {
+    switch (screen) {
+        case MenuScreen::Main:
+            if (topMenu) topMenu->setEnabled(false);
+            if (bottomMenu) bottomMenu->setEnabled(false);
+            if (exits_) exits_->toTitle();
+            break;
+        case MenuScreen::Quests:
+        case MenuScreen::Heroes:
+            screen = MenuScreen::Main;
+            showMainMenu();
+            break;
+        case MenuScreen::StageMapFromStart:
+            closeStageMap();
+            break;
+        case MenuScreen::StageMapDirect:
+            if (topMenu) topMenu->setEnabled(false);
+            if (exits_) exits_->toMenu(false, false);
+            break;
+    }
+}
+
+void MenuLayer::buttonStartHandle() {
+    openStageMap(MenuScreen::StageMapFromStart);
+}
+
+void MenuLayer::buttonQuestHandle() {
+    AudioManager::playSound(kClick);
+    GAHelper::getInstance()->logEvent("Button", "Click", "Quest", 1);
+    comingSoon("Quests");
+}
+
+void MenuLayer::buttonHeroesHandle() {
+    AudioManager::playSound(kClick);
+    GAHelper::getInstance()->logEvent("Button", "Click", "Hero", 1);
+    comingSoon("Heroes");
+}
+
+void MenuLayer::buttonShopHandle() {
+    AudioManager::playSound(kClick);
+    GAHelper::getInstance()->logEvent("Button", "Click", "Shop", 1);
+    comingSoon("The shop");
+}
+
+void MenuLayer::buttonLeaderboardHandle() {
+    LeaderboardHelper::getInstance()->showLeaderboard(kLeaderboard);
+}
+
+void MenuLayer::buttonFreeCoinHandle() {
+    if (bonus) bonus->buttonFreeCoinHandle();
+}
+
+void MenuLayer::buttonMoreGameHandle() {
+    AudioManager::playSound(kClick);
+    GAHelper::getInstance()->logEvent("Button", "Click", "MoreGame", 1);
+    comingSoon("More games");
+}
+
+void MenuLayer::buttonSettingHandle() {
+    if (settingsOpen) return;
+    const float W = visibleSize.width, H = visibleSize.height;
+    AudioManager::playSound(kClick);
+    showBlurScreen();
+    settingsOpen = true;
+
+    eng::Node* board = frameOrBlank(kSettings + "setting_bg.png", {0.6f * W, 0.6f * H});
+    const eng::Size bs = board->getContentSize();
+    if (bs.width > 0 && bs.height > 0) board->setScale(std::min(0.6f * W / bs.width, 0.6f * H / bs.height));
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(W / 2, H / 2);
+    overlay->addChild(board);
+
+    eng::MenuItem* close = imageButton(kSettings + "btn_close.png", "close",
+                                       [this] {
+                                           AudioManager::playSound(kClick);
+                                           hideBlurScreen();
+                                       },
+                                       {240, 0, 0});
+    fitHeight(close, 0.2f * bs.height);
+    close->setAnchorPoint({1, 1});
+    close->setPosition(0.98f * bs.width, 0.97f * bs.height);
+
+    eng::SettingsStore& settings = eng::SettingsStore::instance();
+    auto makeSwitch = [&](const std::string& name, const std::string& caption, bool on, float y,
+                          void (MenuLayer::*handler)(bool)) -> eng::MenuItem* {
+        auto look = [&](bool checked) -> eng::MenuItem* {
+            eng::Sprite* box = eng::Sprite::create(kSettings + "btn_off.png");
+            if (!box) {
+                eng::logError("settings board: picture " + kSettings + "btn_off.png is missing");
+                eng::MenuItem* blank = eng::MenuItem::create();
+                blank->setContentSize({0.14f * bs.height, 0.14f * bs.height});
+                return blank;
+            }
+            if (checked)
+                if (eng::Sprite* mark = optionalSprite(kSettings + "btn_on.png")) {
+                    mark->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
+                    box->addChild(mark);
+                }
+            return eng::MenuItemSprite::create(box, nullptr);
+        };
+        eng::MenuItemToggle* toggle =
+            eng::MenuItemToggle::createWithCallback(nullptr, look(false), look(true));
+        toggle->setCallback([this, toggle, handler](eng::Ref*) {
+            eng::RefPtr<MenuLayer> keep(this);
+            (this->*handler)(toggle->getSelectedIndex() == 1);
+        });
+        toggle->setSelectedIndex(on ? 1 : 0);
+        toggle->setName(name);
+        fitHeight(toggle, 0.17f * bs.height);
+        toggle->setPosition(0.66f * bs.width, y * bs.height);
+        if (auto* label = eng::TextLabel::create(caption, kLabelFont, 0.1f * bs.height)) {
+            label->setAnchorPoint({1, 0.5f});
+            label->setTextColor({70, 36, 12, 255});
+            label->setPosition(0.56f * bs.width, y * bs.height);
+            board->addChild(label);
+        }
+        return toggle;
+    };
+    eng::MenuItem* sound =
+        makeSwitch("sound", " Sound", settings.getBool("isSound", true), 0.56f, &MenuLayer::selectedSound);
+    eng::MenuItem* music =
+        makeSwitch("music", " Music", settings.getBool("isMusic", true), 0.32f, &MenuLayer::selectedMusic);
+    settingsMenu = eng::Menu::create(sound, music, close);
+    settingsMenu->setPosition(0, 0);
+    board->addChild(settingsMenu);
+    keyFocus->pushItems({sound, music, close}, 0);
+}
+
+void MenuLayer::selectedSound(bool on) {
+    eng::SettingsStore::instance().setBool("isSound", on);
+    // Heard only when switching on.
+    AudioManager::playSound(kClick);
+}
+
+void MenuLayer::selectedMusic(bool on) {
+    eng::SettingsStore::instance().setBool("isMusic", on);
+    if (on)
+        AudioManager::playMusic(kMusic);
+    else
+        AudioManager::stopMusic();
+    AudioManager::playSound(kClick);
+}
+
+void MenuLayer::onBackKey() {
+    if (settingsOpen) {
+        hideBlurScreen();
+        return;
+    }
+    if (screen != MenuScreen::Main) {
+        exitArmed = false;
+        buttonBackHandle();
+        return;
+    }
+    if (exitArmed) {
+        eng::Director::getInstance()->end();
+        return;
+    }
+    exitArmed = true;
+    scheduleOnce([this](float) { singlePress(); }, kExitSeconds, "singlePress");
+    toast(JSonHeroManager::getInstance()->getNotifyAtX(kPressAgainNotice), 1.5f, 0.3f);
+}
+
+// --- lives ------------------------------------------------------------------------------
+
+bool MenuLayer::downLife() {
+    if (!clock.downLife()) {
+        toast(JSonHeroManager::getInstance()->getNotifyAtX(kNoLifeNotice), 3.0f, 0.25f);
+        return false;
+    }
+    lives = clock.lives();
+    initTopMainMenu();
+    flyLifeIcon();
+    return true;
+}
+
+void MenuLayer::flyLifeIcon() {
+    if (!lifeFrame) return;
+    eng::Sprite* heart = optionalSprite(kTop + "icon_life.png");
+    if (!heart) return;
+    const eng::Size lf = lifeFrame->getContentSize();
+    eng::Vec2 at =
+        convertToNodeSpace(lifeFrame->convertToWorldSpace({40.0f / 460.0f * lf.width, lf.height / 2}));
+    fitHeight(heart, 0.56f * lf.height * lifeFrame->getScaleY());
+    heart->setPosition(at);
+    addChild(heart, ZToast);
+    heart->runAction(eng::Sequence::create(eng::MoveBy::create(0.75f, {0, 0.3f * visibleSize.height}),
+                                           eng::RemoveSelf::create(true)));
+    heart->schedule(
+        [heart](float) {
+            if (heart->getOpacity() > 10) heart->setOpacity(static_cast<uint8_t>(heart->getOpacity() - 1));
+        },
+        0.003f, "fade");
+}
+
+std::string MenuLayer::getExtraLivesText() const {
+    return extraLives ? extraLives->getString() : "";
+}
+
+void MenuLayer::disableListener() {
+    if (topMenu) topMenu->setEnabled(false);
+    if (backKeys) {
+        eng::Director::getInstance()->getInputRouter()->removeListener(backKeys);
+        backKeys = nullptr;
+    }
+}
+
+void MenuLayer::startRun(int stage, int map, int hero) {
+    if (exits_) exits_->playMap(stage, map, hero);
+}
+
+void MenuLayer::update(float) {
+    LivesClock::Frame f = clock.update();
+    if (f.livesChanged) {
+        lives = clock.lives();
+        initTopMainMenu();
+    }
+    if (countdown) {
+        countdown->setVisible(f.countdownVisible);
+        if (f.countdownVisible) countdown->setString(f.countdown);
+    }
+}
+
+void MenuLayer::onExit() {
+    eng::Layer::onExit();
+    AdmobHelper* ads = AdmobHelper::getInstance();
+    if (bonus && ads->getListener() == bonus.get()) ads->removeListener();
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+eng::MenuItem* MenuLayer::findButton(const std::string& name) const {
+    for (eng::Menu* m : {topMenu, bottomMenu, settingsMenu})
+        if (m)
+            if (auto* item = dynamic_cast<eng::MenuItem*>(m->getChildByName(name))) return item;
+    return nullptr;
+}
+
+void MenuLayer::refreshKeys() {
+    if (!keyFocus || settingsOpen) return;
+    std::vector<eng::MenuItem*> items;
+    int focus = 0;
+    // The focus stays on the same button when a bar is rebuilt, not when
+    // the stage map opens or closes.
+    const bool onMap = stageMap != nullptr;
+    const std::string was =
+        keyFocus->getFocused() && onMap == keysOnMap ? keyFocus->getFocused()->getName() : "";
+    keysOnMap = onMap;
+    auto add = [&](eng::Menu* m) {
+        if (!m) return;
+        for (eng::Node* n : m->getChildren())
+            if (auto* i = dynamic_cast<eng::MenuItem*>(n)) items.push_back(i);
+    };
+    if (stageMap) {
+        for (eng::MenuItem* i : stageMap->getKeyItems()) items.push_back(i);
+        focus = stageMap->getKeyStart();
+        add(topMenu);
+    } else {
+        add(bottomMenu);
+        add(topMenu);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->getName() == "start") focus = static_cast<int>(i);
+    }
+    for (size_t i = 0; i < items.size() && !was.empty(); ++i)
+        if (items[i]->getName() == was) focus = static_cast<int>(i);
+    keyFocus->setItems(items, focus);
+}
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#pragma once
+// The main menu: the shown hero's preview on a background, a top bar with
+// lives, gold and diamonds, a bottom bar of buttons, the settings board and
+// the stage map, which opens over the menu from the start button (or at
+// once, after a won map). The boards that slide in beside the preview
+// (items, heroes, upgrades, quests, shop, daily reward) have their layers
+// here; until they are built their buttons say so.
+//
+// The menu keeps copies of lives, gold and diamonds while it is shown and
+// changes copy and profile together, rebuilding the top bar after a change.
+// Keys: the arrows move between the buttons, Enter presses, Escape is the
+// back button (twice within 2.5 s on the main screen quits).
+#include <memory>
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "game/menus/LivesClock.h"
+#include "game/menus/StageMapHost.h"
+
+namespace eng {
+class BitmapText;
+class EventListenerKeyboard;
+class Menu;
+class MenuItem;
+class MenuItemToggle;
+}  // namespace eng
+
+namespace game {
+
+class FreeCoinBonus;
+class KeyFocus;
+class MenuExits;
+class SelectStageLayer;
+
+enum class MenuScreen { Main, Quests, Heroes, StageMapFromStart, StageMapDirect };
+
+class MenuLayer : public eng::Layer, public StageMapHost {
+public:
+    // The menu's tag in its scene, so late callbacks can tell it is still shown.
+    static constexpr int kTag = 500;
+    static constexpr float kSlideSeconds = 0.2f;
+    static constexpr float kExitSeconds = 2.5f;
+    static constexpr float kTitleFade = 1.0f;
+    static constexpr const char* kMusic = "sound/music/menu.mp3";
+    static constexpr const char* kClick = "sound/btclick.mp3";
+    static constexpr const char* kLeaderboard = "Leaderboard";
+    // Notices of the hero catalogue the menu shows.
+    static constexpr int kNoLifeNotice = 1;
+    static constexpr int kPressAgainNotice = 12;
+
+    static MenuLayer* create(bool openStageMap, bool openHeroBoard);
+    ~MenuLayer() override;
+
+    // Where the menu leads (the flow); without it the ways out do nothing.
+    void setExits(MenuExits* exits) { exits_ = exits; }
+
+    // --- what the stage map asks ------------------------------------------------
+    bool downLife() override;
+    void disableListener() override;
+    void startRun(int stage, int map, int hero) override;
+
+    // --- bars, boards and screens ------------------------------------------------
+    void initTopMainMenu();
+    void initBottomMainMenu();
+    void showMainMenu();
+    void hideMainMenu();
+    void showBlurScreen();
+    void hideBlurScreen();
+    // Slides a layer by its own size over 0.2 s: 2 down, 4 left, 6 right,
+    // 8 up (the keypad's arrows); other values do nothing.
+    void moveLayerViaDirection(eng::Node* layer, int direction);
+
+    // --- buttons ------------------------------------------------------------------------
+    void buttonBackHandle();
+    void buttonStartHandle();
+    void buttonQuestHandle();
+    void buttonHeroesHandle();
+    void buttonShopHandle();
+    void buttonLeaderboardHandle();
+    void buttonFreeCoinHandle();
+    void buttonSettingHandle();
+    void buttonMoreGameHandle();
+    // The settings board's switches.
+    void selectedSound(bool on);
+    void selectedMusic(bool on);
+    // The back key (Escape, the Android back key).
+    void onBackKey();
+    void singlePress() { exitArmed = false; }
+
+    // --- what is on screen ------------------------------------------------------------
+    MenuScreen getScreen() const { return screen; }
+    bool isExitArmed() const { return exitArmed; }
+    bool isSettingsOpen() const { return settingsOpen; }
+    int getPickedHero() const { return pickedHero; }
+    int getLives() const { return lives; }
+    int getGold() const { return gold; }
+    int getDiamonds() const { return diamonds; }
+    SelectStageLayer* getStageMap() const { return stageMap; }
+    KeyFocus* getKeyFocus() const { return keyFocus; }
+    eng::BitmapText* getCountdown() const { return countdown; }
+    // The "+N" of lives beyond five ("" when none).
+    std::string getExtraLivesText() const;
+    // A button of the bars or the settings board by name: "back", "addLife",
+    // "addGold", "quest", "heroes", "shop", "leaderboard", "freeCoin",
+    // "settings", "moreGames", "start", "sound", "music", "close".
+    eng::MenuItem* findButton(const std::string& name) const;
+
+    void update(float dt) override;
+    void onExit() override;
+
+private:
+    MenuLayer(bool openStageMap, bool openHeroBoard);
+    bool setUp();
+    void initInputData();
+    void preloadPictures();
+    void initBackgroundLayer();
+    void initSceneLayer();
+    void initControlLayer();
+    void openStageMap(MenuScreen as);
+    void closeStageMap();
+    void setUnderMapEnabled(bool on);
+    void comingSoon(const std::string& what);
+    void toast(const std::string& text, float seconds, float yFraction);
+    void flyLifeIcon();
+    void refreshKeys();
+    eng::MenuItem* imageButton(const std::string& picture, const std::string& name,
+                               std::function<void()> action, eng::Color3B tint = {255, 255, 255});
+
+    bool openStageMapAtStart = false;
+    bool openHeroBoardAtStart = false;
+
+    MenuScreen screen = MenuScreen::Main;
+    bool exitArmed = false;
+    int pickedHero = 0;
+    int shownHero = 0;
+    int lives = 0;
+    int gold = 0;
+    int diamonds = 0;
+    int itemCount[5] = {0, 0, 0, 0, 0};
+    int language = 0;
+    int networkDay = 0;
+    int shopTab = 0;
+    eng::Size visibleSize;
+    bool settingsOpen = false;
+    bool keysOnMap = false;
+
+    eng::Node* backgroundLayer = nullptr;
+    eng::Node* sceneLayer = nullptr;
+    eng::Node* topBar = nullptr;
+    eng::Node* bottomBar = nullptr;
+    eng::Node* itemBoard = nullptr;
+    eng::Node* upgradeBoard = nullptr;
+    eng::Node* questBoard = nullptr;
+    eng::Node* heroInfoBoard = nullptr;
+    eng::Node* heroBar = nullptr;
+    eng::Node* overlay = nullptr;
+    eng::Node* shopShade = nullptr;
+    eng::Node* confirmShade = nullptr;
+    eng::Menu* topMenu = nullptr;
+    eng::Menu* bottomMenu = nullptr;
+    eng::Menu* settingsMenu = nullptr;
+    eng::BitmapText* countdown = nullptr;
+    eng::BitmapText* extraLives = nullptr;
+    eng::Node* freeCoinBadge = nullptr;
+    eng::Node* lifeFrame = nullptr;
+    SelectStageLayer* stageMap = nullptr;
+    KeyFocus* keyFocus = nullptr;
+    eng::EventListenerKeyboard* backKeys = nullptr;
+
+    MenuExits* exits_ = nullptr;
+    LivesClock clock;
+    std::unique_ptr<FreeCoinBonus> bonus;
+};
+
+}  // namespace game
