@@ -47,7 +47,7 @@ bool ProfileNotice::initNotice(const std::string& reason) {
     }
 
     auto* touch = eng::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
+    touch->setSwallowTouches(false);
     touch->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
         const eng::Vec2 p = convertToNodeSpace(t->getLocation());
         const eng::Size s = getContentSize();

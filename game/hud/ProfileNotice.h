@@ -1,8 +1,9 @@
 #pragma once
 // A strip across the top of the screen saying that progress will not be
 // kept ("Progress cannot be saved: the disk is full"). It stays a few
-// seconds, or until tapped, then removes itself. Touches elsewhere pass to
-// the scene below.
+// seconds, or until tapped, then removes itself. Every touch, on the strip
+// too, still reaches the scene below: the notice never changes what the
+// game receives, so a recorded run replays alike with or without it.
 #include <string>
 
 #include "engine/scene/Scene.h"

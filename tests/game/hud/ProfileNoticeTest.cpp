@@ -113,7 +113,7 @@ TEST_F(ProfileNoticeTest, GoesAwayByItselfAfterAFewSeconds) {
     EXPECT_EQ(noticeOn(s), nullptr);
 }
 
-TEST_F(ProfileNoticeTest, ATapOnTheStripRemovesItAndATapElsewhereReachesTheScene) {
+TEST_F(ProfileNoticeTest, ATapOnTheStripRemovesItAndTheSceneStillGetsEveryTap) {
     eng::Scene* s = h.run();
     int sceneTouches = 0;
     auto* behind = eng::EventListenerTouchOneByOne::create();
@@ -132,7 +132,7 @@ TEST_F(ProfileNoticeTest, ATapOnTheStripRemovesItAndATapElsewhereReachesTheScene
 
     h.tap({vs.width * 0.8f, vs.height - ProfileNotice::kHeight / 2});
     EXPECT_EQ(noticeOn(s), nullptr);
-    EXPECT_EQ(sceneTouches, 1) << "the strip keeps its tap";
+    EXPECT_EQ(sceneTouches, 2) << "the notice changes nothing the game receives";
 }
 
 }  // namespace
