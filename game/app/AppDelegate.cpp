@@ -21,6 +21,8 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/RefManager.h"
+#include "game/hud/ProfileNotice.h"
 #include "game/services/GAHelper.h"
 #include "game/services/NetworkDate.h"
 #include "game/services/ServiceKit.h"
@@ -114,6 +116,12 @@ eng::Scene* AppDelegate::launchScene(const Options& opts) {
     return firstScene(opts);
 }
 
+void AppDelegate::showFirstScene(eng::Scene* first) {
+    eng::Director::getInstance()->runWithScene(first);
+    // Reading the profile here also opens the store before play starts.
+    ProfileNotice::showIfUnsaved(first, *RefManager::getInstance());
+}
+
 void AppDelegate::setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay) {
     recorder_ = recorder;
     replay_ = replay;
@@ -133,7 +141,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     preloadSheets();
     eng::Scene* first = launchScene(opts_);
     if (!first) return false;
-    eng::Director::getInstance()->runWithScene(first);
+    showFirstScene(first);
     return true;
 }
 

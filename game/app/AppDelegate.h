@@ -55,6 +55,9 @@ public:
     static eng::Scene* firstScene(const Options& opts);
     // firstScene, or a screen saying what is wrong when the catalogue is broken.
     static eng::Scene* launchScene(const Options& opts);
+    // Runs `first` and, when the profile cannot save, puts the notice that
+    // says so over it.
+    static void showFirstScene(eng::Scene* first);
     // --print-date: asks NetworkDate::url() once (waiting at most for the
     // request's timeout), writes "date: YYYY-MM-DD source=network|device"
     // and a newline to `out`, and returns the exit status (0: a failed

@@ -6,8 +6,7 @@ namespace game {
 
 bool LifeRules::spendLife(RefManager& profile, int64_t now) {
     if (profile.getNumberOfLife() < 1 || !profile.setDownLife(1)) return false;
-    if (profile.getNumberOfLife() == kFullStock - 1)
-        profile.setAnchorTime(static_cast<int>(now + kSecondsPerLife));
+    if (profile.getNumberOfLife() == kFullStock - 1) profile.setAnchorTime(now + kSecondsPerLife);
     return true;
 }
 

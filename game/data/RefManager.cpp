@@ -48,8 +48,9 @@ RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
     isGetNewMap = store->getBool("GetNewMap", false);
     currentStageUnlocked = store->getInt("CurrentStageUnlocked", 1);
     currentMapUnLocked = store->getInt("CurrentMapUnlocked", 1);
-    anchorTime = store->getInt("AnchorTime", static_cast<int>(eng::Clock::now() + kFirstLifeDelay));
-    lastDailyRewardTime = store->getInt("LastDailyRewardTime", 0);
+    // Profiles of 32-bit times hold the same numbers; they read as they are.
+    anchorTime = store->getInt64("AnchorTime", eng::Clock::now() + kFirstLifeDelay);
+    lastDailyRewardTime = store->getInt64("LastDailyRewardTime", 0);
     dailyRewardCounter = store->getInt("DailyRewardCounter", 0);
     dailyRewardAvailable = store->getBool("DailyRewardAvailable", false);
     freeCoin = store->getInt("FreeCoin", 0);
@@ -67,19 +68,41 @@ RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
     pointToCurrentHero(selectedHero);
 }
 
-void RefManager::writeBool(const std::string& key, bool v) {
-    store->setBool(key, v);
-    store->flush();
+bool RefManager::isProgressSaved() const {
+    return store->savesChanges();
 }
 
-void RefManager::writeInt(const std::string& key, int v) {
-    store->setInt(key, v);
-    store->flush();
+std::string RefManager::unsavedReason() const {
+    return store->saveProblem();
 }
 
-void RefManager::writeFloat(const std::string& key, float v) {
-    store->setFloat(key, v);
-    store->flush();
+bool RefManager::noteSaved(const std::string& key, bool saved) {
+    // A failed set may still be saved by the flush's retry.
+    saved = saved || store->flush();
+    if (saved) {
+        reportedUnsaved = false;
+    } else if (!reportedUnsaved) {
+        reportedUnsaved = true;
+        eng::logError("profile change \"" + key + "\" is not saved (" + store->saveProblem() +
+                      "); the game goes on with it and saves again when the store can");
+    }
+    return saved;
+}
+
+bool RefManager::writeBool(const std::string& key, bool v) {
+    return noteSaved(key, store->setBool(key, v));
+}
+
+bool RefManager::writeInt(const std::string& key, int v) {
+    return noteSaved(key, store->setInt(key, v));
+}
+
+bool RefManager::writeInt64(const std::string& key, int64_t v) {
+    return noteSaved(key, store->setInt64(key, v));
+}
+
+bool RefManager::writeFloat(const std::string& key, float v) {
+    return noteSaved(key, store->setFloat(key, v));
 }
 
 // --- hero selection -----------------------------------------------------------
@@ -167,14 +190,14 @@ void RefManager::setLanguage(int lang) {
 
 // --- time and daily state ---------------------------------------------------------
 
-void RefManager::setAnchorTime(int seconds) {
+void RefManager::setAnchorTime(int64_t seconds) {
     anchorTime = seconds;
-    writeInt("AnchorTime", seconds);
+    writeInt64("AnchorTime", seconds);
 }
 
-void RefManager::updateTimeFromGoogle(int day) {
+void RefManager::updateTimeFromGoogle(int64_t day) {
     lastDailyRewardTime = day;
-    writeInt("LastDailyRewardTime", day);
+    writeInt64("LastDailyRewardTime", day);
 }
 
 void RefManager::increaseDailyRewardCounter() {

@@ -4,7 +4,10 @@
 // skill values. Reads come from an in-memory mirror; every change updates the
 // mirror, writes its key and flushes the settings store at once, so a killed
 // process loses nothing. Per-hero values never written read as the hero
-// catalogue's numbers. Main thread only.
+// catalogue's numbers. When the store cannot save, the mirror and the store
+// still hold every change for the session and isProgressSaved() says so.
+// Main thread only.
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -43,8 +46,9 @@ public:
     virtual int getCurrentLevel() const { return currentLevel; }
     virtual int getCurrentScore() const { return currentScore; }
     virtual int getCurrentHealth() const { return currentHealth; }
-    virtual int getAnchorTime() const { return anchorTime; }
-    virtual int getLastDailyRewardTime() const { return lastDailyRewardTime; }
+    // Wall-clock seconds: 64-bit, so they hold past 2038.
+    virtual int64_t getAnchorTime() const { return anchorTime; }
+    virtual int64_t getLastDailyRewardTime() const { return lastDailyRewardTime; }
     virtual int getDailyRewardCounter() const { return dailyRewardCounter; }
     virtual bool getDailyRewardAvailable() const { return dailyRewardAvailable; }
     virtual int getFreeCoin() const { return freeCoin; }
@@ -92,8 +96,8 @@ public:
     void setLanguage(int language);
 
     // --- time and daily state --------------------------------------------------
-    void setAnchorTime(int seconds);
-    void updateTimeFromGoogle(int day);
+    void setAnchorTime(int64_t seconds);
+    void updateTimeFromGoogle(int64_t day);
     void increaseDailyRewardCounter();
     void updateDailyRewardAvailable(bool available);
     void resetFreeCoin();
@@ -141,13 +145,23 @@ public:
     void updateRewardedQuestTimes(int quest);
     void setUpNumberQuest(int quest, int n);
 
+    // False while changes reach only this session (the store cannot save:
+    // a read-only or full disk, another program's lock); the game plays on.
+    bool isProgressSaved() const;
+    // Why, in a few words for the player ("" while progress is saved).
+    std::string unsavedReason() const;
+
     // Key of a per-hero or per-quest value: name + index in decimal.
     static std::string indexedKey(const char* name, int index);
 
 private:
-    void writeBool(const std::string& key, bool v);
-    void writeInt(const std::string& key, int v);
-    void writeFloat(const std::string& key, float v);
+    // Each returns whether the change reached the file; the first change
+    // that does not is logged, once until changes are saved again.
+    bool writeBool(const std::string& key, bool v);
+    bool writeInt(const std::string& key, int v);
+    bool writeInt64(const std::string& key, int64_t v);
+    bool writeFloat(const std::string& key, float v);
+    bool noteSaved(const std::string& key, bool saved);
     std::string heroKey(const char* name) const { return indexedKey(name, selectedHero); }
 
     int language = 0;
@@ -164,8 +178,8 @@ private:
     int currentLevel = 1;
     int currentScore = 0;
     int currentHealth = 0;
-    int anchorTime = 0;
-    int lastDailyRewardTime = 0;
+    int64_t anchorTime = 0;
+    int64_t lastDailyRewardTime = 0;
     int dailyRewardCounter = 0;
     bool dailyRewardAvailable = false;
     int freeCoin = 0;
@@ -195,6 +209,7 @@ private:
     int rewardedQuestTimes = 0;
 
     eng::SettingsStore* store;
+    bool reportedUnsaved = false;
 };
 
 }  // namespace game

@@ -33,12 +33,12 @@ LivesClock::Frame LivesClock::update() {
     if (anchor - now > LifeRules::kSecondsPerLife) {
         // The clock went back: the wait restarts, it does not grow.
         anchor = now + LifeRules::kSecondsPerLife;
-        profile_.setAnchorTime(static_cast<int>(anchor));
+        profile_.setAnchorTime(anchor);
     }
     if (anchor - now < 0) {
         profile_.setLife(lives + 1);
         anchor += LifeRules::kSecondsPerLife;
-        profile_.setAnchorTime(static_cast<int>(anchor));
+        profile_.setAnchorTime(anchor);
         f.livesChanged = true;
     }
     // Still behind after a step means more lives are owed: they come on the

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <ostream>
 
@@ -44,6 +47,39 @@ std::string pragmaText(const std::string& path, const char* sql) {
     }
     sqlite3_close(db);
     return out;
+}
+
+// A healthy profile holding MyGold = 1234, closed cleanly.
+void writeHealthyProfile(const std::string& path) {
+    SettingsStore s;
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    ASSERT_TRUE(s.setInt("MyGold", 1234));
+}
+
+// Files next to the profile that were moved aside.
+int brokenCopiesIn(const std::string& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".broken-") != std::string::npos) ++n;
+    return n;
+}
+
+// Makes SQLite answer `code` at `point` for the lifetime of the object.
+class InjectedFault {
+public:
+    InjectedFault(SettingsStore& s, SettingsStore::FaultPoint point, int code) : s_(s), point_(point) {
+        s_.injectFault(point_, code);
+    }
+    ~InjectedFault() { s_.injectFault(point_, SQLITE_OK); }
+
+private:
+    SettingsStore& s_;
+    SettingsStore::FaultPoint point_;
+};
+
+std::string valueIn(const std::string& path, const char* key) {
+    std::string sql = std::string("SELECT value FROM settings WHERE key = '") + key + "'";
+    return pragmaText(path, sql.c_str());
 }
 
 }  // namespace
@@ -369,9 +405,249 @@ TEST(SettingsStore, NewerSchemaIsRefusedUntouchedAndTheGameRunsInMemory) {
     EXPECT_FALSE(s.isPersistent());
     EXPECT_TRUE(s.movedAsidePath().empty());
     EXPECT_EQ(s.getInt("MyGold", 0), 0);  // the newer file is not read either
-    EXPECT_TRUE(s.setInt("MyGold", 5));   // the session goes on
-    EXPECT_EQ(s.getInt("MyGold", 0), 5);
+    EXPECT_FALSE(s.setInt("MyGold", 5));  // not saved, and the caller is told so
+    EXPECT_EQ(s.getInt("MyGold", 0), 5);  // the session goes on
+    EXPECT_FALSE(s.savesChanges());
+    EXPECT_EQ(s.saveProblem(), "the profile belongs to a newer version of the game");
     s.close();
     EXPECT_EQ(platform_test::readBytes(path), original);
     EXPECT_FALSE(fs::exists(path + "-wal"));
+}
+
+TEST(SettingsStore, TimesPast2038AndOtherLargeIntegersRoundTrip) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    const std::vector<int64_t> values = {4'102'444'800,  // 1 Jan 2100
+                                         int64_t{INT_MAX} + 1,
+                                         int64_t{INT_MIN} - 1,
+                                         std::numeric_limits<int64_t>::max(),
+                                         std::numeric_limits<int64_t>::min(),
+                                         0};
+    {
+        SettingsStore s;
+        ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_TRUE(s.setInt64("t" + std::to_string(i), values[i]));
+        ASSERT_TRUE(s.setInt("old", 1'700'000'180));  // as a 32-bit profile wrote it
+        ASSERT_TRUE(s.setFloat("f", 1e30f));
+    }
+    SettingsStore s;
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(s.getInt64("t" + std::to_string(i), -7), values[i]);
+    EXPECT_EQ(s.getInt64("old", 0), 1'700'000'180);
+    EXPECT_EQ(s.getInt64("f", 0), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(s.getInt64("absent", -7), -7);
+    // The 32-bit reader clamps what it cannot hold.
+    EXPECT_EQ(s.getInt("t0", 0), INT_MAX);
+    EXPECT_EQ(s.getInt("t2", 0), INT_MIN);
+}
+
+// A passing or outside problem at launch, made by the test seam: the file is
+// read, never moved or changed, and the session says it does not save.
+struct OpenFault {
+    const char* name;
+    int code;
+    const char* problem;
+};
+inline void PrintTo(const OpenFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsStoreOpenFault : public ::testing::TestWithParam<OpenFault> {};
+
+TEST_P(SettingsStoreOpenFault, KeepsTheFileReadsItAndSaysChangesAreNotSaved) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    writeHealthyProfile(path);
+    const std::string original = platform_test::readBytes(path);
+
+    SettingsStore s;
+    {
+        InjectedFault fault(s, SettingsStore::FaultPoint::OpenForWriting, GetParam().code);
+        LogCapture logs;
+        ASSERT_EQ(s.open(path), SettingsStore::OpenResult::ReadOnly);
+        EXPECT_TRUE(mentions(logs.take(), path, "left as it is"));
+    }
+    EXPECT_TRUE(s.movedAsidePath().empty());
+    EXPECT_EQ(brokenCopiesIn(dir.path()), 0);
+    EXPECT_EQ(s.getInt("MyGold", 0), 1234);
+    EXPECT_FALSE(s.isPersistent());
+    EXPECT_FALSE(s.savesChanges());
+    EXPECT_EQ(s.saveProblem(), GetParam().problem);
+    EXPECT_FALSE(s.setInt("MyGold", 1300));
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getInt("MyGold", 0), 1300) << "the session plays on with its changes";
+    s.close();
+    EXPECT_EQ(platform_test::readBytes(path), original);
+
+    // The problem is gone: the next launch has the profile as it was.
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    EXPECT_EQ(s.getInt("MyGold", 0), 1234);
+    EXPECT_TRUE(s.savesChanges());
+    EXPECT_EQ(s.saveProblem(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SettingsStoreOpenFault,
+    ::testing::Values(OpenFault{"IoError", SQLITE_IOERR, "the disk reported an error"},
+                      OpenFault{"DiskFull", SQLITE_FULL, "the disk is full"},
+                      OpenFault{"Busy", SQLITE_BUSY, "another program is using the profile"},
+                      OpenFault{"Locked", SQLITE_LOCKED, "another program is using the profile"},
+                      OpenFault{"CannotOpen", SQLITE_CANTOPEN, "the profile file cannot be opened"},
+                      OpenFault{"ReadOnly", SQLITE_READONLY, "the profile is read-only"},
+                      OpenFault{"Permission", SQLITE_PERM, "the profile is read-only"},
+                      OpenFault{"Authorisation", SQLITE_AUTH, "the profile is read-only"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Real permissions. Root ignores them, so as root the store runs in a child
+// that has become an ordinary user.
+struct Permissions {
+    const char* name;
+    fs::perms file, folder;
+};
+inline void PrintTo(const Permissions& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsStorePermissions : public ::testing::TestWithParam<Permissions> {};
+
+constexpr int kCannotDropRoot = 77;
+constexpr uid_t kNobody = 65534;
+
+TEST_P(SettingsStorePermissions, AProfileThatCannotBeWrittenIsReadAndLeftAlone) {
+    TempDir dir;
+    const std::string folder = dir / "data";
+    const std::string path = folder + "/profile.sqlite";
+    writeHealthyProfile(path);
+    const std::string original = platform_test::readBytes(path);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    }
+    fs::permissions(path, GetParam().file);
+    fs::permissions(folder, GetParam().folder);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0 || access(path.c_str(), R_OK) != 0))
+            _exit(kCannotDropRoot);
+        SettingsStore s;
+        if (s.open(path) != SettingsStore::OpenResult::ReadOnly) _exit(1);
+        if (s.getInt("MyGold", 0) != 1234) _exit(2);
+        if (s.setInt("MyGold", 1300) || s.getInt("MyGold", 0) != 1300) _exit(3);
+        if (s.savesChanges() || s.saveProblem() != "the profile is read-only") _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "cannot run the store as an ordinary user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not ReadOnly, 2 not read, 3 write not reported, 4 state";
+    EXPECT_EQ(platform_test::readBytes(path), original);
+    EXPECT_EQ(brokenCopiesIn(folder), 0);
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kReadWrite = kReadOnly | fs::perms::owner_write;
+constexpr fs::perms kFolderReadOnly =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+constexpr fs::perms kFolderReadWrite = kFolderReadOnly | fs::perms::owner_write;
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsStorePermissions,
+                         ::testing::Values(Permissions{"FileAndFolder", kReadOnly, kFolderReadOnly},
+                                           Permissions{"File", kReadOnly, kFolderReadWrite},
+                                           Permissions{"Folder", kReadWrite, kFolderReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, AWriteThatFindsTheFileLockedIsKeptAndWrittenOnceTheLockIsGone) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    SettingsStore s;
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    ASSERT_TRUE(s.setInt("MyGold", 1));
+    ASSERT_TRUE(s.setInt("gone", 1));
+
+    // Another program holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO settings VALUES('other', 9);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    LogCapture logs;
+    EXPECT_FALSE(s.setInt("MyGold", 7));
+    EXPECT_EQ(s.mode(), SettingsStore::Mode::Retrying);
+    EXPECT_EQ(s.saveProblem(), "another program is using the profile");
+    EXPECT_FALSE(s.setInt64("AnchorTime", 4'102'444'800));
+    EXPECT_FALSE(s.remove("gone"));
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.unsavedCount(), 3u);
+    EXPECT_EQ(s.getInt("MyGold", 0), 7);
+    EXPECT_EQ(s.getInt64("AnchorTime", 0), 4'102'444'800);
+    EXPECT_FALSE(s.has("gone"));
+    EXPECT_EQ(logs.take().size(), 1u) << "one message for the whole wait";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.setInt("MyLife", 2));
+    EXPECT_TRUE(s.savesChanges());
+    EXPECT_EQ(s.unsavedCount(), 0u);
+    // What another reader of the file sees now.
+    EXPECT_EQ(valueIn(path, "MyGold"), "7");
+    EXPECT_EQ(valueIn(path, "MyLife"), "2");
+    EXPECT_EQ(valueIn(path, "AnchorTime"), "4102444800");
+    EXPECT_EQ(valueIn(path, "gone"), "");
+    EXPECT_EQ(valueIn(path, "other"), "9");
+}
+
+TEST(SettingsStore, AFullDiskKeepsChangesInMemoryUntilThereIsRoomAgain) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    writeHealthyProfile(path);
+    SettingsStore s;
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    {
+        InjectedFault full(s, SettingsStore::FaultPoint::Write, SQLITE_FULL);
+        EXPECT_FALSE(s.setInt("MyGold", 1300));
+        EXPECT_FALSE(s.setFloat("CoolDownSkill1_Hero_0", 2.5f));
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(s.saveProblem(), "the disk is full");
+        EXPECT_EQ(s.getInt("MyGold", 0), 1300);
+        EXPECT_EQ(s.getFloat("CoolDownSkill1_Hero_0", 0), 2.5f);
+        EXPECT_EQ(valueIn(path, "MyGold"), "1234");
+        const auto listed = s.entries();  // what a recording starts from
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_EQ(listed[1].key, "MyGold");
+        EXPECT_EQ(listed[1].whole, 1300);
+    }
+    EXPECT_TRUE(s.setInt("MyLife", 3)) << "room again: the waiting changes go in with this one";
+    EXPECT_TRUE(s.savesChanges());
+    s.close();
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    EXPECT_EQ(s.getInt("MyGold", 0), 1300);
+    EXPECT_EQ(s.getFloat("CoolDownSkill1_Hero_0", 0), 2.5f);
+    EXPECT_EQ(s.getInt("MyLife", 0), 3);
+}
+
+TEST(SettingsStore, AFailedReadStopsWritesSoADefaultCannotReplaceTheSavedValue) {
+    TempDir dir;
+    const std::string path = dir / "profile.sqlite";
+    writeHealthyProfile(path);
+    SettingsStore s;
+    ASSERT_EQ(s.open(path), SettingsStore::OpenResult::Opened);
+    {
+        InjectedFault failing(s, SettingsStore::FaultPoint::Read, SQLITE_IOERR);
+        EXPECT_EQ(s.getInt("MyGold", 0), 0);
+    }
+    EXPECT_EQ(s.mode(), SettingsStore::Mode::SessionOnly);
+    EXPECT_EQ(s.saveProblem(), "the disk reported an error");
+    // What a caller derives from the default it got.
+    EXPECT_FALSE(s.setInt("MyGold", 0 + 5));
+    EXPECT_EQ(s.getInt("MyGold", 0), 5);
+    s.close();
+    EXPECT_EQ(valueIn(path, "MyGold"), "1234");
 }

@@ -42,6 +42,9 @@ protected:
         game::RefManager::destroyInstance();
         game::JSonHeroManager::destroyInstance();
         game::ServiceKit::install(nullptr);
+        for (auto point : {eng::SettingsStore::FaultPoint::OpenForWriting,
+                           eng::SettingsStore::FaultPoint::Write, eng::SettingsStore::FaultPoint::Read})
+            store().injectFault(point, 0);
         store().close();
         eng::Files::instance().setAssetRoot(savedAssetRoot);
         eng::Files::instance().setDataDir(std::string(PEAKRIDER_BINARY_DIR) + "/test-data");

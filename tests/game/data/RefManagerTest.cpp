@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,70 @@ TEST_F(ProfileTest, AnAbsentAnchorIsFixedAtTheFirstReadAndKeptOnceWritten) {
     relaunch();
     eng::Clock::setFixed(kNow + 5000);
     EXPECT_EQ(profile().getAnchorTime(), kNow + 100);
+}
+
+TEST_F(ProfileTest, TimesPast2038SurviveARelaunchAndOldTimesReadAsTheyAre) {
+    const int64_t y2100 = 4'102'444'800;
+    eng::Clock::setFixed(y2100);
+    EXPECT_EQ(profile().getAnchorTime(), y2100 + 180) << "a fresh profile";
+    profile().setAnchorTime(y2100 + 100);
+    profile().updateTimeFromGoogle(y2100 - 86400);
+    relaunch();
+    EXPECT_EQ(profile().getAnchorTime(), y2100 + 100);
+    EXPECT_EQ(profile().getLastDailyRewardTime(), y2100 - 86400);
+    // As a profile of 32-bit times holds them.
+    store().setInt("AnchorTime", 1'700'000'180);
+    store().setInt("LastDailyRewardTime", 1'699'920'000);
+    relaunch();
+    EXPECT_EQ(profile().getAnchorTime(), 1'700'000'180);
+    EXPECT_EQ(profile().getLastDailyRewardTime(), 1'699'920'000);
+}
+
+// --- a store that cannot save ---------------------------------------------------------
+
+TEST_F(ProfileTest, AProfileThatCannotBeWrittenIsStillReadAndPlayKeepsItsChanges) {
+    profile().setUpGoldExplored(100);
+    profile().increaseLevel();
+    ASSERT_TRUE(profile().isProgressSaved());
+    game::RefManager::destroyInstance();
+    store().injectFault(eng::SettingsStore::FaultPoint::OpenForWriting, SQLITE_READONLY);
+    ASSERT_EQ(store().open(storePath), eng::SettingsStore::OpenResult::ReadOnly);
+    store().injectFault(eng::SettingsStore::FaultPoint::OpenForWriting, SQLITE_OK);
+
+    EXPECT_EQ(profile().getGoldExplored(), 100);
+    EXPECT_EQ(profile().getCurrentLevel(), 2);
+    EXPECT_FALSE(profile().isProgressSaved());
+    EXPECT_EQ(profile().unsavedReason(), "the profile is read-only");
+    profile().setUpGoldExplored(50);
+    EXPECT_EQ(profile().getGoldExplored(), 150);
+    EXPECT_EQ(store().getInt("MyGold", 0), 150) << "the store holds it for the session";
+
+    relaunch();
+    EXPECT_EQ(profile().getGoldExplored(), 100);
+    EXPECT_TRUE(profile().isProgressSaved());
+    EXPECT_EQ(profile().unsavedReason(), "");
+}
+
+TEST_F(ProfileTest, ChangesThatFindTheDiskFullAreSavedWithTheFirstOneThatFitsAgain) {
+    profile();
+    platform_test::LogCapture logs;
+    store().injectFault(eng::SettingsStore::FaultPoint::Write, SQLITE_FULL);
+    profile().setUpGoldExplored(10);
+    profile().setUpDiamond(3);
+    EXPECT_FALSE(profile().isProgressSaved());
+    EXPECT_EQ(profile().unsavedReason(), "the disk is full");
+    EXPECT_EQ(profile().getGoldExplored(), 10);
+    int reports = 0;
+    for (const std::string& l : logs.take()) reports += l.find("profile change") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "one message while the disk stays full";
+
+    store().injectFault(eng::SettingsStore::FaultPoint::Write, SQLITE_OK);
+    profile().increaseLevel();
+    EXPECT_TRUE(profile().isProgressSaved());
+    relaunch();
+    EXPECT_EQ(profile().getGoldExplored(), 10);
+    EXPECT_EQ(profile().getDiamond(), 3);
+    EXPECT_EQ(profile().getCurrentLevel(), 2);
 }
 
 // --- every setter writes its key at once and the value survives a relaunch --------

@@ -19,7 +19,7 @@ protected:
     }
     void setLives(int lives, int64_t anchor) {
         profile().setLife(lives);
-        profile().setAnchorTime(static_cast<int>(anchor));
+        profile().setAnchorTime(anchor);
     }
     int64_t anchor() { return profile().getAnchorTime(); }
     int64_t now = kT;
@@ -124,6 +124,22 @@ TEST(LivesClockText, MinutesAndTwoDigitSeconds) {
     const std::vector<std::pair<int, const char*>> cases = {
         {180, "3:00"}, {65, "1:05"}, {59, "0:59"}, {0, "0:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(LivesClock::countdownText(seconds), text);
+}
+
+TEST_F(LivesClockTest, TheClockKeepsCountingPast2038) {
+    now = (int64_t{1} << 31) + 50;  // January 2038, past 32-bit seconds
+    setLives(4, now + 100);
+    LivesClock c = clock();
+    LivesClock::Frame f = c.update();
+    EXPECT_EQ(f.countdown, "1:40");
+    EXPECT_FALSE(f.livesChanged);
+    EXPECT_EQ(anchor(), now + 100);
+    now += 101;
+    EXPECT_TRUE(c.update().livesChanged);
+    EXPECT_EQ(c.lives(), 5);
+    ASSERT_TRUE(c.downLife());
+    relaunch();
+    EXPECT_EQ(anchor(), now + 180);
 }
 
 }  // namespace
