@@ -10,6 +10,7 @@
 // changes copy and profile together, rebuilding the top bar after a change.
 // Keys: the arrows move between the buttons, Enter presses, Escape is the
 // back button (twice within 2.5 s on the main screen quits).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ class EventListenerKeyboard;
 class Menu;
 class MenuItem;
 class MenuItemToggle;
+class TextLabel;
 }  // namespace eng
 
 namespace game {
@@ -62,6 +64,7 @@ public:
     // --- bars, boards and screens ------------------------------------------------
     void initTopMainMenu();
     void initBottomMainMenu();
+    void initItemBoard();
     void showMainMenu();
     void hideMainMenu();
     void showBlurScreen();
@@ -83,6 +86,9 @@ public:
     // The settings board's switches.
     void selectedSound(bool on);
     void selectedMusic(bool on);
+    // The language radio buttons: stores `language` (0 English, 1
+    // Vietnamese) in the profile and redraws the menu's texts in it.
+    void onChangedLanguage(int language);
     // The back key (Escape, the Android back key).
     void onBackKey();
     void singlePress() { exitArmed = false; }
@@ -95,6 +101,7 @@ public:
     int getLives() const { return lives; }
     int getGold() const { return gold; }
     int getDiamonds() const { return diamonds; }
+    int getLanguage() const { return language; }
     SelectStageLayer* getStageMap() const { return stageMap; }
     KeyFocus* getKeyFocus() const { return keyFocus; }
     eng::BitmapText* getCountdown() const { return countdown; }
@@ -102,7 +109,8 @@ public:
     std::string getExtraLivesText() const;
     // A button of the bars or the settings board by name: "back", "addLife",
     // "addGold", "quest", "heroes", "shop", "leaderboard", "freeCoin",
-    // "settings", "moreGames", "start", "sound", "music", "close".
+    // "settings", "moreGames", "start", "english", "vietnamese", "sound",
+    // "music", "close".
     eng::MenuItem* findButton(const std::string& name) const;
 
     void update(float dt) override;
@@ -120,6 +128,7 @@ private:
     void closeStageMap();
     void setUnderMapEnabled(bool on);
     void comingSoon(const std::string& what);
+    void showLanguageChoice();
     void toast(const std::string& text, float seconds, float yFraction);
     void flyLifeIcon();
     void refreshKeys();
@@ -159,6 +168,9 @@ private:
     eng::Menu* topMenu = nullptr;
     eng::Menu* bottomMenu = nullptr;
     eng::Menu* settingsMenu = nullptr;
+    eng::MenuItemToggle* languageButtons[2] = {nullptr, nullptr};
+    eng::TextLabel* languageLabels[2] = {nullptr, nullptr};
+    eng::TextLabel* itemNote = nullptr;
     eng::BitmapText* countdown = nullptr;
     eng::BitmapText* extraLives = nullptr;
     eng::Node* freeCoinBadge = nullptr;
