@@ -136,6 +136,7 @@ MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
         return nullptr;
     }
     m->autorelease();
+    m->createRequestToGoogle();
     return m;
 }
 
@@ -926,8 +927,31 @@ void MenuLayer::update(float) {
 
 void MenuLayer::onExit() {
     eng::Layer::onExit();
+    // An answer after the menu has left must find nothing to change.
+    date.cancel();
     AdmobHelper* ads = AdmobHelper::getInstance();
     if (bonus && ads->getListener() == bonus.get()) ads->removeListener();
+}
+
+// --- the network date -------------------------------------------------------------------
+
+void MenuLayer::createRequestToGoogle() {
+    date.request([this](const NetworkDate& answer) { onHttpRequestCompleted(answer); });
+}
+
+void MenuLayer::onHttpRequestCompleted(const NetworkDate& answer) {
+    // A menu on its way out (another one is shown, or a fade is taking it
+    // away) takes nothing from a late answer.
+    if (!isShownMenu()) return;
+    // The device's clock can be set by hand, so only a server's date counts
+    // as the day here; the daily reward opens from it.
+    networkDay = answer.source() == DateSource::Source::Network ? answer.today() : 0;
+}
+
+bool MenuLayer::isShownMenu() const {
+    eng::Director* d = eng::Director::existing();
+    eng::Scene* running = d ? d->getRunningScene() : nullptr;
+    return running && isRunning() && running->getChildByTag(kTag) == this;
 }
 
 // --- keys ---------------------------------------------------------------------------------

@@ -10,6 +10,10 @@
 // changes copy and profile together, rebuilding the top bar after a change.
 // Keys: the arrows move between the buttons, Enter presses, Escape is the
 // back button (twice within 2.5 s on the main screen quits).
+//
+// Each visit asks once for the network date (networkDay, for the daily
+// reward). The menu owns the request: leaving the screen cancels it, and an
+// answer reaching a menu that is no longer the running scene's is ignored.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/menus/LivesClock.h"
 #include "game/menus/StageMapHost.h"
+#include "game/services/NetworkDate.h"
 
 namespace eng {
 class BitmapText;
@@ -93,6 +98,21 @@ public:
     void onBackKey();
     void singlePress() { exitArmed = false; }
 
+    // --- the network date --------------------------------------------------------------
+    // Sends this visit's date request (create() does, once).
+    void createRequestToGoogle();
+    // The request's answer: networkDay is the day it names, or stays 0 when
+    // the server gave none (no daily reward is offered in this visit then).
+    void onHttpRequestCompleted(const NetworkDate& answer);
+    // Local midnight beginning the network date; 0 until a server named it.
+    int64_t getNetworkDay() const { return networkDay; }
+    bool isDatePending() const { return date.isPending(); }
+    // Where the day came from (the daily reward reads it through this).
+    const DateSource& getDateSource() const { return date; }
+    // Whether this menu is the running scene's menu (tag 500): the daily
+    // logic runs only then.
+    bool isShownMenu() const;
+
     // --- what is on screen ------------------------------------------------------------
     MenuScreen getScreen() const { return screen; }
     bool isExitArmed() const { return exitArmed; }
@@ -147,7 +167,7 @@ private:
     int diamonds = 0;
     int itemCount[5] = {0, 0, 0, 0, 0};
     int language = 0;
-    int networkDay = 0;
+    int64_t networkDay = 0;
     int shopTab = 0;
     eng::Size visibleSize;
     bool settingsOpen = false;
@@ -182,6 +202,7 @@ private:
     MenuExits* exits_ = nullptr;
     LivesClock clock;
     std::unique_ptr<FreeCoinBonus> bonus;
+    NetworkDate date;
 };
 
 }  // namespace game
