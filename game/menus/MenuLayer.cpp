@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
@@ -352,7 +353,6 @@ void MenuLayer::initItemBoard() {
     if (!itemBoard) return;
     const float W = visibleSize.width, H = visibleSize.height;
     itemBoard->removeAllChildrenWithCleanup(true);
-    itemNote = nullptr;
     eng::Sprite* frame = optionalSprite("UI/UI_main_menu/ItemBoard/board_item.png");
     if (!frame) return;
     eng::Size s = frame->getContentSize();
@@ -361,12 +361,12 @@ void MenuLayer::initItemBoard() {
         frame->setScale(std::min(0.46f * W / s.width, (top - bottom) / s.height));
     frame->setPosition(0.25f * W, (top + bottom) / 2);
     itemBoard->addChild(frame);
-    if ((itemNote = eng::TextLabel::create(pick(kItemsSoon, language), kLabelFont, 0.09f * s.height))) {
-        itemNote->setAnchorPoint({0.5f, 0.5f});
-        itemNote->setTextColor({90, 50, 20, 255});
-        itemNote->setPosition(s.width / 2, 0.42f * s.height);
-        fitWidth(itemNote, 0.9f * s.width);
-        frame->addChild(itemNote);
+    if (auto* note = eng::TextLabel::create(pick(kItemsSoon, language), kLabelFont, 0.09f * s.height)) {
+        note->setAnchorPoint({0.5f, 0.5f});
+        note->setTextColor({90, 50, 20, 255});
+        note->setPosition(s.width / 2, 0.42f * s.height);
+        fitWidth(note, 0.9f * s.width);
+        frame->addChild(note);
     }
 }
 

@@ -190,7 +190,6 @@ private:
     eng::Menu* settingsMenu = nullptr;
     eng::MenuItemToggle* languageButtons[2] = {nullptr, nullptr};
     eng::TextLabel* languageLabels[2] = {nullptr, nullptr};
-    eng::TextLabel* itemNote = nullptr;
     eng::BitmapText* countdown = nullptr;
     eng::BitmapText* extraLives = nullptr;
     eng::Node* freeCoinBadge = nullptr;
