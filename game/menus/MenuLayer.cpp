@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "game/data/AudioManager.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/JSonMenuManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/KeyFocus.h"
@@ -91,6 +93,34 @@ void fitHeight(eng::Node* n, float height) {
     if (h > 0) n->setScale(height / h);
 }
 
+// A long text (a longer language) is shrunk to its room rather than cut.
+void fitWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width * n->getScaleX();
+    if (w > width && w > 0) n->setScale(n->getScaleX() * width / w);
+}
+
+// The menu's own texts in both languages (language 0 English, else
+// Vietnamese); the boards' texts come from the catalogues.
+struct Words {
+    const char* en;
+    const char* vi;
+};
+const char* pick(const Words& w, int language) {
+    return language == 0 ? w.en : w.vi;
+}
+constexpr Words kSoon = {": coming soon", ": sắp ra mắt"};
+constexpr Words kItemsSoon = {"Items: coming soon", "Vật phẩm: sắp ra mắt"};
+constexpr Words kQuests = {"Quests", "Nhiệm vụ"};
+constexpr Words kHeroes = {"Heroes", "Anh hùng"};
+constexpr Words kShop = {"The shop", "Cửa hàng"};
+constexpr Words kShopEnergy = {"The shop (energy)", "Cửa hàng (năng lượng)"};
+constexpr Words kShopGold = {"The shop (gold)", "Cửa hàng (vàng)"};
+constexpr Words kMoreGames = {"More games", "Trò chơi khác"};
+// The language names, for a catalogue that lacks them, and their room on
+// the settings board (a share of its width).
+constexpr float kLanguageRoom = 0.27f;
+constexpr Words kLanguageNames[2] = {{"English", "Tiếng Anh"}, {"Vietnamese", "Tiếng Việt"}};
+
 }  // namespace
 
 MenuLayer::MenuLayer(bool openStageMap, bool openHeroBoard)
@@ -107,6 +137,7 @@ MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
         return nullptr;
     }
     m->autorelease();
+    m->createRequestToGoogle();
     return m;
 }
 
@@ -135,6 +166,8 @@ void MenuLayer::preloadPictures() {
                           "boss_TTK_off.png", "boss_LMS_off.png", "boss_KLPV_off.png"})
         cache.get(std::string("UI/Select_Stage/") + p);
     cache.get("cloud.png");
+    // The settings board's language names are read now, not at its tap.
+    JSonMenuManager::getInstance();
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
     heroes->readFile(language, pickedHero);
     if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
@@ -313,19 +346,27 @@ void MenuLayer::initControlLayer() {
     heroInfoBoard = board(0.35f * W, H, {-0.35f * W, 0});
     heroBar = board(W, 0.25f * H, {0, -0.25f * H});
 
-    if (eng::Sprite* frame = optionalSprite("UI/UI_main_menu/ItemBoard/board_item.png")) {
-        eng::Size s = frame->getContentSize();
-        const float top = 0.89f * H, bottom = 0.27f * H;
-        if (s.width > 0 && s.height > 0)
-            frame->setScale(std::min(0.46f * W / s.width, (top - bottom) / s.height));
-        frame->setPosition(0.25f * W, (top + bottom) / 2);
-        itemBoard->addChild(frame);
-        if (auto* note = eng::TextLabel::create("Items: coming soon", kLabelFont, 0.09f * s.height)) {
-            note->setAnchorPoint({0.5f, 0.5f});
-            note->setTextColor({90, 50, 20, 255});
-            note->setPosition(s.width / 2, 0.42f * s.height);
-            frame->addChild(note);
-        }
+    initItemBoard();
+}
+
+void MenuLayer::initItemBoard() {
+    if (!itemBoard) return;
+    const float W = visibleSize.width, H = visibleSize.height;
+    itemBoard->removeAllChildrenWithCleanup(true);
+    eng::Sprite* frame = optionalSprite("UI/UI_main_menu/ItemBoard/board_item.png");
+    if (!frame) return;
+    eng::Size s = frame->getContentSize();
+    const float top = 0.89f * H, bottom = 0.27f * H;
+    if (s.width > 0 && s.height > 0)
+        frame->setScale(std::min(0.46f * W / s.width, (top - bottom) / s.height));
+    frame->setPosition(0.25f * W, (top + bottom) / 2);
+    itemBoard->addChild(frame);
+    if (auto* note = eng::TextLabel::create(pick(kItemsSoon, language), kLabelFont, 0.09f * s.height)) {
+        note->setAnchorPoint({0.5f, 0.5f});
+        note->setTextColor({90, 50, 20, 255});
+        note->setPosition(s.width / 2, 0.42f * s.height);
+        fitWidth(note, 0.9f * s.width);
+        frame->addChild(note);
     }
 }
 
@@ -342,13 +383,13 @@ void MenuLayer::initTopMainMenu() {
     eng::MenuItem* addLife = imageButton(kTop + "btn_add_life.png", "addLife", [this] {
         AudioManager::playSound(kClick);
         shopTab = 1;
-        comingSoon("The shop (energy)");
+        comingSoon(pick(kShopEnergy, language));
     });
     eng::Node* goldBox = frameOrBlank(kTop + "frame_money.png", {barH * 3.75f, barH});
     eng::MenuItem* addGold = imageButton(kTop + "btn_add_money_diamond.png", "addGold", [this] {
         AudioManager::playSound(kClick);
         shopTab = 0;
-        comingSoon("The shop (gold)");
+        comingSoon(pick(kShopGold, language));
     });
     eng::Node* diamondBox = frameOrBlank(kTop + "frame_diamond.png", {barH * 3.75f, barH});
 
@@ -578,6 +619,8 @@ void MenuLayer::showBlurScreen() {
 
 void MenuLayer::hideBlurScreen() {
     if (settingsMenu) settingsMenu->setEnabled(false);
+    languageButtons[0] = languageButtons[1] = nullptr;
+    languageLabels[0] = languageLabels[1] = nullptr;
     if (settingsOpen) {
         settingsOpen = false;
         keyFocus->popItems();
@@ -598,7 +641,7 @@ void MenuLayer::hideBlurScreen() {
 // --- buttons ------------------------------------------------------------------------
 
 void MenuLayer::comingSoon(const std::string& what) {
-    toast(what + ": coming soon", 1.5f, 0.3f);
+    toast(what + pick(kSoon, language), 1.5f, 0.3f);
 }
 
 void MenuLayer::toast(const std::string& text, float seconds, float yFraction) {
@@ -638,19 +681,19 @@ void MenuLayer::buttonStartHandle() {
 void MenuLayer::buttonQuestHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Quest", 1);
-    comingSoon("Quests");
+    comingSoon(pick(kQuests, language));
 }
 
 void MenuLayer::buttonHeroesHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Hero", 1);
-    comingSoon("Heroes");
+    comingSoon(pick(kHeroes, language));
 }
 
 void MenuLayer::buttonShopHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Shop", 1);
-    comingSoon("The shop");
+    comingSoon(pick(kShop, language));
 }
 
 void MenuLayer::buttonLeaderboardHandle() {
@@ -664,7 +707,7 @@ void MenuLayer::buttonFreeCoinHandle() {
 void MenuLayer::buttonMoreGameHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "MoreGame", 1);
-    comingSoon("More games");
+    comingSoon(pick(kMoreGames, language));
 }
 
 void MenuLayer::buttonSettingHandle() {
@@ -692,49 +735,100 @@ void MenuLayer::buttonSettingHandle() {
     close->setPosition(0.98f * bs.width, 0.97f * bs.height);
 
     eng::SettingsStore& settings = eng::SettingsStore::instance();
-    auto makeSwitch = [&](const std::string& name, const std::string& caption, bool on, float y,
-                          void (MenuLayer::*handler)(bool)) -> eng::MenuItem* {
-        auto look = [&](bool checked) -> eng::MenuItem* {
-            eng::Sprite* box = eng::Sprite::create(kSettings + "btn_off.png");
-            if (!box) {
-                eng::logError("settings board: picture " + kSettings + "btn_off.png is missing");
-                eng::MenuItem* blank = eng::MenuItem::create();
-                blank->setContentSize({0.14f * bs.height, 0.14f * bs.height});
-                return blank;
+    auto look = [&](bool checked) -> eng::MenuItem* {
+        eng::Sprite* box = eng::Sprite::create(kSettings + "btn_off.png");
+        if (!box) {
+            eng::logError("settings board: picture " + kSettings + "btn_off.png is missing");
+            eng::MenuItem* blank = eng::MenuItem::create();
+            blank->setContentSize({0.14f * bs.height, 0.14f * bs.height});
+            return blank;
+        }
+        if (checked)
+            if (eng::Sprite* mark = optionalSprite(kSettings + "btn_on.png")) {
+                mark->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
+                box->addChild(mark);
             }
-            if (checked)
-                if (eng::Sprite* mark = optionalSprite(kSettings + "btn_on.png")) {
-                    mark->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
-                    box->addChild(mark);
-                }
-            return eng::MenuItemSprite::create(box, nullptr);
-        };
+        return eng::MenuItemSprite::create(box, nullptr);
+    };
+    // A switch at (x, y) of the board with its caption right-aligned before
+    // it, the caption no wider than `room`.
+    auto makeToggle = [&](const std::string& name, const std::string& caption, float x, float y,
+                          float room) -> std::pair<eng::MenuItemToggle*, eng::TextLabel*> {
         eng::MenuItemToggle* toggle =
             eng::MenuItemToggle::createWithCallback(nullptr, look(false), look(true));
+        toggle->setName(name);
+        fitHeight(toggle, 0.17f * bs.height);
+        toggle->setPosition(x * bs.width, y * bs.height);
+        eng::TextLabel* label = eng::TextLabel::create(caption, kLabelFont, 0.1f * bs.height);
+        if (label) {
+            label->setAnchorPoint({1, 0.5f});
+            label->setTextColor({70, 36, 12, 255});
+            label->setPosition((x - 0.1f) * bs.width, y * bs.height);
+            fitWidth(label, room * bs.width);
+            board->addChild(label);
+        }
+        return {toggle, label};
+    };
+    auto makeSwitch = [&](const std::string& name, const std::string& caption, bool on, float y,
+                          void (MenuLayer::*handler)(bool)) -> eng::MenuItem* {
+        eng::MenuItemToggle* toggle = makeToggle(name, caption, 0.66f, y, 0.5f).first;
         toggle->setCallback([this, toggle, handler](eng::Ref*) {
             eng::RefPtr<MenuLayer> keep(this);
             (this->*handler)(toggle->getSelectedIndex() == 1);
         });
         toggle->setSelectedIndex(on ? 1 : 0);
-        toggle->setName(name);
-        fitHeight(toggle, 0.17f * bs.height);
-        toggle->setPosition(0.66f * bs.width, y * bs.height);
-        if (auto* label = eng::TextLabel::create(caption, kLabelFont, 0.1f * bs.height)) {
-            label->setAnchorPoint({1, 0.5f});
-            label->setTextColor({70, 36, 12, 255});
-            label->setPosition(0.56f * bs.width, y * bs.height);
-            board->addChild(label);
-        }
         return toggle;
     };
+    // Language: two radio buttons, English then Vietnamese, each named in
+    // the language shown.
+    for (int k = 0; k < 2; ++k) {
+        auto [toggle, label] =
+            makeToggle(k == 0 ? "english" : "vietnamese", "", k == 0 ? 0.42f : 0.86f, 0.68f, kLanguageRoom);
+        toggle->setCallback([this, k](eng::Ref*) {
+            eng::RefPtr<MenuLayer> keep(this);
+            onChangedLanguage(k);
+        });
+        languageButtons[k] = toggle;
+        languageLabels[k] = label;
+    }
+    showLanguageChoice();
     eng::MenuItem* sound =
-        makeSwitch("sound", " Sound", settings.getBool("isSound", true), 0.56f, &MenuLayer::selectedSound);
+        makeSwitch("sound", " Sound", settings.getBool("isSound", true), 0.46f, &MenuLayer::selectedSound);
     eng::MenuItem* music =
-        makeSwitch("music", " Music", settings.getBool("isMusic", true), 0.32f, &MenuLayer::selectedMusic);
-    settingsMenu = eng::Menu::create(sound, music, close);
+        makeSwitch("music", " Music", settings.getBool("isMusic", true), 0.24f, &MenuLayer::selectedMusic);
+    settingsMenu = eng::Menu::create(languageButtons[0], languageButtons[1], sound, music, close);
     settingsMenu->setPosition(0, 0);
     board->addChild(settingsMenu);
-    keyFocus->pushItems({sound, music, close}, 0);
+    keyFocus->pushItems({languageButtons[0], languageButtons[1], sound, music, close}, 2);
+}
+
+void MenuLayer::showLanguageChoice() {
+    const int chosen = language == 0 ? 0 : 1;
+    for (int k = 0; k < 2; ++k) {
+        // A radio button stays chosen when tapped again.
+        if (languageButtons[k]) languageButtons[k]->setSelectedIndex(k == chosen ? 1 : 0);
+        eng::TextLabel* label = languageLabels[k];
+        if (!label) continue;
+        std::string name =
+            JSonMenuManager::getInstance()->readMenuText(language, JSonMenuManager::kTextEnglish + k);
+        if (name.empty()) name = pick(kLanguageNames[k], language);
+        label->setScale(1);
+        label->setString(name);
+        if (label->getParent()) fitWidth(label, kLanguageRoom * label->getParent()->getContentSize().width);
+    }
+}
+
+void MenuLayer::onChangedLanguage(int chosen) {
+    chosen = chosen == 0 ? 0 : 1;
+    if (chosen != (language == 0 ? 0 : 1)) {
+        RefManager::getInstance()->setLanguage(chosen);
+        language = chosen;
+        // Every text the menu shows is drawn again in the new language (the
+        // hero, upgrade and quest boards join here as they are built).
+        JSonHeroManager::getInstance()->readFile(language, shownHero);
+        initItemBoard();
+    }
+    showLanguageChoice();
 }
 
 void MenuLayer::selectedSound(bool on) {
@@ -768,14 +862,14 @@ void MenuLayer::onBackKey() {
     }
     exitArmed = true;
     scheduleOnce([this](float) { singlePress(); }, kExitSeconds, "singlePress");
-    toast(JSonHeroManager::getInstance()->getNotifyAtX(kPressAgainNotice), 1.5f, 0.3f);
+    toast(JSonHeroManager::getInstance()->getNotifyAtX(kPressAgainNotice, language), 1.5f, 0.3f);
 }
 
 // --- lives ------------------------------------------------------------------------------
 
 bool MenuLayer::downLife() {
     if (!clock.downLife()) {
-        toast(JSonHeroManager::getInstance()->getNotifyAtX(kNoLifeNotice), 3.0f, 0.25f);
+        toast(JSonHeroManager::getInstance()->getNotifyAtX(kNoLifeNotice, language), 3.0f, 0.25f);
         return false;
     }
     lives = clock.lives();
@@ -833,8 +927,31 @@ void MenuLayer::update(float) {
 
 void MenuLayer::onExit() {
     eng::Layer::onExit();
+    // An answer after the menu has left must find nothing to change.
+    date.cancel();
     AdmobHelper* ads = AdmobHelper::getInstance();
     if (bonus && ads->getListener() == bonus.get()) ads->removeListener();
+}
+
+// --- the network date -------------------------------------------------------------------
+
+void MenuLayer::createRequestToGoogle() {
+    date.request([this](const NetworkDate& answer) { onHttpRequestCompleted(answer); });
+}
+
+void MenuLayer::onHttpRequestCompleted(const NetworkDate& answer) {
+    // A menu on its way out (another one is shown, or a fade is taking it
+    // away) takes nothing from a late answer.
+    if (!isShownMenu()) return;
+    // The device's clock can be set by hand, so only a server's date counts
+    // as the day here; the daily reward opens from it.
+    networkDay = answer.source() == DateSource::Source::Network ? answer.today() : 0;
+}
+
+bool MenuLayer::isShownMenu() const {
+    eng::Director* d = eng::Director::existing();
+    eng::Scene* running = d ? d->getRunningScene() : nullptr;
+    return running && isRunning() && running->getChildByTag(kTag) == this;
 }
 
 // --- keys ---------------------------------------------------------------------------------

@@ -10,12 +10,18 @@
 // changes copy and profile together, rebuilding the top bar after a change.
 // Keys: the arrows move between the buttons, Enter presses, Escape is the
 // back button (twice within 2.5 s on the main screen quits).
+//
+// Each visit asks once for the network date (networkDay, for the daily
+// reward). The menu owns the request: leaving the screen cancels it, and an
+// answer reaching a menu that is no longer the running scene's is ignored.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/scene/Scene.h"
 #include "game/menus/LivesClock.h"
 #include "game/menus/StageMapHost.h"
+#include "game/services/NetworkDate.h"
 
 namespace eng {
 class BitmapText;
@@ -23,6 +29,7 @@ class EventListenerKeyboard;
 class Menu;
 class MenuItem;
 class MenuItemToggle;
+class TextLabel;
 }  // namespace eng
 
 namespace game {
@@ -62,6 +69,7 @@ public:
     // --- bars, boards and screens ------------------------------------------------
     void initTopMainMenu();
     void initBottomMainMenu();
+    void initItemBoard();
     void showMainMenu();
     void hideMainMenu();
     void showBlurScreen();
@@ -83,9 +91,27 @@ public:
     // The settings board's switches.
     void selectedSound(bool on);
     void selectedMusic(bool on);
+    // The language radio buttons: stores `language` (0 English, 1
+    // Vietnamese) in the profile and redraws the menu's texts in it.
+    void onChangedLanguage(int language);
     // The back key (Escape, the Android back key).
     void onBackKey();
     void singlePress() { exitArmed = false; }
+
+    // --- the network date --------------------------------------------------------------
+    // Sends this visit's date request (create() does, once).
+    void createRequestToGoogle();
+    // The request's answer: networkDay is the day it names, or stays 0 when
+    // the server gave none (no daily reward is offered in this visit then).
+    void onHttpRequestCompleted(const NetworkDate& answer);
+    // Local midnight beginning the network date; 0 until a server named it.
+    int64_t getNetworkDay() const { return networkDay; }
+    bool isDatePending() const { return date.isPending(); }
+    // Where the day came from (the daily reward reads it through this).
+    const DateSource& getDateSource() const { return date; }
+    // Whether this menu is the running scene's menu (tag 500): the daily
+    // logic runs only then.
+    bool isShownMenu() const;
 
     // --- what is on screen ------------------------------------------------------------
     MenuScreen getScreen() const { return screen; }
@@ -95,6 +121,7 @@ public:
     int getLives() const { return lives; }
     int getGold() const { return gold; }
     int getDiamonds() const { return diamonds; }
+    int getLanguage() const { return language; }
     SelectStageLayer* getStageMap() const { return stageMap; }
     KeyFocus* getKeyFocus() const { return keyFocus; }
     eng::BitmapText* getCountdown() const { return countdown; }
@@ -102,7 +129,8 @@ public:
     std::string getExtraLivesText() const;
     // A button of the bars or the settings board by name: "back", "addLife",
     // "addGold", "quest", "heroes", "shop", "leaderboard", "freeCoin",
-    // "settings", "moreGames", "start", "sound", "music", "close".
+    // "settings", "moreGames", "start", "english", "vietnamese", "sound",
+    // "music", "close".
     eng::MenuItem* findButton(const std::string& name) const;
 
     void update(float dt) override;
@@ -120,6 +148,7 @@ private:
     void closeStageMap();
     void setUnderMapEnabled(bool on);
     void comingSoon(const std::string& what);
+    void showLanguageChoice();
     void toast(const std::string& text, float seconds, float yFraction);
     void flyLifeIcon();
     void refreshKeys();
@@ -138,7 +167,7 @@ private:
     int diamonds = 0;
     int itemCount[5] = {0, 0, 0, 0, 0};
     int language = 0;
-    int networkDay = 0;
+    int64_t networkDay = 0;
     int shopTab = 0;
     eng::Size visibleSize;
     bool settingsOpen = false;
@@ -159,6 +188,8 @@ private:
     eng::Menu* topMenu = nullptr;
     eng::Menu* bottomMenu = nullptr;
     eng::Menu* settingsMenu = nullptr;
+    eng::MenuItemToggle* languageButtons[2] = {nullptr, nullptr};
+    eng::TextLabel* languageLabels[2] = {nullptr, nullptr};
     eng::BitmapText* countdown = nullptr;
     eng::BitmapText* extraLives = nullptr;
     eng::Node* freeCoinBadge = nullptr;
@@ -170,6 +201,7 @@ private:
     MenuExits* exits_ = nullptr;
     LivesClock clock;
     std::unique_ptr<FreeCoinBonus> bonus;
+    NetworkDate date;
 };
 
 }  // namespace game

@@ -56,6 +56,8 @@ OUT="${OUT:-/tmp/peakrider-damage}"
 SEED="${SEED:-1}"
 EXTRA_ARGS="${EXTRA_ARGS:-}"
 HEADLESS="${HEADLESS:-1}"
+# The menus ask for the date: a closed port here, never a real server.
+export PEAKRIDER_DATE_URL="${PEAKRIDER_DATE_URL:-http://127.0.0.1:9/}"
 
 die() { echo "damage_assets: $*" >&2; exit 2; }
 [ -x "$PROGRAM" ] || die "no program at $PROGRAM (build first)"

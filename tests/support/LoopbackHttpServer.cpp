@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace testkit {
@@ -72,7 +73,21 @@ void LoopbackHttpServer::serve() {
         ++requests_;
         while (held_ && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+        if (endless_) streamUntilHangUp(fd);
         close(fd);
+    }
+}
+
+void LoopbackHttpServer::streamUntilHangUp(int fd) {
+    const std::string chunk(16 << 10, 'x');
+    while (!stop_) {
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        ssize_t n = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            hungUp_ = true;
+            return;
+        }
     }
 }
 

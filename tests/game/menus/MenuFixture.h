@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/JSonMenuManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/menus/MenuExits.h"
@@ -47,6 +48,7 @@ protected:
 
     void SetUp() override {
         game::JSonHeroManager::destroyInstance();
+        game::JSonMenuManager::destroyInstance();
         game::RefManager::destroyInstance();
         auto k = std::make_unique<game::TestServiceKit>();
         kit = k.get();
@@ -56,6 +58,7 @@ protected:
         eng::Director::reset();
         game::RefManager::destroyInstance();
         game::JSonHeroManager::destroyInstance();
+        game::JSonMenuManager::destroyInstance();
         game::ServiceKit::install(nullptr);
         eng::Clock::reset();
     }

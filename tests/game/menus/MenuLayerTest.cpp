@@ -1,15 +1,18 @@
-// The main menu: its switches, the top bar's lives, the back key, the
-// buttons of the boards still to come, and the keys.
+// The main menu: its switches, the language, the top bar's lives, the back
+// key, the buttons of the boards still to come, and the keys.
 #include <algorithm>
 
 #include "engine/platform/Audio.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemToggle.h"
 #include "game/hud/KeyFocus.h"
 #include "game/menus/SelectStageLayer.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace game;
 using menu_test::MenuTest;
+using menu_test::PatchedAssets;
 
 namespace {
 
@@ -48,6 +51,114 @@ TEST_F(MenuTest, SettingsSwitchesStoreSoundAndMusicAndEscapeClosesTheBoard) {
         EXPECT_EQ(menu->findButton("sound"), nullptr);
         EXPECT_TRUE(KeyFocus::isUsable(menu->findButton("start")));
     }
+}
+
+// The TrueType texts on screen under `n`.
+void collectTexts(const eng::Node* n, std::vector<const eng::TextLabel*>& out) {
+    if (!n->isVisible()) return;
+    if (auto* t = dynamic_cast<const eng::TextLabel*>(n)) out.push_back(t);
+    for (const eng::Node* c : n->getChildren()) collectTexts(c, out);
+}
+
+struct MenuLanguageTest : MenuTest {
+    std::vector<std::string> shown() const {
+        std::vector<const eng::TextLabel*> labels;
+        collectTexts(menu, labels);
+        std::vector<std::string> out;
+        for (const eng::TextLabel* l : labels) {
+            EXPECT_TRUE(l->getMissingGlyphs().empty()) << l->getString();
+            out.push_back(l->getString());
+        }
+        return out;
+    }
+    bool showsAll(const std::vector<std::string>& words) const {
+        std::vector<std::string> s = shown();
+        for (const std::string& w : words)
+            if (std::find(s.begin(), s.end(), w) == s.end()) return false;
+        return true;
+    }
+    bool showsNone(const std::vector<std::string>& words) const {
+        std::vector<std::string> s = shown();
+        for (const std::string& w : words)
+            if (std::find(s.begin(), s.end(), w) != s.end()) return false;
+        return true;
+    }
+    // Which radio button is chosen: 0 English, 1 Vietnamese, -1 not one.
+    int chosenLanguage() const {
+        auto* en = dynamic_cast<eng::MenuItemToggle*>(menu->findButton("english"));
+        auto* vi = dynamic_cast<eng::MenuItemToggle*>(menu->findButton("vietnamese"));
+        if (!en || !vi || en->getSelectedIndex() == vi->getSelectedIndex()) return -1;
+        return en->getSelectedIndex() == 1 ? 0 : 1;
+    }
+    void openSettings() {
+        tapButton("settings");
+        h.step(2);
+        ASSERT_TRUE(menu->isSettingsOpen());
+    }
+};
+
+TEST_F(MenuLanguageTest, TheSwitchRedrawsTheTextsAtOnceAndTheProfileKeepsIt) {
+    const std::vector<std::string> english = {"English", "Vietnamese", "Items: coming soon"};
+    const std::vector<std::string> vietnamese = {"Tiếng Anh", "Tiếng Việt", "Vật phẩm: sắp ra mắt"};
+    const std::string noticeEn =
+        JSonHeroManager::getInstance()->getNotifyAtX(MenuLayer::kPressAgainNotice, 0);
+    const std::string noticeVi =
+        JSonHeroManager::getInstance()->getNotifyAtX(MenuLayer::kPressAgainNotice, 1);
+    ASSERT_NE(noticeEn, noticeVi);
+
+    open();
+    ASSERT_EQ(menu->getLanguage(), 0);
+    openSettings();
+    EXPECT_EQ(chosenLanguage(), 0);
+    EXPECT_TRUE(showsAll(english));
+    EXPECT_TRUE(showsAll({" Sound", " Music"}));
+
+    tapButton("vietnamese");
+    EXPECT_EQ(profile().getLanguage(), 1);
+    EXPECT_EQ(menu->getLanguage(), 1);
+    EXPECT_EQ(chosenLanguage(), 1);
+    EXPECT_TRUE(showsAll(vietnamese));
+    EXPECT_TRUE(showsNone(english));
+    // Tapping the chosen one again changes nothing.
+    tapButton("vietnamese");
+    EXPECT_EQ(chosenLanguage(), 1);
+    EXPECT_EQ(profile().getLanguage(), 1);
+
+    // The notices and the menu's own messages follow.
+    h.press(eng::KeyCode::BACK);
+    h.step(30);
+    h.press(eng::KeyCode::BACK);
+    EXPECT_EQ(toasts(noticeVi), 1);
+    h.step(160);
+    tapButton("quest");
+    EXPECT_EQ(toasts("Nhiệm vụ: sắp ra mắt"), 1);
+
+    // A new launch reads the choice back.
+    freshProfile();
+    open();
+    EXPECT_EQ(menu->getLanguage(), 1);
+    EXPECT_TRUE(showsAll({"Vật phẩm: sắp ra mắt"}));
+    openSettings();
+    EXPECT_EQ(chosenLanguage(), 1);
+    EXPECT_TRUE(showsAll(vietnamese));
+    tapButton("english");
+    EXPECT_EQ(profile().getLanguage(), 0);
+    EXPECT_TRUE(showsAll(english));
+    EXPECT_TRUE(showsNone(vietnamese));
+    freshProfile();
+    EXPECT_EQ(profile().getLanguage(), 0);
+}
+
+TEST_F(MenuLanguageTest, WithoutTheCatalogueTheLanguagesStillHaveTheirNames) {
+    PatchedAssets assets("json/Menu.json", "{}");
+    JSonMenuManager::destroyInstance();
+    open();
+    openSettings();
+    EXPECT_TRUE(showsAll({"English", "Vietnamese"}));
+    tapButton("vietnamese");
+    EXPECT_TRUE(showsAll({"Tiếng Anh", "Tiếng Việt"}));
+    freshProfile();
+    JSonMenuManager::destroyInstance();
 }
 
 TEST_F(MenuTest, TheTopBarShowsFiveHeartsAndTheLivesBeyondAsPlus) {

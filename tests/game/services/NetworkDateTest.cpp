@@ -9,12 +9,14 @@
 
 #include "engine/core/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HttpDate.h"
 #include "game/services/NetworkDate.h"
 #include "tests/engine/platform/PlatformTestUtil.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using game::DateSource;
 using game::NetworkDate;
+using platform_test::LogCapture;
 using platform_test::pumpUntil;
 using testkit::LoopbackHttpServer;
 
@@ -100,6 +102,56 @@ TEST_F(NetworkDateTest, TheAnswerOrTheDeviceGivesTheDay) {
         localtime_r(&t, &local);
         EXPECT_EQ(local.tm_mday, d) << c.name;
         EXPECT_EQ(local.tm_hour, 0) << c.name;
+    }
+}
+
+TEST_F(NetworkDateTest, AServerThatGivesNoSoundDateLeavesTheDeviceDateAndSaysWhy) {
+    enum class Serve { Answer, Hold, EndlessBody, Nothing };
+    struct Case {
+        const char* name;
+        std::string answer;
+        Serve serve;
+        const char* reason;  // a part of fallbackReason()
+    };
+    const std::string endless = "HTTP/1.1 200 OK\r\nDate: " + kFeb2027 + "\r\nConnection: close\r\n\r\n";
+    const std::vector<Case> cases = {
+        {"noDate", LoopbackHttpServer::answer(200, ""), Serve::Answer, "no valid Date field"},
+        {"garbageDate", LoopbackHttpServer::answer(200, "Sometime, soon-ish"), Serve::Answer,
+         "no valid Date field"},
+        {"pastTheTimeout", LoopbackHttpServer::answer(200, kFeb2027), Serve::Hold, "timed out"},
+        {"endlessBody", endless, Serve::EndlessBody, "larger than 65536 bytes"},
+        {"refused", "", Serve::Nothing, "connect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server(c.answer);
+        if (c.serve == Serve::Hold) server.hold();
+        if (c.serve == Serve::EndlessBody) server.streamEndlessBody();
+        NetworkDate::setUrl(c.serve == Serve::Nothing
+                                ? "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/"
+                                : server.url());
+        // A service of its own, whose short timeout the slow server outlasts.
+        eng::Http http;
+        http.setTimeout(std::chrono::milliseconds(300));
+        LogCapture log;
+        NetworkDate date(http);
+        bool ready = false;
+        date.request([&](const NetworkDate&) { ready = true; });
+        ASSERT_TRUE(pumpUntil([&] { return ready; }));
+        EXPECT_EQ(date.source(), DateSource::Source::Device);
+        EXPECT_EQ(date.dateText(), "2026-12-25");
+        EXPECT_EQ(date.today(), NetworkDate::dayOf(kDeviceNow));
+        EXPECT_NE(date.fallbackReason().find(c.reason), std::string::npos) << date.fallbackReason();
+        bool said = false;
+        for (const std::string& line : log.take())
+            said |= line.find(NetworkDate::url()) != std::string::npos &&
+                    line.find("using the device date") != std::string::npos;
+        EXPECT_TRUE(said);
+        if (c.serve == Serve::EndlessBody) {
+            // The limit ended the transfer, not the timeout.
+            EXPECT_TRUE(pumpUntil([&] { return server.clientHungUp(); }));
+        }
+        EXPECT_EQ(server.requests(), c.serve == Serve::Nothing ? 0 : 1);
     }
 }
 
