@@ -9,6 +9,7 @@
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
@@ -30,10 +31,8 @@ eng::Sprite* pictureOrBlank(const std::string& name) {
     return s ? s : eng::Sprite::create();
 }
 
-eng::SkeletonNode* effect(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
+// A plain hero has no row and no look of its own.
+const BaseHero::Traits kNoTraits;
 
 void play(eng::SkeletonNode* n, const char* name, bool loop) {
     if (!n) return;
@@ -58,7 +57,52 @@ BaseHero* BaseHero::create(const std::string& json, const std::string& atlas, fl
     return h;
 }
 
-BaseHero::BaseHero() = default;
+BaseHero* BaseHero::buildHero(BaseHero* h, const Traits& t, const std::string& json, const std::string& atlas,
+                              float scale) {
+    if (!h->initHero(json, atlas, scale)) {
+        delete h;
+        return nullptr;
+    }
+    h->traits = &t;
+    h->boxHeight = h->getBoundingBox().size.height / t.boxDivisor;
+    if (t.flashPicture) h->setBlash(h->flashOnHero(t.flashPicture, scale * 0.5f));
+    h->autorelease();
+    return h;
+}
+
+BaseHero::BaseHero() : traits(&kNoTraits) {}
+
+eng::Sprite* BaseHero::flashOnHero(const std::string& file, float scale) {
+    eng::Sprite* s = eng::Sprite::create(file);
+    if (!s) s = eng::Sprite::create();
+    s->setScale(scale);
+    s->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    s->setVisible(false);
+    addChild(s);
+    return s;
+}
+
+const char* BaseHero::soundOf(int which) const {
+    return traits->kind >= 0 ? HeroKinds::of(traits->kind).sounds[which] : "";
+}
+
+void BaseHero::playKindSound(int which) const {
+    if (const char* s = soundOf(which); *s) AudioManager::playSound(s);
+}
+
+b2World* BaseHero::skillWorld() const {
+    return body ? body->GetWorld() : worldForBodies();
+}
+
+eng::SkeletonNode* BaseHero::overlay(const std::string& stem, float scale) {
+    if (!(scale > 0)) return nullptr;
+    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
+}
+
+void BaseHero::scaleToWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width;
+    if (w > 0) n->setScale(width / w);
+}
 
 BaseHero::~BaseHero() {
     for (eng::Node* n :
@@ -276,13 +320,13 @@ void BaseHero::addStuff() {
         if (parent) parent->addChild(n, 6);
         return n;
     };
-    setActiveSkill(onHero(effect("Effect/active_skill_eff", s * 0.75f)));
-    setSlashBreak(onParent(effect("Effect/slash-break", s * 0.5f)));
-    setSmokeJumpX2(onParent(effect("Effect/smoke-jumpx2", s * 0.5f)));
-    setSmokeLand(onHero(effect("Effect/smoke-landing", s * 0.5f)));
-    setSmokeRun(onHero(effect("Effect/smoke-run", s)));
-    setReviveMe(onParent(effect("Effect/revive", s * 0.5f)));
-    setSuctionCoin(onHero(effect("Effect/effect_magnet", s * 1.43f)));
+    setActiveSkill(onHero(overlay("Effect/active_skill_eff", s * 0.75f)));
+    setSlashBreak(onParent(overlay("Effect/slash-break", s * 0.5f)));
+    setSmokeJumpX2(onParent(overlay("Effect/smoke-jumpx2", s * 0.5f)));
+    setSmokeLand(onHero(overlay("Effect/smoke-landing", s * 0.5f)));
+    setSmokeRun(onHero(overlay("Effect/smoke-run", s)));
+    setReviveMe(onParent(overlay("Effect/revive", s * 0.5f)));
+    setSuctionCoin(onHero(overlay("Effect/effect_magnet", s * 1.43f)));
     activeSkillAni();
     smokeRunAni();
     suctionAni();

@@ -40,6 +40,17 @@ public:                                   \
 
 class BaseHero : public B2Skeleton, public CollisionListener::Hero {
 public:
+    // What one hero's shared steps differ in; each hero's file fills one in
+    // at its top and hands it to its creation.
+    struct Traits {
+        // Its row of HeroKinds, for the death, hit and skill sounds; -1: none.
+        int kind = -1;
+        // The circle's radius is the skeleton's height over this.
+        float boxDivisor = 1;
+        // The kill-all flash, drawn at the hero's middle.
+        const char* flashPicture = nullptr;
+    };
+
     static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
     ~BaseHero() override;
 
@@ -165,6 +176,35 @@ protected:
     BaseHero();
     // Loads the skeleton and sets up every value a fresh hero has.
     bool initHero(const std::string& json, const std::string& atlas, float scale);
+    // The creation steps every hero shares: initHero, the circle's size and
+    // the kill-all flash. Null (the hero deleted) when its files cannot be
+    // read, else the hero, autoreleased.
+    template <class H>
+    static H* build(H* hero, const Traits& traits, const std::string& json, const std::string& atlas,
+                    float scale) {
+        return static_cast<H*>(buildHero(hero, traits, json, atlas, scale));
+    }
+    static BaseHero* buildHero(BaseHero* hero, const Traits& traits, const std::string& json,
+                               const std::string& atlas, float scale);
+    // A hidden picture at the hero's middle (an empty sprite when the file
+    // cannot be read, after the engine's log line naming it).
+    eng::Sprite* flashOnHero(const std::string& file, float scale);
+    // One of the sounds in the hero's row of HeroKinds ("" without a row).
+    const char* soundOf(int which) const;
+    void playKindSound(int which) const;
+    // The world the skills make their bodies in.
+    b2World* skillWorld() const;
+    // A skeleton overlay from stem.json and stem.atlas; null at no scale.
+    static eng::SkeletonNode* overlay(const std::string& stem, float scale);
+    static void scaleToWidth(eng::Node* n, float width);
+    // Lets go of a skill object's body, if it has one.
+    template <class T>
+    static void dropBodyOf(T* s) {
+        if (b2Body* b = s->getB2Body()) {
+            b->GetWorld()->DestroyBody(b);
+            s->setB2Body(nullptr);
+        }
+    }
     // Plays an animation on track 0 the way every action does: clear, add,
     // back to the setup pose.
     void playOnce(const std::string& name, bool loop);
@@ -176,6 +216,8 @@ protected:
     virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
     b2World* worldForBodies() const;
 
+    // The hero's own traits (a plain hero's are all defaults).
+    const Traits* traits;
     std::unique_ptr<StateMachine> fsm;
     std::list<B2Skeleton*> enemiesBySkill1;
     std::list<B2Skeleton*> enemiesBySkill2;

@@ -9,6 +9,7 @@
 #include "game/heroes/DQ_TieuHonChuong.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
@@ -25,22 +26,11 @@ namespace {
 constexpr const char* kRadarPicture = "Animation/CoLong/blash.png";
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 1,
+    .boxDivisor = 3.4f,
+    .flashPicture = kRadarPicture,
+};
 
 // One frame of a no-target timer; true on the frame it fires.
 bool tick(float& t) {
@@ -76,21 +66,7 @@ CoLong::SharedTimers& CoLong::sharedTimers() {
 }
 
 CoLong* CoLong::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new CoLong();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 3.4f;
-    eng::Sprite* flash = eng::Sprite::create(kRadarPicture);
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
-    return h;
+    return build(new CoLong(), kTraits, json, atlas, scale);
 }
 
 CoLong::~CoLong() {
@@ -110,10 +86,6 @@ DQ_TieuHonChuong* CoLong::getNeedlePool(int i) const {
 
 eng::SkeletonNode* CoLong::getStrikePool(int i) const {
     return (i >= 0 && i < kStrikePoolSize) ? strikePool[i] : nullptr;
-}
-
-b2World* CoLong::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies and radars ----------------------------------------------------------------
@@ -400,7 +372,7 @@ void CoLong::doCounterSkill2() {
 }
 
 void CoLong::throwNeedle(const eng::Vec2& from, const eng::Vec2& to) {
-    AudioManager::playSound("sound/clskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     DQ_TieuHonChuong* p = needlePool[needleIndex];
     needleIndex = (needleIndex + 1) % kNeedlePoolSize;
     if (!p) return;
@@ -434,7 +406,7 @@ void CoLong::createDocPhongCham(const eng::Vec2& from, const eng::Vec2& to) {
 }
 
 eng::SkeletonNode* CoLong::playStrikeAt(const eng::Vec2& pos) {
-    AudioManager::playSound("sound/clskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     eng::SkeletonNode* s = strikePool[strikeIndex];
     strikeIndex += 1;
     if (s) {
@@ -467,7 +439,7 @@ void CoLong::createNgocNuKiemPhap(const eng::Vec2& pos) {
 void CoLong::doCounterSkill3() {
     HeroStage* stage = getStage();
     if (stage) stage->enableAttack(false);
-    skill3SoundId = AudioManager::playSoundForever("sound/clskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     // Enemies and their weapons pass through; the small radar kills instead.
     changeBodyMaskBits(CollisionMask::HERO_PROTECTED);
     if (radarSmall) radarSmall->changeBodyCategoryBits(CAT_SKILL);

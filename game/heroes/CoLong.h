@@ -102,7 +102,6 @@ private:
     void keepTargetsInside(std::list<B2Skeleton*>& targets, Rada* radar);
     void endSkill3(bool onGroundRuns);
     void destroyRadarBodies();
-    b2World* skillWorld() const;
 
     DQ_TieuHonChuong* needlePool[kNeedlePoolSize] = {};
     std::list<DQ_TieuHonChuong*> needleActive;

@@ -9,6 +9,7 @@
 #include "game/heroes/DQ_TieuHonChuong.h"
 #include "game/heroes/DQ_ToanChanKiemPhap.h"
 #include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/Running.h"
 #include "game/heroes/StateMachine.h"
@@ -19,41 +20,16 @@ namespace game {
 
 namespace {
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 0,
+    .boxDivisor = 6.7f,
+    .flashPicture = "Animation/DuongQua/blash.png",
+};
 
 }  // namespace
 
 DuongQua* DuongQua::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new DuongQua();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 6.7f;
-    eng::Sprite* flash = eng::Sprite::create("Animation/DuongQua/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
-    return h;
+    return build(new DuongQua(), kTraits, json, atlas, scale);
 }
 
 DuongQua::~DuongQua() {
@@ -70,10 +46,6 @@ DQ_ToanChanKiemPhap* DuongQua::getToanChanPool(int i) const {
 
 DQ_TieuHonChuong* DuongQua::getTieuHonPool(int i) const {
     return (i >= 0 && i < kTieuHonPoolSize) ? tieuHonPool[i] : nullptr;
-}
-
-b2World* DuongQua::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 void DuongQua::clearDocCo() {
@@ -198,7 +170,7 @@ void DuongQua::attackNormal() {
         if (slashBreak) slashBreak->setVisible(false);
         return;
     }
-    AudioManager::playSound("sound/dqskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     playOnce("attack4", false);
     createToanChanKiemPhap(getBoneLocation("bone52"));
     isPriorSkill1 = true;
@@ -214,7 +186,7 @@ void DuongQua::attackLanding() {
         if (slashBreak) slashBreak->setVisible(false);
         return;
     }
-    AudioManager::playSound("sound/dqskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     playOnce("attack4", false);
     createToanChanKiemPhap(getBoneLocation("bone52"));
     isPriorSkill1 = true;
@@ -292,7 +264,7 @@ void DuongQua::skill2Tick() {
 }
 
 void DuongQua::createKiemPhap(float x) {
-    AudioManager::playSound("sound/dqskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     DQ_DocCoKiemPhap* s = DQ_DocCoKiemPhap::create();
     if (!s) return;
     scaleToWidth(s, trueRadiusOfHero * 1.75f);
@@ -340,7 +312,7 @@ eng::Vec2 DuongQua::getLocalSpiritBonePos(const std::string& name) {
 }
 
 void DuongQua::createTieuHonChuong(const eng::Vec2& pos, int z) {
-    AudioManager::playSound("sound/dqskill3.mp3");
+    playKindSound(HeroKind::kSkill3);
     DQ_TieuHonChuong* p = tieuHonPool[tieuHonIndex];
     tieuHonIndex = (tieuHonIndex + 1) % kTieuHonPoolSize;
     if (!p) return;

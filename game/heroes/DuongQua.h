@@ -79,7 +79,6 @@ private:
     void skill3Tick();
     void updateSwords();
     void updatePalms();
-    b2World* skillWorld() const;
     void clearDocCo();
 
     DQ_ToanChanKiemPhap* toanChanPool[kToanChanPoolSize] = {};

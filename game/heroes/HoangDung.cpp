@@ -7,6 +7,7 @@
 #include "game/data/AudioManager.h"
 #include "game/heroes/DaCauBongPhap.h"
 #include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/ManThienHoaVu.h"
@@ -20,23 +21,11 @@ namespace game {
 
 namespace {
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-template <class T>
-void dropBodyOf(T* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 2,
+    .boxDivisor = 2.2f,
+    .flashPicture = "Animation/HoangDung/blash.png",
+};
 
 // A pool member relaunched while still listed is listed once, at the back;
 // a finished one leaves the count of finished entries.
@@ -51,22 +40,10 @@ void unlist(std::list<T*>& active, T* member, int& dead) {
 }  // namespace
 
 HoangDung* HoangDung::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new HoangDung();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 2.2f;
+    HoangDung* h = build(new HoangDung(), kTraits, json, atlas, scale);
+    if (!h) return nullptr;
     h->shieldFromRevive = false;
     h->shieldAfterReviveDone = true;
-    eng::Sprite* flash = eng::Sprite::create("Animation/HoangDung/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
     return h;
 }
 
@@ -84,10 +61,6 @@ ManThienHoaVu* HoangDung::getDartPool(int i) const {
 
 DaCauBongPhap* HoangDung::getBallPool(int i) const {
     return (i >= 0 && i < kBallPoolSize) ? ballPool[i] : nullptr;
-}
-
-b2World* HoangDung::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -306,7 +279,7 @@ void HoangDung::endOfRevive() {
 // --- skill 1: the thunder shield --------------------------------------------------------
 
 void HoangDung::doCounterSkill1() {
-    AudioManager::playSound("sound/hdskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     if (thunderShield) thunderShield->setVisible(true);
     changeBodyMaskBits(CollisionMask::HERO_PROTECTED);
     if (shieldRadar) shieldRadar->changeBodyCategoryBits(CAT_SKILL);
@@ -372,7 +345,7 @@ void HoangDung::fireFan() {
 }
 
 void HoangDung::createManThienHoaVu(const eng::Vec2& pos, int z, float angle) {
-    AudioManager::playSound("sound/hdskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     ManThienHoaVu* d = dartPool[dartIndex];
     dartIndex = (dartIndex + 1) % kDartPoolSize;
     b2World* w = skillWorld();
@@ -412,7 +385,7 @@ void HoangDung::skill3Tick() {
 }
 
 void HoangDung::createDaCauBongPhap(const eng::Vec2& pos) {
-    AudioManager::playSound("sound/hdskill3.mp3");
+    playKindSound(HeroKind::kSkill3);
     DaCauBongPhap* b = ballPool[ballIndex];
     ballIndex = (ballIndex + 1) % kBallPoolSize;
     b2World* w = skillWorld();

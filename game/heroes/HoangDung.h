@@ -90,7 +90,6 @@ private:
     void updateDarts();
     void updateBalls();
     void endOfRevive();
-    b2World* skillWorld() const;
 
     Rada* shieldRadar = nullptr;
     ManThienHoaVu* dartPool[kDartPoolSize] = {};

@@ -8,6 +8,7 @@
 #include "game/data/AudioManager.h"
 #include "game/heroes/DaCauBongPhap.h"
 #include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/Rada.h"
 #include "game/heroes/Running.h"
@@ -22,38 +23,21 @@ namespace {
 
 constexpr float kPi = 3.1415926f;
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-// A flash the skills cannot do without: an empty sprite stands in (after the
-// engine's log line naming the file), so kill-all still runs its course.
-eng::Sprite* flashOnHero(eng::Node* hero, const std::string& file, float scale) {
-    eng::Sprite* s = eng::Sprite::create(file);
-    if (!s) s = eng::Sprite::create();
-    s->setScale(scale);
-    s->setPosition(hero->getContentSize().width / 2, hero->getContentSize().height / 2);
-    s->setVisible(false);
-    hero->addChild(s);
-    return s;
-}
+const BaseHero::Traits kTraits{
+    .kind = 3,
+    .boxDivisor = 4,
+    .flashPicture = "Animation/HoangDuocSu/blash.png",
+};
 
 }  // namespace
 
 HoangDuocSu* HoangDuocSu::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new HoangDuocSu();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height * 0.25f;
-    h->setBlash(flashOnHero(h, "Animation/HoangDuocSu/blash.png", scale * 0.5f));
+    HoangDuocSu* h = build(new HoangDuocSu(), kTraits, json, atlas, scale);
+    if (!h) return nullptr;
     h->killFlashScale = scale / 3;
-    h->setKillFlash(flashOnHero(h, "Animation/HoangDuocSu/skill3.png", h->killFlashScale));
+    h->setKillFlash(h->flashOnHero("Animation/HoangDuocSu/skill3.png", h->killFlashScale));
     // His kills count double from the first step of a run.
     h->scoreRatio = 2;
-    h->autorelease();
     return h;
 }
 
@@ -66,10 +50,6 @@ HoangDuocSu::~HoangDuocSu() {
 
 DaCauBongPhap* HoangDuocSu::getPebblePool(int i) const {
     return (i >= 0 && i < kPebblePoolSize) ? pebblePool[i] : nullptr;
-}
-
-b2World* HoangDuocSu::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -261,7 +241,7 @@ void HoangDuocSu::endDoubleScore() {
 // --- skill 1: the dash ------------------------------------------------------------------
 
 void HoangDuocSu::doCounterSkill1() {
-    AudioManager::playSound("sound/hdsskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     scoreRatio = 2;
     isInSpecialMode = true;
     fastAndFurious();
@@ -345,7 +325,7 @@ void HoangDuocSu::skill2Tick() {
 }
 
 void HoangDuocSu::shootPebbleFan() {
-    AudioManager::playSound("sound/hdsskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     pebbleAttackCount += 1;
     if (pebbleAttackCount % 3 == 0) {
         createDCTC(getBoneLocation("bone58"), 30);
@@ -391,7 +371,7 @@ void HoangDuocSu::putAllPebblesAway() {
 
 void HoangDuocSu::doCounterSkill3() {
     AudioManager::stopSoundForever(skill3SoundId);
-    skill3SoundId = AudioManager::playSoundForever("sound/hdsskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     scoreRatio = 2;
     schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
 }

@@ -81,7 +81,6 @@ private:
     // A skill's end gives single score back unless another of his skills
     // still runs.
     void endDoubleScore();
-    b2World* skillWorld() const;
 
     DaCauBongPhap* pebblePool[kPebblePoolSize] = {};
     std::list<DaCauBongPhap*> pebbleActive;

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/data/AudioManager.h"
 #include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
 #include "game/heroes/Landing.h"
 #include "game/heroes/QT_CuuAmChanKinh.h"
@@ -19,36 +20,17 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 4,
+    .boxDivisor = 5,
+    .flashPicture = "Animation/QuachTinh/blash.png",
+};
 
 }  // namespace
 
 QuachTinh* QuachTinh::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new QuachTinh();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 5;
-    h->boltWidth = -1;
-    eng::Sprite* flash = eng::Sprite::create("Animation/QuachTinh/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
+    QuachTinh* h = build(new QuachTinh(), kTraits, json, atlas, scale);
+    if (h) h->boltWidth = -1;
     return h;
 }
 
@@ -66,10 +48,6 @@ QT_CuuAmChanKinh* QuachTinh::getRockPool(int i) const {
 
 QT_ThanLongBatVi* QuachTinh::getBoltPool(int i) const {
     return (i >= 0 && i < kBoltPoolSize) ? boltPool[i] : nullptr;
-}
-
-b2World* QuachTinh::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 eng::Vec2 QuachTinh::cameraTargetPosition() const {
@@ -237,7 +215,7 @@ void QuachTinh::landRocks() {
 
 void QuachTinh::skill1Tick() {
     if (checkDurationSkill1 % 6 == 0) {
-        AudioManager::playSound("sound/qtskill1.mp3");
+        playKindSound(HeroKind::kSkill1);
         createRock(getPositionX() + visibleSize.width * 0.4f * eng::Random::instance().uniform());
     }
     checkDurationSkill1 += 1;
@@ -271,7 +249,7 @@ void QuachTinh::createRock(float x) {
 // --- skill 2: lightning bolts --------------------------------------------------------
 
 void QuachTinh::doCounterSkill2() {
-    AudioManager::playSound("sound/qtskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     landTLs();
 }
 
@@ -322,7 +300,7 @@ void QuachTinh::doCounterSkill3() {
     }
     playOnce("skill3", false);
     isPriorSkill3 = true;
-    skill3SoundId = AudioManager::playSoundForever("sound/qtskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
 }
 

@@ -87,7 +87,6 @@ private:
     void endSkill3();
     void updateRocks();
     void updateBolts();
-    b2World* skillWorld() const;
     // Where the camera looks: the stage's camera target, or the hero
     // himself outside a run.
     eng::Vec2 cameraTargetPosition() const;
