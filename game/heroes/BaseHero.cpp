@@ -367,12 +367,42 @@ void BaseHero::idle() {
     show(smokeRun, false);
 }
 
+void BaseHero::run() {
+    if (holdsPose()) return;
+    playOnce("run", true);
+    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+}
+
+void BaseHero::landing() {
+    if (holdsPose()) return;
+    playOnce("landing", true);
+    show(smokeRun, false);
+}
+
 void BaseHero::normalJump() {
+    if (holdsPose()) return;
     AudioManager::playSound("sound/mcjump.mp3");
+    playOnce("jump", false);
+    show(smokeRun, false);
 }
+
 void BaseHero::doubleJump() {
+    if (holdsPose()) return;
     AudioManager::playSound("sound/mcjump.mp3");
+    playOnce("jumpx2", false);
+    if (smokeJumpX2) {
+        smokeJumpX2->setPosition(getPosition());
+        smokeJumpX2->setVisible(true);
+        smokeJumpX2Ani();
+    }
 }
+
+void BaseHero::injured() {
+    if (holdsPose()) return;
+    playKindSound(HeroKind::kHit);
+    playOnce("injured", false);
+}
+
 void BaseHero::attackNormal() {
     AudioManager::playSound("sound/mcattack.mp3");
 }
@@ -388,6 +418,7 @@ void BaseHero::die() {
     playOnce("die", false);
     if (body) body->SetLinearDamping(10);
     show(smokeRun, false);
+    playKindSound(HeroKind::kDie);
 }
 
 void BaseHero::revive() {
@@ -490,7 +521,7 @@ void BaseHero::updateMapItem() {
 
 // --- animation ends ----------------------------------------------------------------
 
-void BaseHero::listenForEnds() {
+void BaseHero::listener() {
     setEndListener([this](int track, eng::TrackEntry*) {
         // The hero's own animations all play on track 0.
         if (track != 0) return;
@@ -514,7 +545,8 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
             fsm->setPreviousState(Injuring::getInstance());
             fsm->setGlobalState(Landing::getInstance());
         }
-        fsm->revertToGlobalState();
+        // A hurt during a held pose ends, but the pose goes on.
+        if (!holdsPose()) fsm->revertToGlobalState();
         return true;
     }
     if (name == "attack1" || name == "attack2" || name == "attack3") {

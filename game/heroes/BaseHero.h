@@ -118,16 +118,19 @@ public:
     // Needs the parent: three effects are added to it.
     virtual void addStuff();
     virtual void createPool() {}
+    // The moves every hero makes alike: its animation, the smoke and the
+    // sound (a hit and a death sound from the hero's row).
     virtual void idle();
-    virtual void run() {}
+    virtual void run();
     virtual void normalJump();
     virtual void doubleJump();
-    virtual void landing() {}
+    virtual void landing();
     virtual void attackNormal();
     virtual void attackLanding();
-    virtual void injured() {}
+    virtual void injured();
     virtual void revive();
-    virtual void listener() {}
+    // Registers handleEnd as the skeleton's end listener.
+    virtual void listener();
     virtual void updateMe(float dt);
     virtual void doCounterSkill1() {}
     virtual void doCounterSkill2() {}
@@ -211,10 +214,11 @@ protected:
     // The rules every hero's animation-end handler shares; false when the
     // name is none of theirs.
     bool handleCommonEnd(const std::string& name);
-    // Registers handleEnd as the skeleton's end listener.
-    void listenForEnds();
     virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
     b2World* worldForBodies() const;
+    // True while a skill holds the hero in its own animation: run, landing,
+    // the jumps and the hurt wait, and a hurt's end goes back to nothing.
+    virtual bool holdsPose() const { return false; }
 
     // The hero's own traits (a plain hero's are all defaults).
     const Traits* traits;

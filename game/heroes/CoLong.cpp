@@ -247,52 +247,10 @@ void CoLong::runSlashLand() {
     slashLand->setAnimation(0, "slash3", false);
 }
 
-// --- state actions: all of them wait while the shield spins -------------------------------
-
-void CoLong::run() {
-    if (skill3Running()) return;
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void CoLong::landing() {
-    if (skill3Running()) return;
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void CoLong::normalJump() {
-    if (skill3Running()) return;
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void CoLong::doubleJump() {
-    if (skill3Running()) return;
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void CoLong::injured() {
-    if (skill3Running()) return;
-    AudioManager::playSound("sound/clhit.mp3");
-    playOnce("injured", false);
-}
-
-void CoLong::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/cldie.mp3");
-}
+// --- attacks: none while the shield spins ----------------------------------------------------
 
 void CoLong::attackNormal() {
-    if (skill3Running()) {
+    if (holdsPose()) {
         fsm->revertToGlobalState();
         return;
     }
@@ -305,7 +263,7 @@ void CoLong::attackNormal() {
 }
 
 void CoLong::attackLanding() {
-    if (skill3Running()) {
+    if (holdsPose()) {
         fsm->revertToGlobalState();
         return;
     }
@@ -317,25 +275,7 @@ void CoLong::attackLanding() {
     if (slashBreak) slashBreak->setVisible(false);
 }
 
-void CoLong::listener() {
-    listenForEnds();
-}
-
 void CoLong::handleEnd(const std::string& name) {
-    if (name == "injured" && skill3Running()) {
-        // The hurt ends but the spin goes on: nothing to go back to yet.
-        if (bloodScreen) bloodScreen->setVisible(false);
-        isPriorInjured = false;
-        State* global = fsm->getGlobalState();
-        if (global == AttackNormal::getInstance()) {
-            fsm->setPreviousState(Injuring::getInstance());
-            fsm->setGlobalState(Running::getInstance());
-        } else if (global == DoubleJumping::getInstance() || global == Revive::getInstance()) {
-            fsm->setPreviousState(Injuring::getInstance());
-            fsm->setGlobalState(Landing::getInstance());
-        }
-        return;
-    }
     if (handleCommonEnd(name)) return;
     if (name == "skill3") {
         changeBodyMaskBits(CollisionMask::HERO);
@@ -533,7 +473,7 @@ void CoLong::updateMe(float dt) {
         }
     }
     if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || skill3Running()) return;
+    if (isPriorAttack || isPriorInjured || holdsPose()) return;
     if (vy < 0)
         fsm->changeState(Landing::getInstance());
     else if (onGround && !isDriverEagle)

@@ -57,15 +57,8 @@ public:
     void runSlash();
     void runSlashLand();
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
-    void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -92,9 +85,10 @@ public:
 protected:
     CoLong() = default;
     void handleEnd(const std::string& name) override;
+    // The whirling shield holds her in "skill3" while skill 3 runs.
+    bool holdsPose() const override { return !isDoneDuration3; }
 
 private:
-    bool skill3Running() const { return !isDoneDuration3; }
     void throwNeedle(const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonNode* playStrikeAt(const eng::Vec2& pos);
     void updateNeedles();

@@ -123,43 +123,6 @@ void DuongQua::runSlashLand() {
 
 // --- state actions ------------------------------------------------------------------
 
-void DuongQua::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void DuongQua::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void DuongQua::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void DuongQua::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void DuongQua::injured() {
-    AudioManager::playSound("sound/dqhit.mp3");
-    playOnce("injured", false);
-}
-
-void DuongQua::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/dqdie.mp3");
-}
-
 void DuongQua::attackNormal() {
     if (isDoneDuration1) {
         BaseHero::attackNormal();
@@ -190,10 +153,6 @@ void DuongQua::attackLanding() {
     playOnce("attack4", false);
     createToanChanKiemPhap(getBoneLocation("bone52"));
     isPriorSkill1 = true;
-}
-
-void DuongQua::listener() {
-    listenForEnds();
 }
 
 void DuongQua::handleEnd(const std::string& name) {

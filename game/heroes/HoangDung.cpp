@@ -166,8 +166,7 @@ void HoangDung::addStuff() {
 // --- state actions ------------------------------------------------------------------
 
 void HoangDung::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+    BaseHero::run();
     // The first run after a revive raises the free shield.
     if (!shieldAfterReviveDone) {
         doCounterSkill1();
@@ -175,37 +174,10 @@ void HoangDung::run() {
     }
 }
 
-void HoangDung::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDung::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDung::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void HoangDung::injured() {
-    AudioManager::playSound("sound/hdhit.mp3");
-    playOnce("injured", false);
-}
-
 void HoangDung::die() {
-    const int before = dieHard;
+    const bool takes = dieHard > 0;  // a second death in the same life does nothing
     BaseHero::die();
-    if (before - 1 < 0) return;
-    AudioManager::playSound("sound/hddie.mp3");
+    if (!takes) return;
     // A free shield is no skill the stop above knows of; it must not tick on
     // through the death and the revive offer.
     if (shieldFromRevive && isScheduled("KeySkill1")) lowerShield();
@@ -243,10 +215,6 @@ void HoangDung::attackLanding() {
     isPriorAttack = true;
     playOnce("attack1", false);
     if (slashBreak) slashBreak->setVisible(false);
-}
-
-void HoangDung::listener() {
-    listenForEnds();
 }
 
 void HoangDung::handleEnd(const std::string& name) {

@@ -148,43 +148,6 @@ void HoangDuocSu::addStuff() {
 
 // --- state actions ------------------------------------------------------------------
 
-void HoangDuocSu::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void HoangDuocSu::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDuocSu::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDuocSu::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void HoangDuocSu::injured() {
-    AudioManager::playSound("sound/hdshit.mp3");
-    playOnce("injured", false);
-}
-
-void HoangDuocSu::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/hdsdie.mp3");
-}
-
 void HoangDuocSu::attackNormal() {
     const bool pebbles = !isDoneDuration2;
     if (pebbles) shootPebbleFan();
@@ -212,10 +175,6 @@ void HoangDuocSu::attackLanding() {
         if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
     }
     if (slashBreak) slashBreak->setVisible(false);
-}
-
-void HoangDuocSu::listener() {
-    listenForEnds();
 }
 
 void HoangDuocSu::handleEnd(const std::string& name) {

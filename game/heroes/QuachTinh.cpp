@@ -125,42 +125,9 @@ void QuachTinh::createPool() {
 
 // --- state actions ------------------------------------------------------------------
 
-void QuachTinh::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void QuachTinh::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void QuachTinh::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void QuachTinh::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void QuachTinh::injured() {
-    AudioManager::playSound("sound/qthit.mp3");
-    playOnce("injured", false);
-}
-
 void QuachTinh::die() {
-    const int before = dieHard;
     BaseHero::die();
     checkHealth = 0;
-    if (before - 1 >= 0) AudioManager::playSound("sound/qtdie.mp3");
 }
 
 void QuachTinh::attackNormal() {
@@ -183,10 +150,6 @@ void QuachTinh::attackLanding() {
     isPriorAttack = true;
     playOnce("attack3", false);
     if (slashBreak) slashBreak->setVisible(false);
-}
-
-void QuachTinh::listener() {
-    listenForEnds();
 }
 
 void QuachTinh::handleEnd(const std::string& name) {

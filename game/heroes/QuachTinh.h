@@ -49,15 +49,9 @@ public:
     void initSwordPhysic(b2World* world, const eng::Vec2& position) override;
     void createPool() override;
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
     void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
