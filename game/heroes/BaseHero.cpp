@@ -302,6 +302,7 @@ void BaseHero::onExit() {
 // --- effects ----------------------------------------------------------------------
 
 void BaseHero::addStuff() {
+    createSlash();
     const float s = heroScale / 3;
     eng::Node* parent = getParent();
     const eng::Vec2 feet(getContentSize().width * 0.5f, 0);
@@ -330,6 +331,37 @@ void BaseHero::addStuff() {
     activeSkillAni();
     smokeRunAni();
     suctionAni();
+}
+
+void BaseHero::createSlash() {
+    const float r = trueRadiusOfHero;
+    const float cw = getContentSize().width;
+    if (traits->slashStem) setSlashAni(overlay(traits->slashStem, r * 1.8f / 400));
+    if (traits->slashLandStem) setSlashLand(overlay(traits->slashLandStem, r * 1.8f / 400));
+    if (slashAni) {
+        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
+        slashAni->advance(0);
+        slashAni->setVisible(false);
+        addChild(slashAni);
+    }
+    if (slashLand) {
+        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
+        slashLand->advance(0);
+        slashLand->setVisible(false);
+        addChild(slashLand);
+    }
+}
+
+void BaseHero::runSlash() {
+    if (!slashAni) return;
+    slashAni->setVisible(true);
+    slashAni->setAnimation(0, traits->slashAnimation, false);
+}
+
+void BaseHero::runSlashLand() {
+    if (!slashLand) return;
+    slashLand->setVisible(true);
+    slashLand->setAnimation(0, traits->slashLandAnimation, false);
 }
 
 void BaseHero::activeSkillAni() {

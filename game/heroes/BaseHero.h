@@ -49,6 +49,12 @@ public:
         float boxDivisor = 1;
         // The kill-all flash, drawn at the hero's middle.
         const char* flashPicture = nullptr;
+        // The slash overlays of a stroke on the run and of one from the air:
+        // skeleton stems and the animation each plays (null: none).
+        const char* slashStem = nullptr;
+        const char* slashAnimation = nullptr;
+        const char* slashLandStem = nullptr;
+        const char* slashLandAnimation = nullptr;
     };
 
     static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
@@ -117,6 +123,10 @@ public:
     virtual void initSwordPhysic(b2World* world, const eng::Vec2& position);
     // Needs the parent: three effects are added to it.
     virtual void addStuff();
+    // The slash overlays, in front of the hero; a hero without them has none.
+    void createSlash();
+    void runSlash();
+    void runSlashLand();
     virtual void createPool() {}
     // The moves every hero makes alike: its animation, the smoke and the
     // sound (a hit and a death sound from the hero's row).

@@ -30,6 +30,10 @@ const BaseHero::Traits kTraits{
     .kind = 1,
     .boxDivisor = 3.4f,
     .flashPicture = kRadarPicture,
+    .slashStem = "Animation/CoLong/slash4",
+    .slashAnimation = "slash4",
+    .slashLandStem = "Animation/CoLong/slash3",
+    .slashLandAnimation = "slash3",
 };
 
 // One frame of a no-target timer; true on the frame it fires.
@@ -209,42 +213,6 @@ void CoLong::createPool() {
         s = overlay("Animation/CoLong/skill2", r * 1.4f / 250);
         if (s) s->retain();
     }
-}
-
-void CoLong::addStuff() {
-    createSlash();
-    BaseHero::addStuff();
-}
-
-void CoLong::createSlash() {
-    const float r = trueRadiusOfHero;
-    const float cw = getContentSize().width;
-    setSlashAni(overlay("Animation/CoLong/slash4", r * 1.8f / 400));
-    setSlashLand(overlay("Animation/CoLong/slash3", r * 1.8f / 400));
-    if (slashAni) {
-        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
-        slashAni->advance(0);
-        slashAni->setVisible(false);
-        addChild(slashAni);
-    }
-    if (slashLand) {
-        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
-        slashLand->advance(0);
-        slashLand->setVisible(false);
-        addChild(slashLand);
-    }
-}
-
-void CoLong::runSlash() {
-    if (!slashAni) return;
-    slashAni->setVisible(true);
-    slashAni->setAnimation(0, "slash4", false);
-}
-
-void CoLong::runSlashLand() {
-    if (!slashLand) return;
-    slashLand->setVisible(true);
-    slashLand->setAnimation(0, "slash3", false);
 }
 
 // --- attacks: none while the shield spins ----------------------------------------------------

@@ -52,10 +52,6 @@ public:
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
     void createRada(b2World* world);
     void createPool() override;
-    void addStuff() override;
-    void createSlash();
-    void runSlash();
-    void runSlashLand();
 
     void attackNormal() override;
     void attackLanding() override;

@@ -24,6 +24,10 @@ const BaseHero::Traits kTraits{
     .kind = 0,
     .boxDivisor = 6.7f,
     .flashPicture = "Animation/DuongQua/blash.png",
+    .slashStem = "Animation/DuongQua/slash2",
+    .slashAnimation = "slash2",
+    .slashLandStem = "Animation/DuongQua/slash1",
+    .slashLandAnimation = "slash1",
 };
 
 }  // namespace
@@ -75,7 +79,6 @@ void DuongQua::createPool() {
 
 void DuongQua::addStuff() {
     createSpiritHole();
-    createSlash();
     BaseHero::addStuff();
 }
 
@@ -88,37 +91,6 @@ void DuongQua::createSpiritHole() {
     spiritHole->setVisible(false);
     spiritHole->setAnimation(0, "skill3", true);
     addChild(spiritHole);
-}
-
-void DuongQua::createSlash() {
-    const float r = trueRadiusOfHero;
-    const float cw = getContentSize().width;
-    setSlashAni(overlay("Animation/DuongQua/slash2", r * 1.8f / 400));
-    setSlashLand(overlay("Animation/DuongQua/slash1", r * 1.8f / 400));
-    if (slashAni) {
-        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
-        slashAni->advance(0);
-        slashAni->setVisible(false);
-        addChild(slashAni);
-    }
-    if (slashLand) {
-        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
-        slashLand->advance(0);
-        slashLand->setVisible(false);
-        addChild(slashLand);
-    }
-}
-
-void DuongQua::runSlash() {
-    if (!slashAni) return;
-    slashAni->setVisible(true);
-    slashAni->setAnimation(0, "slash2", false);
-}
-
-void DuongQua::runSlashLand() {
-    if (!slashLand) return;
-    slashLand->setVisible(true);
-    slashLand->setAnimation(0, "slash1", false);
 }
 
 // --- state actions ------------------------------------------------------------------

@@ -39,9 +39,6 @@ public:
     void createPool() override;
     void addStuff() override;
     void createSpiritHole();
-    void createSlash();
-    void runSlash();
-    void runSlashLand();
 
     void attackNormal() override;
     void attackLanding() override;
