@@ -1,6 +1,7 @@
 #include "game/heroes/BaseHero.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -436,10 +437,25 @@ void BaseHero::injured() {
 }
 
 void BaseHero::attackNormal() {
-    AudioManager::playSound("sound/mcattack.mp3");
+    strike((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
 }
+
 void BaseHero::attackLanding() {
+    strike("attack3", true);
+}
+
+void BaseHero::strike(const std::string& animation, bool fromAir) {
     AudioManager::playSound("sound/mcattack.mp3");
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    if (fromAir)
+        runSlashLand();
+    else
+        runSlash();
+    playOnce(animation, false);
+    if (traits->overheadStroke && animation == traits->overheadStroke && swordBody)
+        swordBody->SetTransform(swordBody->GetPosition(), traits->overheadAngle);
+    show(slashBreak, false);
 }
 
 void BaseHero::die() {
@@ -567,6 +583,9 @@ void BaseHero::listener() {
 
 bool BaseHero::handleCommonEnd(const std::string& name) {
     State* global = fsm->getGlobalState();
+    // The overhead stroke's end lays the sword box down again.
+    if (traits->overheadStroke && name == traits->overheadStroke && swordBody)
+        swordBody->SetTransform(swordBody->GetPosition(), 0);
     if (name == "injured") {
         show(bloodScreen, false);
         isPriorInjured = false;
@@ -608,6 +627,15 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
         pause();
         if (HeroStage* g = getStage()) g->dieGame();
         return true;
+    }
+    bool* const prior[3] = {&isPriorSkill1, &isPriorSkill2, &isPriorSkill3};
+    for (int i = 0; i < 3; ++i) {
+        const char* own = traits->skillAnimations[i];
+        if (own && name == own) {
+            fsm->revertToGlobalState();
+            *prior[i] = false;
+            return true;
+        }
     }
     return false;
 }

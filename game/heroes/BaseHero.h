@@ -55,6 +55,13 @@ public:
         const char* slashAnimation = nullptr;
         const char* slashLandStem = nullptr;
         const char* slashLandAnimation = nullptr;
+        // The stroke that stands the sword box up by this angle until it
+        // ends (null: none).
+        const char* overheadStroke = nullptr;
+        float overheadAngle = 0;
+        // Each skill's own animation, if it has one: it holds the moves and
+        // its end goes back to the state before.
+        const char* skillAnimations[3] = {};
     };
 
     static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
@@ -135,6 +142,8 @@ public:
     virtual void normalJump();
     virtual void doubleJump();
     virtual void landing();
+    // A stroke on the run ("attack1" or "attack2") and one from the air
+    // ("attack3"), each with its slash overlay.
     virtual void attackNormal();
     virtual void attackLanding();
     virtual void injured();
@@ -221,6 +230,9 @@ protected:
     // Plays an animation on track 0 the way every action does: clear, add,
     // back to the setup pose.
     void playOnce(const std::string& name, bool loop);
+    // A sword stroke: the attack sound, the sword made deadly, the slash
+    // overlay of a stroke on the run or from the air, and the animation.
+    void strike(const std::string& animation, bool fromAir);
     // The rules every hero's animation-end handler shares; false when the
     // name is none of theirs.
     bool handleCommonEnd(const std::string& name);

@@ -223,11 +223,6 @@ void CoLong::attackNormal() {
         return;
     }
     BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    runSlash();
-    playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-    if (slashBreak) slashBreak->setVisible(false);
 }
 
 void CoLong::attackLanding() {
@@ -236,11 +231,6 @@ void CoLong::attackLanding() {
         return;
     }
     BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    runSlashLand();
-    playOnce("attack3", false);
-    if (slashBreak) slashBreak->setVisible(false);
 }
 
 void CoLong::handleEnd(const std::string& name) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Random.h"
 #include "engine/sched/Actions.h"
 #include "game/data/AudioManager.h"
 #include "game/heroes/DQ_DocCoKiemPhap.h"
@@ -28,6 +27,7 @@ const BaseHero::Traits kTraits{
     .slashAnimation = "slash2",
     .slashLandStem = "Animation/DuongQua/slash1",
     .slashLandAnimation = "slash1",
+    .skillAnimations = {"attack4", nullptr, nullptr},
 };
 
 }  // namespace
@@ -95,44 +95,19 @@ void DuongQua::createSpiritHole() {
 
 // --- state actions ------------------------------------------------------------------
 
+// While skill 1 runs every stroke is a sword wave instead.
 void DuongQua::attackNormal() {
-    if (isDoneDuration1) {
+    if (isDoneDuration1)
         BaseHero::attackNormal();
-        changeSwordCategoryBitmask(CAT_SKILL);
-        isPriorAttack = true;
-        runSlash();
-        playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-        if (slashBreak) slashBreak->setVisible(false);
-        return;
-    }
-    playKindSound(HeroKind::kSkill1);
-    playOnce("attack4", false);
-    createToanChanKiemPhap(getBoneLocation("bone52"));
-    isPriorSkill1 = true;
+    else
+        strikeWave();
 }
 
 void DuongQua::attackLanding() {
-    if (isDoneDuration1) {
+    if (isDoneDuration1)
         BaseHero::attackLanding();
-        changeSwordCategoryBitmask(CAT_SKILL);
-        isPriorAttack = true;
-        runSlashLand();
-        playOnce("attack3", false);
-        if (slashBreak) slashBreak->setVisible(false);
-        return;
-    }
-    playKindSound(HeroKind::kSkill1);
-    playOnce("attack4", false);
-    createToanChanKiemPhap(getBoneLocation("bone52"));
-    isPriorSkill1 = true;
-}
-
-void DuongQua::handleEnd(const std::string& name) {
-    if (handleCommonEnd(name)) return;
-    if (name == "attack4") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    }
+    else
+        strikeWave();
 }
 
 // --- skill 1: sword waves --------------------------------------------------------------
@@ -160,6 +135,13 @@ void DuongQua::skill1Tick() {
         checkDurationSkill1 = 0;
         unschedule("KeySkill1");
     }
+}
+
+void DuongQua::strikeWave() {
+    playKindSound(HeroKind::kSkill1);
+    playOnce("attack4", false);
+    createToanChanKiemPhap(getBoneLocation("bone52"));
+    isPriorSkill1 = true;
 }
 
 void DuongQua::createToanChanKiemPhap(const eng::Vec2& pos) {

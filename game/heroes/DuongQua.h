@@ -61,9 +61,9 @@ public:
 
 protected:
     DuongQua() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
+    void strikeWave();
     void skill1Tick();
     void skill2Tick();
     void skill3Tick();

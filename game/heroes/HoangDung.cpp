@@ -25,6 +25,10 @@ const BaseHero::Traits kTraits{
     .kind = 2,
     .boxDivisor = 2.2f,
     .flashPicture = "Animation/HoangDung/blash.png",
+    // An overhead swing: the staff stands upright.
+    .overheadStroke = "attack3",
+    .overheadAngle = b2_pi / 2,
+    .skillAnimations = {nullptr, nullptr, "skill3"},
 };
 
 // A pool member relaunched while still listed is listed once, at the back;
@@ -183,53 +187,35 @@ void HoangDung::die() {
     if (shieldFromRevive && isScheduled("KeySkill1")) lowerShield();
 }
 
+// While skill 3 runs every stroke throws the staff ball instead.
 void HoangDung::attackNormal() {
-    if (!isDoneDuration3) {
-        playOnce("skill3", false);
-        createDaCauBongPhap(getBoneLocation("bone6"));
-        isPriorSkill3 = true;
-        return;
-    }
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (eng::Rand48::instance().next() & 1) {
-        playOnce("attack2", false);
-    } else {
-        playOnce("attack3", false);
-        // An overhead swing: the staff stands upright until "attack3" ends.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), b2_pi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
+    if (!isDoneDuration3)
+        throwBall();
+    else
+        strike((eng::Rand48::instance().next() & 1) ? "attack2" : "attack3", false);
 }
 
 void HoangDung::attackLanding() {
-    if (!isDoneDuration3) {
-        playOnce("skill3", false);
-        createDaCauBongPhap(getBoneLocation("bone6"));
-        isPriorSkill3 = true;
-        return;
-    }
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    playOnce("attack1", false);
-    if (slashBreak) slashBreak->setVisible(false);
+    if (!isDoneDuration3)
+        throwBall();
+    else
+        strike("attack1", true);
+}
+
+void HoangDung::throwBall() {
+    playOnce("skill3", false);
+    createDaCauBongPhap(getBoneLocation("bone6"));
+    isPriorSkill3 = true;
 }
 
 void HoangDung::handleEnd(const std::string& name) {
-    if (name == "attack3" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
     if (name == "revive") {
         shieldFromRevive = true;
         shieldAfterReviveDone = false;
         endOfRevive();
         return;
     }
-    if (handleCommonEnd(name)) return;
-    if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
+    handleCommonEnd(name);
 }
 
 void HoangDung::endOfRevive() {

@@ -77,6 +77,7 @@ protected:
 private:
     void createShieldRadar(b2World* world);
     void lowerShield();
+    void throwBall();
     void skill1Tick();
     void skill2Tick();
     void skill3Tick();

@@ -27,6 +27,10 @@ const BaseHero::Traits kTraits{
     .kind = 3,
     .boxDivisor = 4,
     .flashPicture = "Animation/HoangDuocSu/blash.png",
+    // The overhead swing: the box stands up.
+    .overheadStroke = "attack3",
+    .overheadAngle = kPi / 2,
+    .skillAnimations = {"skill1", nullptr, "skill3"},
 };
 
 }  // namespace
@@ -148,45 +152,17 @@ void HoangDuocSu::addStuff() {
 
 // --- state actions ------------------------------------------------------------------
 
+// While skill 2 runs every stroke also flicks pebbles, always with "attack1".
 void HoangDuocSu::attackNormal() {
     const bool pebbles = !isDoneDuration2;
     if (pebbles) shootPebbleFan();
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (pebbles)
-        playOnce("attack1", false);
-    else
-        playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-    if (slashBreak) slashBreak->setVisible(false);
+    strike((pebbles || (eng::Rand48::instance().next() & 1)) ? "attack1" : "attack2", false);
 }
 
 void HoangDuocSu::attackLanding() {
     const bool pebbles = !isDoneDuration2;
     if (pebbles) shootPebbleFan();
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (pebbles) {
-        playOnce("attack1", false);
-    } else {
-        playOnce("attack3", false);
-        // The overhead swing: the box stands up until "attack3" ends.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void HoangDuocSu::handleEnd(const std::string& name) {
-    if (name == "attack3" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
-    if (handleCommonEnd(name)) return;
-    if (name == "skill1") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    } else if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
+    strike(pebbles ? "attack1" : "attack3", true);
 }
 
 // --- the score ------------------------------------------------------------------------

@@ -63,7 +63,6 @@ public:
 
 protected:
     HoangDuocSu() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
     void skill1Tick();

@@ -24,6 +24,10 @@ const BaseHero::Traits kTraits{
     .kind = 4,
     .boxDivisor = 5,
     .flashPicture = "Animation/QuachTinh/blash.png",
+    // The overhead blow: the box stands on its side.
+    .overheadStroke = "attack2",
+    .overheadAngle = kPi / 2,
+    .skillAnimations = {"skill1", nullptr, "skill3"},
 };
 
 }  // namespace
@@ -128,40 +132,6 @@ void QuachTinh::createPool() {
 void QuachTinh::die() {
     BaseHero::die();
     checkHealth = 0;
-}
-
-void QuachTinh::attackNormal() {
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (eng::Rand48::instance().next() & 1) {
-        playOnce("attack1", false);
-    } else {
-        playOnce("attack2", false);
-        // The overhead blow: the box stands on its side.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void QuachTinh::attackLanding() {
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    playOnce("attack3", false);
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void QuachTinh::handleEnd(const std::string& name) {
-    if (name == "attack2" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
-    if (handleCommonEnd(name)) return;
-    if (name == "skill1") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    } else if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
 }
 
 // --- skill 1: burning rocks ---------------------------------------------------------

@@ -50,8 +50,6 @@ public:
     void createPool() override;
 
     void die() override;
-    void attackNormal() override;
-    void attackLanding() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -72,7 +70,6 @@ public:
 
 protected:
     QuachTinh() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
     void skill1Tick();
