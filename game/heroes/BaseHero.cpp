@@ -496,6 +496,30 @@ void BaseHero::updateMe(float) {
     if (health <= 1 && bloodScreen && !bloodScreen->isVisible()) bloodScreen->setVisible(true);
     if (health < 1) fsm->changeState(Dead::getInstance());
     updateMapItem();
+    fsm->Update();
+}
+
+void BaseHero::move() {
+    const float vy = body->GetLinearVelocity().y;
+    if (!halted(vy)) moveOn(vy);
+}
+
+bool BaseHero::halted(float vy) {
+    if (fsm->getCurrentState() == Dead::getInstance()) {
+        body->SetLinearVelocity(b2Vec2(0, vy));
+        return true;
+    }
+    return getPositionY() < 0;
+}
+
+void BaseHero::moveOn(float vy) {
+    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
+    if (isPriorAttack || isPriorInjured || isPriorSkill1 || isPriorSkill2 || isPriorSkill3 || holdsPose())
+        return;
+    if (vy < 0)
+        fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle)
+        fsm->changeState(Running::getInstance());
 }
 
 // --- radar targets ----------------------------------------------------------------

@@ -150,6 +150,8 @@ public:
     virtual void revive();
     // Registers handleEnd as the skeleton's end listener.
     virtual void listener();
+    // The body's place, the timers and the state machine; each hero then
+    // does its own frame and ends it with move().
     virtual void updateMe(float dt);
     virtual void doCounterSkill1() {}
     virtual void doCounterSkill2() {}
@@ -238,6 +240,14 @@ protected:
     bool handleCommonEnd(const std::string& name);
     virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
     b2World* worldForBodies() const;
+    // The end of a hero's frame, with a body: halted, else moveOn.
+    void move();
+    // Dead, the hero only falls; below the screen it is left to fall. True
+    // when the frame's motion ends there (vy: the body's vertical speed).
+    bool halted(float vy);
+    // The run speed (not on the eagle) and, unless one of the hero's own
+    // animations must play out, landing or running as the motion calls for.
+    void moveOn(float vy);
     // True while a skill holds the hero in its own animation: run, landing,
     // the jumps and the hurt wait, and a hurt's end goes back to nothing.
     virtual bool holdsPose() const { return false; }

@@ -401,18 +401,13 @@ void CoLong::updateNeedles() {
 
 void CoLong::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     updateNeedles();
     if (!body) return;
     moveRadars();
     keepTargetsInside(enemiesBySkill1, radarLarge);
     keepTargetsInside(enemiesBySkill2, radarMiddle);
     const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
+    if (halted(vy)) return;
     SharedTimers& timers = sharedTimers();
     const float r = trueRadiusOfHero;
     if (!isDoneDuration1) {
@@ -430,12 +425,7 @@ void CoLong::updateMe(float dt) {
             createNgocNuKiemPhap(onLayer(enemiesBySkill2.front()));
         }
     }
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || holdsPose()) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    moveOn(vy);
 }
 
 // A boss is never in the radars' lists: while it is near, the first two

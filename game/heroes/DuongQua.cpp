@@ -316,22 +316,10 @@ void DuongQua::updatePalms() {
 
 void DuongQua::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     updateSwords();
     updatePalms();
     if (!body) return;
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill1) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

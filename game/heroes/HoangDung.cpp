@@ -433,7 +433,6 @@ void HoangDung::updateBalls() {
 
 void HoangDung::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (!body) return;
     if (shieldRadar) {
         if (b2Body* rb = shieldRadar->getB2Body()) {
@@ -444,18 +443,7 @@ void HoangDung::updateMe(float dt) {
     }
     updateDarts();
     updateBalls();
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill3) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

@@ -382,25 +382,13 @@ void HoangDuocSu::stopSkillAction(bool s1, bool s2, bool s3) {
 
 void HoangDuocSu::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (!body) return;
     if (dashRadar && dashRadar->getB2Body()) {
         const b2Vec2 p = body->GetPosition();
         dashRadar->getB2Body()->SetTransform(b2Vec2(p.x + PhysicsHelper::toMetres(trueRadiusOfHero), p.y), 0);
     }
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
     // During the dash the skill's own tick sets the speed after this.
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

@@ -314,7 +314,6 @@ void QuachTinh::updateBolts() {
 
 void QuachTinh::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (dragon && dragon->isVisible()) {
         const eng::Vec2 cam = cameraTargetPosition();
         dragon->setPosition(cam.x - visibleSize.width * 0.5f, cam.y - visibleSize.height / 6);
@@ -331,18 +330,7 @@ void QuachTinh::updateMe(float dt) {
             checkHealth = 0;
         }
     }
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill1 || isPriorSkill3) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 // --- pause and leaving ------------------------------------------------------------------
