@@ -259,8 +259,8 @@ void BaseHero::initSwordPhysic(b2World* w, const eng::Vec2& position) {
     def.gravityScale = 1;
     swordBody = w->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero),
-                 PhysicsHelper::toMetres(trueRadiusOfHero * 0.85f));
+    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero * traits->swordHalfWidth),
+                 PhysicsHelper::toMetres(trueRadiusOfHero * traits->swordHalfHeight));
     b2FixtureDef fix;
     fix.shape = &box;
     fix.density = 0;

@@ -47,6 +47,9 @@ public:
         int kind = -1;
         // The circle's radius is the skeleton's height over this.
         float boxDivisor = 1;
+        // Half the sword box across and up, in circle radii.
+        float swordHalfWidth = 1;
+        float swordHalfHeight = 0.85f;
         // The kill-all flash, drawn at the hero's middle.
         const char* flashPicture = nullptr;
         // The slash overlays of a stroke on the run and of one from the air:

@@ -24,6 +24,9 @@ namespace {
 const BaseHero::Traits kTraits{
     .kind = 2,
     .boxDivisor = 2.2f,
+    // Taller than wide: her staff reaches high.
+    .swordHalfWidth = 0.85f,
+    .swordHalfHeight = 1.25f,
     .flashPicture = "Animation/HoangDung/blash.png",
     // An overhead swing: the staff stands upright.
     .overheadStroke = "attack3",
@@ -87,33 +90,6 @@ void HoangDung::createShieldRadar(b2World* w) {
     // The old radar's body went with the old hero body.
     if (shieldRadar) shieldRadar->release();
     shieldRadar = radar;
-}
-
-void HoangDung::initSwordPhysic(b2World* w, const eng::Vec2& position) {
-    if (!w) return;
-    if (swordBody) {
-        swordBody->GetWorld()->DestroyBody(swordBody);
-        swordBody = nullptr;
-    }
-    const float r = trueRadiusOfHero;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = PhysicsHelper::toMetres(position);
-    def.gravityScale = 1;
-    swordBody = w->CreateBody(&def);
-    // Taller than wide: her staff reaches high.
-    b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(r * 0.85f), PhysicsHelper::toMetres(r * 1.25f));
-    b2FixtureDef fix;
-    fix.shape = &box;
-    fix.density = 0;
-    fix.friction = 0;
-    fix.restitution = 0;
-    fix.filter.categoryBits = CAT_SWORD;
-    fix.filter.maskBits = CollisionMask::SWORD;
-    fix.filter.groupIndex = 0;
-    swordBody->CreateFixture(&fix);
-    PhysicsHelper::ensureDefaultMass(swordBody);
 }
 
 void HoangDung::doDestroyBodies(b2World* w) {

@@ -46,7 +46,6 @@ public:
 
 public:
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
-    void initSwordPhysic(b2World* world, const eng::Vec2& position) override;
     void createPool() override;
     void addStuff() override;
 

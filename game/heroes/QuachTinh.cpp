@@ -23,6 +23,9 @@ constexpr float kPi = 3.14159265f;
 const BaseHero::Traits kTraits{
     .kind = 4,
     .boxDivisor = 5,
+    // Fists, not a blade: a short, tall box.
+    .swordHalfWidth = 0.75f,
+    .swordHalfHeight = 1.3f,
     .flashPicture = "Animation/QuachTinh/blash.png",
     // The overhead blow: the box stands on its side.
     .overheadStroke = "attack2",
@@ -66,32 +69,6 @@ void QuachTinh::setHealth(int h) {
 }
 
 // --- set-up -----------------------------------------------------------------------
-
-void QuachTinh::initSwordPhysic(b2World* w, const eng::Vec2& position) {
-    if (!w) return;
-    if (swordBody) {
-        swordBody->GetWorld()->DestroyBody(swordBody);
-        swordBody = nullptr;
-    }
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = PhysicsHelper::toMetres(position);
-    def.gravityScale = 1;
-    swordBody = w->CreateBody(&def);
-    // Fists, not a blade: a short, tall box.
-    b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero * 0.75f),
-                 PhysicsHelper::toMetres(trueRadiusOfHero * 1.3f));
-    b2FixtureDef fix;
-    fix.shape = &box;
-    fix.density = 0;
-    fix.friction = 0;
-    fix.restitution = 0;
-    fix.filter.categoryBits = CAT_SWORD;
-    fix.filter.maskBits = CollisionMask::SWORD;
-    swordBody->CreateFixture(&fix);
-    PhysicsHelper::ensureDefaultMass(swordBody);
-}
 
 void QuachTinh::createPool() {
     const float r = trueRadiusOfHero;

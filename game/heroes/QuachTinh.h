@@ -46,7 +46,6 @@ public:
     // starts the count to the next regenerated heart again.
     void setHealth(int h) override;
 
-    void initSwordPhysic(b2World* world, const eng::Vec2& position) override;
     void createPool() override;
 
     void die() override;
