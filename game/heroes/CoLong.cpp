@@ -78,18 +78,6 @@ CoLong::~CoLong() {
     // not touched here (onExit and doDestroyBodies already let them go).
     for (Rada* r : {radarLarge, radarMiddle, radarSmall})
         if (r) r->release();
-    for (auto* p : needlePool)
-        if (p) p->release();
-    for (auto* s : strikePool)
-        if (s) s->release();
-}
-
-DQ_TieuHonChuong* CoLong::getNeedlePool(int i) const {
-    return (i >= 0 && i < kNeedlePoolSize) ? needlePool[i] : nullptr;
-}
-
-eng::SkeletonNode* CoLong::getStrikePool(int i) const {
-    return (i >= 0 && i < kStrikePoolSize) ? strikePool[i] : nullptr;
 }
 
 // --- bodies and radars ----------------------------------------------------------------
@@ -201,18 +189,12 @@ void CoLong::deSelectEnemyBySkill2() {
 
 void CoLong::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : needlePool) {
-        if (p) continue;
-        p = DQ_TieuHonChuong::create("cham.png");
-        if (!p) continue;
-        scaleToWidth(p, r * 2);
-        p->retain();
-    }
-    for (auto*& s : strikePool) {
-        if (s) continue;
-        s = overlay("Animation/CoLong/skill2", r * 1.4f / 250);
-        if (s) s->retain();
-    }
+    needlePool.fill([r] {
+        DQ_TieuHonChuong* p = DQ_TieuHonChuong::create("cham.png");
+        if (p) scaleToWidth(p, r * 2);
+        return p;
+    });
+    strikePool.fill([r] { return overlay("Animation/CoLong/skill2", r * 1.4f / 250); });
 }
 
 // --- attacks: none while the shield spins ----------------------------------------------------
@@ -271,8 +253,7 @@ void CoLong::doCounterSkill2() {
 
 void CoLong::throwNeedle(const eng::Vec2& from, const eng::Vec2& to) {
     playKindSound(HeroKind::kSkill1);
-    DQ_TieuHonChuong* p = needlePool[needleIndex];
-    needleIndex = (needleIndex + 1) % kNeedlePoolSize;
+    DQ_TieuHonChuong* p = needlePool.take();
     if (!p) return;
     p->setVisible(true);
     p->setIsCollide(false);
@@ -305,8 +286,7 @@ void CoLong::createDocPhongCham(const eng::Vec2& from, const eng::Vec2& to) {
 
 eng::SkeletonNode* CoLong::playStrikeAt(const eng::Vec2& pos) {
     playKindSound(HeroKind::kSkill2);
-    eng::SkeletonNode* s = strikePool[strikeIndex];
-    strikeIndex += 1;
+    eng::SkeletonNode* s = strikePool.take();
     if (s) {
         s->clearTracks();
         s->addAnimation(0, "skill2", false);
@@ -315,10 +295,7 @@ eng::SkeletonNode* CoLong::playStrikeAt(const eng::Vec2& pos) {
         if (!strikesAdded && !s->getParent() && getParent()) getParent()->addChild(s, 6);
     }
     // Once each strike has played it is on the stage for good.
-    if (strikeIndex >= kStrikePoolSize) {
-        strikeIndex = 0;
-        strikesAdded = true;
-    }
+    if (strikePool.turn() == 0) strikesAdded = true;
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 #include "game/heroes/Rada.h"
 
 namespace game {
@@ -40,11 +41,11 @@ public:
     HERO_NODE(Rada, radarLarge, RadarLarge)
     HERO_NODE(Rada, radarMiddle, RadarMiddle)
     HERO_NODE(Rada, radarSmall, RadarSmall)
-    DQ_TieuHonChuong* getNeedlePool(int i) const;
-    GAME_PROPERTY(int, needleIndex, NeedleIndex)
+    DQ_TieuHonChuong* getNeedlePool(int i) const { return needlePool.at(i); }
+    int getNeedleIndex() const { return needlePool.turn(); }
     const std::list<DQ_TieuHonChuong*>& getNeedleActive() const { return needleActive; }
-    eng::SkeletonNode* getStrikePool(int i) const;
-    GAME_PROPERTY(int, strikeIndex, StrikeIndex)
+    eng::SkeletonNode* getStrikePool(int i) const { return strikePool.at(i); }
+    int getStrikeIndex() const { return strikePool.turn(); }
     GAME_PROPERTY(bool, strikesAdded, StrikesAdded)
     GAME_PROPERTY(int, skill3SoundId, Skill3SoundId)
 
@@ -93,9 +94,9 @@ private:
     void endSkill3(bool onGroundRuns);
     void destroyRadarBodies();
 
-    DQ_TieuHonChuong* needlePool[kNeedlePoolSize] = {};
+    HeroPool<DQ_TieuHonChuong, kNeedlePoolSize> needlePool;
     std::list<DQ_TieuHonChuong*> needleActive;
-    eng::SkeletonNode* strikePool[kStrikePoolSize] = {};
+    HeroPool<eng::SkeletonNode, kStrikePoolSize> strikePool;
     bool radarsMade = false;
 };
 

@@ -37,19 +37,7 @@ DuongQua* DuongQua::create(const std::string& json, const std::string& atlas, fl
 }
 
 DuongQua::~DuongQua() {
-    for (auto* p : toanChanPool)
-        if (p) p->release();
-    for (auto* p : tieuHonPool)
-        if (p) p->release();
     clearDocCo();
-}
-
-DQ_ToanChanKiemPhap* DuongQua::getToanChanPool(int i) const {
-    return (i >= 0 && i < kToanChanPoolSize) ? toanChanPool[i] : nullptr;
-}
-
-DQ_TieuHonChuong* DuongQua::getTieuHonPool(int i) const {
-    return (i >= 0 && i < kTieuHonPoolSize) ? tieuHonPool[i] : nullptr;
 }
 
 void DuongQua::clearDocCo() {
@@ -61,20 +49,16 @@ void DuongQua::clearDocCo() {
 
 void DuongQua::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : toanChanPool) {
-        if (p) continue;
-        p = DQ_ToanChanKiemPhap::create();
-        if (!p) continue;
-        scaleToWidth(p, r * 2.2f);
-        p->retain();
-    }
-    for (auto*& p : tieuHonPool) {
-        if (p) continue;
-        p = DQ_TieuHonChuong::create("tieuhonchuong.png");
-        if (!p) continue;
-        scaleToWidth(p, r * 1.5f);
-        p->retain();
-    }
+    toanChanPool.fill([r] {
+        DQ_ToanChanKiemPhap* p = DQ_ToanChanKiemPhap::create();
+        if (p) scaleToWidth(p, r * 2.2f);
+        return p;
+    });
+    tieuHonPool.fill([r] {
+        DQ_TieuHonChuong* p = DQ_TieuHonChuong::create("tieuhonchuong.png");
+        if (p) scaleToWidth(p, r * 1.5f);
+        return p;
+    });
 }
 
 void DuongQua::addStuff() {
@@ -145,8 +129,7 @@ void DuongQua::strikeWave() {
 }
 
 void DuongQua::createToanChanKiemPhap(const eng::Vec2& pos) {
-    DQ_ToanChanKiemPhap* p = toanChanPool[toanChanIndex];
-    toanChanIndex = (toanChanIndex + 1) % kToanChanPoolSize;
+    DQ_ToanChanKiemPhap* p = toanChanPool.take();
     if (!p) return;
     p->setVisible(true);
     p->setPosition(pos.x + trueRadiusOfHero * 0.5f, pos.y);
@@ -226,8 +209,7 @@ eng::Vec2 DuongQua::getLocalSpiritBonePos(const std::string& name) {
 
 void DuongQua::createTieuHonChuong(const eng::Vec2& pos, int z) {
     playKindSound(HeroKind::kSkill3);
-    DQ_TieuHonChuong* p = tieuHonPool[tieuHonIndex];
-    tieuHonIndex = (tieuHonIndex + 1) % kTieuHonPoolSize;
+    DQ_TieuHonChuong* p = tieuHonPool.take();
     if (!p) return;
     p->setVisible(true);
     p->setIsCollide(false);

@@ -55,19 +55,7 @@ HoangDung* HoangDung::create(const std::string& json, const std::string& atlas, 
 }
 
 HoangDung::~HoangDung() {
-    for (auto* d : dartPool)
-        if (d) d->release();
-    for (auto* b : ballPool)
-        if (b) b->release();
     if (shieldRadar) shieldRadar->release();
-}
-
-ManThienHoaVu* HoangDung::getDartPool(int i) const {
-    return (i >= 0 && i < kDartPoolSize) ? dartPool[i] : nullptr;
-}
-
-DaCauBongPhap* HoangDung::getBallPool(int i) const {
-    return (i >= 0 && i < kBallPoolSize) ? ballPool[i] : nullptr;
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -107,19 +95,15 @@ void HoangDung::onExit() {
 
 void HoangDung::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& d : dartPool) {
-        if (d) continue;
-        d = ManThienHoaVu::create("mthv.png");
-        if (!d) continue;
-        scaleToWidth(d, r * 5);
-        d->retain();
-    }
-    for (auto*& b : ballPool) {
-        if (b) continue;
-        b = DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
-                                  "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
-        if (b) b->retain();
-    }
+    dartPool.fill([r] {
+        ManThienHoaVu* d = ManThienHoaVu::create("mthv.png");
+        if (d) scaleToWidth(d, r * 5);
+        return d;
+    });
+    ballPool.fill([] {
+        return DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
+                                     "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
+    });
 }
 
 void HoangDung::addStuff() {
@@ -276,8 +260,7 @@ void HoangDung::fireFan() {
 
 void HoangDung::createManThienHoaVu(const eng::Vec2& pos, int z, float angle) {
     playKindSound(HeroKind::kSkill2);
-    ManThienHoaVu* d = dartPool[dartIndex];
-    dartIndex = (dartIndex + 1) % kDartPoolSize;
+    ManThienHoaVu* d = dartPool.take();
     b2World* w = skillWorld();
     if (!d || !w || !getParent()) return;
     unlist(dartActive, d, dartDead);
@@ -316,8 +299,7 @@ void HoangDung::skill3Tick() {
 
 void HoangDung::createDaCauBongPhap(const eng::Vec2& pos) {
     playKindSound(HeroKind::kSkill3);
-    DaCauBongPhap* b = ballPool[ballIndex];
-    ballIndex = (ballIndex + 1) % kBallPoolSize;
+    DaCauBongPhap* b = ballPool.take();
     b2World* w = skillWorld();
     if (!b || !w || !getParent()) return;
     unlist(ballActive, b, ballDead);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 
 namespace game {
 
@@ -33,14 +34,13 @@ public:
     GAME_PROPERTY(eng::SkeletonNode*, skill2Effect3, Skill2Effect3)
     GAME_PROPERTY(bool, shieldFromRevive, ShieldFromRevive)
     GAME_PROPERTY(bool, shieldAfterReviveDone, ShieldAfterReviveDone)
-    // The pools hold one reference to each member for the hero's lifetime;
-    // a member is added to the stage only at its first launch.
-    ManThienHoaVu* getDartPool(int i) const;
-    GAME_PROPERTY(int, dartIndex, DartIndex)
+    // The skill objects (see HeroPool).
+    ManThienHoaVu* getDartPool(int i) const { return dartPool.at(i); }
+    int getDartIndex() const { return dartPool.turn(); }
     GAME_PROPERTY(int, dartDead, DartDead)
     const std::list<ManThienHoaVu*>& getDartActive() const { return dartActive; }
-    DaCauBongPhap* getBallPool(int i) const;
-    GAME_PROPERTY(int, ballIndex, BallIndex)
+    DaCauBongPhap* getBallPool(int i) const { return ballPool.at(i); }
+    int getBallIndex() const { return ballPool.turn(); }
     GAME_PROPERTY(int, ballDead, BallDead)
     const std::list<DaCauBongPhap*>& getBallActive() const { return ballActive; }
 
@@ -87,9 +87,9 @@ private:
     void endOfRevive();
 
     Rada* shieldRadar = nullptr;
-    ManThienHoaVu* dartPool[kDartPoolSize] = {};
+    HeroPool<ManThienHoaVu, kDartPoolSize> dartPool;
     std::list<ManThienHoaVu*> dartActive;
-    DaCauBongPhap* ballPool[kBallPoolSize] = {};
+    HeroPool<DaCauBongPhap, kBallPoolSize> ballPool;
     std::list<DaCauBongPhap*> ballActive;
 };
 

@@ -46,14 +46,8 @@ HoangDuocSu* HoangDuocSu::create(const std::string& json, const std::string& atl
 }
 
 HoangDuocSu::~HoangDuocSu() {
-    for (auto* p : pebblePool)
-        if (p) p->release();
     for (eng::Node* n : std::initializer_list<eng::Node*>{dashEffect, dashRadar, skill2Aura, killFlash})
         if (n) n->release();
-}
-
-DaCauBongPhap* HoangDuocSu::getPebblePool(int i) const {
-    return (i >= 0 && i < kPebblePoolSize) ? pebblePool[i] : nullptr;
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -115,16 +109,14 @@ void HoangDuocSu::onExit() {
 
 void HoangDuocSu::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : pebblePool) {
-        if (p) continue;
+    pebblePool.fill([r]() -> DaCauBongPhap* {
         // Pebbles of random sizes, from 0.59 r to 1.43 r across.
         const float u = eng::Random::instance().uniform();
         const float scale = r / (u + 0.7f) / 128;
-        if (!(scale > 0)) continue;
-        p = DaCauBongPhap::create("Animation/HoangDuocSu/Skill_2_effect2.json",
-                                  "Animation/HoangDuocSu/Skill_2_effect2.atlas", scale);
-        if (p) p->retain();
-    }
+        if (!(scale > 0)) return nullptr;
+        return DaCauBongPhap::create("Animation/HoangDuocSu/Skill_2_effect2.json",
+                                     "Animation/HoangDuocSu/Skill_2_effect2.atlas", scale);
+    });
 }
 
 void HoangDuocSu::addStuff() {
@@ -271,8 +263,7 @@ void HoangDuocSu::shootPebbleFan() {
 
 void HoangDuocSu::createDCTC(const eng::Vec2& pos, float angle) {
     const float s = visibleSize.width * 1.5f / PTM_RATIO;
-    DaCauBongPhap* p = pebblePool[pebbleIndex];
-    pebbleIndex = (pebbleIndex + 1) % kPebblePoolSize;
+    DaCauBongPhap* p = pebblePool.take();
     if (!p) return;
     const float a = angle * kPi / 180;
     p->setVel(b2Vec2(s * std::cos(a), s * std::sin(a)));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 #include "game/heroes/Rada.h"
 
 namespace game {
@@ -26,10 +27,10 @@ public:
     HERO_NODE(eng::SkeletonNode, dashEffect, DashEffect)
     HERO_NODE(Rada, dashRadar, DashRadar)
     HERO_NODE(eng::SkeletonNode, skill2Aura, Skill2Aura)
-    // A pebble is added to the stage only at its first launch.
-    DaCauBongPhap* getPebblePool(int i) const;
+    // The pebbles (see HeroPool).
+    DaCauBongPhap* getPebblePool(int i) const { return pebblePool.at(i); }
     GAME_PROPERTY(int, pebbleAttackCount, PebbleAttackCount)
-    GAME_PROPERTY(int, pebbleIndex, PebbleIndex)
+    int getPebbleIndex() const { return pebblePool.turn(); }
     const std::list<DaCauBongPhap*>& getPebbleActive() const { return pebbleActive; }
     GAME_PROPERTY(int, skill3SoundId, Skill3SoundId)
     HERO_NODE(eng::Sprite, killFlash, KillFlash)
@@ -74,7 +75,7 @@ private:
     // still runs.
     void endDoubleScore();
 
-    DaCauBongPhap* pebblePool[kPebblePoolSize] = {};
+    HeroPool<DaCauBongPhap, kPebblePoolSize> pebblePool;
     std::list<DaCauBongPhap*> pebbleActive;
     float killFlashScale = 1;
 };

@@ -42,19 +42,7 @@ QuachTinh* QuachTinh::create(const std::string& json, const std::string& atlas, 
 }
 
 QuachTinh::~QuachTinh() {
-    for (auto* p : rockPool)
-        if (p) p->release();
-    for (auto* p : boltPool)
-        if (p) p->release();
     if (dragon) dragon->release();
-}
-
-QT_CuuAmChanKinh* QuachTinh::getRockPool(int i) const {
-    return (i >= 0 && i < kRockPoolSize) ? rockPool[i] : nullptr;
-}
-
-QT_ThanLongBatVi* QuachTinh::getBoltPool(int i) const {
-    return (i >= 0 && i < kBoltPoolSize) ? boltPool[i] : nullptr;
 }
 
 eng::Vec2 QuachTinh::cameraTargetPosition() const {
@@ -72,23 +60,20 @@ void QuachTinh::setHealth(int h) {
 
 void QuachTinh::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : rockPool) {
-        if (p) continue;
-        p = QT_CuuAmChanKinh::create();
-        if (!p) continue;
-        scaleToWidth(p, r * 1.5f);
-        p->retain();
-    }
-    for (auto*& p : boltPool) {
-        if (p) continue;
-        p = QT_ThanLongBatVi::create();
-        if (!p) continue;
+    rockPool.fill([r] {
+        QT_CuuAmChanKinh* p = QT_CuuAmChanKinh::create();
+        if (p) scaleToWidth(p, r * 1.5f);
+        return p;
+    });
+    boltPool.fill([this] {
+        QT_ThanLongBatVi* p = QT_ThanLongBatVi::create();
+        if (!p) return p;
         p->setAnchorPoint(eng::Vec2(0, 0.5f));
         const float ch = p->getContentSize().height;
         if (ch > 0) p->setScale(visibleSize.height / ch);
         if (boltWidth < 0) boltWidth = p->getBoundingBox().size.width;
-        p->retain();
-    }
+        return p;
+    });
     if (!dragon) {
         dragon =
             QT_SongLongXuatThuy::create("Animation/QuachTinh/Dragon.json", "Animation/QuachTinh/Dragon.atlas",
@@ -137,8 +122,7 @@ void QuachTinh::skill1Tick() {
 }
 
 void QuachTinh::createRock(float x) {
-    QT_CuuAmChanKinh* rock = rockPool[rockIndex];
-    rockIndex = (rockIndex + 1) % kRockPoolSize;
+    QT_CuuAmChanKinh* rock = rockPool.take();
     if (!rock) return;
     // A rock still in flight ends that flight here, so every listed flight
     // is counted finished exactly once.
@@ -183,8 +167,7 @@ void QuachTinh::skill2Tick() {
 }
 
 void QuachTinh::createTL(float x) {
-    QT_ThanLongBatVi* bolt = boltPool[boltIndex];
-    boltIndex = (boltIndex + 1) % kBoltPoolSize;
+    QT_ThanLongBatVi* bolt = boltPool.take();
     if (!bolt) return;
     if (bolt->getB2Body()) boltDead += 1;  // its earlier fall ends here
     bolt->setVisible(true);
