@@ -593,6 +593,10 @@ void BaseHero::updateMapItem() {
 
 // --- animation ends ----------------------------------------------------------------
 
+void BaseHero::reviveEnded(HeroStage* g) {
+    if (g) g->enableCalling();
+}
+
 void BaseHero::listener() {
     setEndListener([this](int track, eng::TrackEntry*) {
         // The hero's own animations all play on track 0.
@@ -643,7 +647,7 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
         initCirclePhysic(worldForBodies(), getPosition());
         HeroStage* g = getStage();
         if (g) g->resumeHudIfVisible();
-        if (g) g->enableCalling();
+        reviveEnded(g);
         noActive = false;
         return true;
     }

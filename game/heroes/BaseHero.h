@@ -242,6 +242,9 @@ protected:
     // name is none of theirs.
     bool handleCommonEnd(const std::string& name);
     virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
+    // The revive has ended and the hero has a body again: the stage (null
+    // outside a run) gives the eagle call back.
+    virtual void reviveEnded(HeroStage* stage);
     b2World* worldForBodies() const;
     // The end of a hero's frame, with a body: halted, else moveOn.
     void move();

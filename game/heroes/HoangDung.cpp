@@ -168,26 +168,12 @@ void HoangDung::throwBall() {
     isPriorSkill3 = true;
 }
 
-void HoangDung::handleEnd(const std::string& name) {
-    if (name == "revive") {
-        shieldFromRevive = true;
-        shieldAfterReviveDone = false;
-        endOfRevive();
-        return;
-    }
-    handleCommonEnd(name);
-}
-
-void HoangDung::endOfRevive() {
-    if (reviveMe) reviveMe->setVisible(false);
-    fsm->changeState(Landing::getInstance());
-    initCirclePhysic(worldForBodies(), getPosition());
-    HeroStage* g = getStage();
-    if (g) g->resumeHudIfVisible();
-    // The eagle call stays off and skill 1 is held back until the free
-    // shield has run.
+// Her first run after a revive raises a free shield. The eagle call stays
+// off and skill 1 is held back until it has run.
+void HoangDung::reviveEnded(HeroStage* g) {
+    shieldFromRevive = true;
+    shieldAfterReviveDone = false;
     if (g) g->setSkillButtonTouchable(1, false);
-    noActive = false;
 }
 
 // --- skill 1: the thunder shield --------------------------------------------------------

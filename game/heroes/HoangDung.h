@@ -71,7 +71,7 @@ public:
 
 protected:
     HoangDung() = default;
-    void handleEnd(const std::string& name) override;
+    void reviveEnded(HeroStage* stage) override;
 
 private:
     void createShieldRadar(b2World* world);
@@ -84,7 +84,6 @@ private:
     void showSkill2Effects(bool visible);
     void updateDarts();
     void updateBalls();
-    void endOfRevive();
 
     Rada* shieldRadar = nullptr;
     HeroPool<ManThienHoaVu, kDartPoolSize> dartPool;

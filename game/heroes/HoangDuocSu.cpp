@@ -90,19 +90,13 @@ void HoangDuocSu::initSwordPhysic(b2World* w, const eng::Vec2& position) {
 
 void HoangDuocSu::doDestroyBodies(b2World* w) {
     BaseHero::doDestroyBodies(w);
-    if (dashRadar && dashRadar->getB2Body()) {
-        dashRadar->getB2Body()->GetWorld()->DestroyBody(dashRadar->getB2Body());
-        dashRadar->setB2Body(nullptr);
-    }
+    if (dashRadar) dropBodyOf(dashRadar);
 }
 
 void HoangDuocSu::onExit() {
     BaseHero::onExit();
     // The radar is never on the stage, so it cannot drop its body itself.
-    if (dashRadar && dashRadar->getB2Body()) {
-        dashRadar->getB2Body()->GetWorld()->DestroyBody(dashRadar->getB2Body());
-        dashRadar->setB2Body(nullptr);
-    }
+    if (dashRadar) dropBodyOf(dashRadar);
 }
 
 // --- set-up -----------------------------------------------------------------------
@@ -281,10 +275,7 @@ void HoangDuocSu::createDCTC(const eng::Vec2& pos, float angle) {
 }
 
 void HoangDuocSu::putPebbleAway(DaCauBongPhap* p) {
-    if (b2Body* b = p->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        p->setB2Body(nullptr);
-    }
+    dropBodyOf(p);
     p->setVisible(false);
 }
 
