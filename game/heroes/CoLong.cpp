@@ -3,17 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Random.h"
 #include "game/data/AudioManager.h"
-#include "game/heroes/AttackNormal.h"
 #include "game/heroes/DQ_TieuHonChuong.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/DoubleJumping.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
-#include "game/heroes/Revive.h"
 #include "game/heroes/Running.h"
 #include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"

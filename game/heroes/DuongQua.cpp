@@ -1,19 +1,11 @@
 #include "game/heroes/DuongQua.h"
 
-#include <algorithm>
-
 #include "engine/sched/Actions.h"
-#include "game/data/AudioManager.h"
 #include "game/heroes/DQ_DocCoKiemPhap.h"
 #include "game/heroes/DQ_TieuHonChuong.h"
 #include "game/heroes/DQ_ToanChanKiemPhap.h"
-#include "game/heroes/Dead.h"
 #include "game/heroes/HeroKinds.h"
-#include "game/heroes/Landing.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
-#include "game/physics/PhysicsHelper.h"
 
 namespace game {
 

@@ -4,16 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "game/data/AudioManager.h"
 #include "game/heroes/DaCauBongPhap.h"
-#include "game/heroes/Dead.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Landing.h"
 #include "game/heroes/ManThienHoaVu.h"
 #include "game/heroes/Rada.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 

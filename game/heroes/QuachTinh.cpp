@@ -2,15 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "game/data/AudioManager.h"
-#include "game/heroes/Dead.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Landing.h"
 #include "game/heroes/QT_CuuAmChanKinh.h"
 #include "game/heroes/QT_SongLongXuatThuy.h"
 #include "game/heroes/QT_ThanLongBatVi.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
