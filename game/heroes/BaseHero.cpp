@@ -1,6 +1,7 @@
 #include "game/heroes/BaseHero.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -9,6 +10,7 @@
 #include "game/heroes/AttackNormal.h"
 #include "game/heroes/Dead.h"
 #include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
 #include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
@@ -30,10 +32,8 @@ eng::Sprite* pictureOrBlank(const std::string& name) {
     return s ? s : eng::Sprite::create();
 }
 
-eng::SkeletonNode* effect(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
+// A plain hero has no row and no look of its own.
+const BaseHero::Traits kNoTraits;
 
 void play(eng::SkeletonNode* n, const char* name, bool loop) {
     if (!n) return;
@@ -58,7 +58,52 @@ BaseHero* BaseHero::create(const std::string& json, const std::string& atlas, fl
     return h;
 }
 
-BaseHero::BaseHero() = default;
+BaseHero* BaseHero::buildHero(BaseHero* h, const Traits& t, const std::string& json, const std::string& atlas,
+                              float scale) {
+    if (!h->initHero(json, atlas, scale)) {
+        delete h;
+        return nullptr;
+    }
+    h->traits = &t;
+    h->boxHeight = h->getBoundingBox().size.height / t.boxDivisor;
+    if (t.flashPicture) h->setBlash(h->flashOnHero(t.flashPicture, scale * 0.5f));
+    h->autorelease();
+    return h;
+}
+
+BaseHero::BaseHero() : traits(&kNoTraits) {}
+
+eng::Sprite* BaseHero::flashOnHero(const std::string& file, float scale) {
+    eng::Sprite* s = eng::Sprite::create(file);
+    if (!s) s = eng::Sprite::create();
+    s->setScale(scale);
+    s->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    s->setVisible(false);
+    addChild(s);
+    return s;
+}
+
+const char* BaseHero::soundOf(int which) const {
+    return traits->kind >= 0 ? HeroKinds::of(traits->kind).sounds[which] : "";
+}
+
+void BaseHero::playKindSound(int which) const {
+    if (const char* s = soundOf(which); *s) AudioManager::playSound(s);
+}
+
+b2World* BaseHero::skillWorld() const {
+    return body ? body->GetWorld() : worldForBodies();
+}
+
+eng::SkeletonNode* BaseHero::overlay(const std::string& stem, float scale) {
+    if (!(scale > 0)) return nullptr;
+    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
+}
+
+void BaseHero::scaleToWidth(eng::Node* n, float width) {
+    const float w = n->getContentSize().width;
+    if (w > 0) n->setScale(width / w);
+}
 
 BaseHero::~BaseHero() {
     for (eng::Node* n :
@@ -214,8 +259,8 @@ void BaseHero::initSwordPhysic(b2World* w, const eng::Vec2& position) {
     def.gravityScale = 1;
     swordBody = w->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero),
-                 PhysicsHelper::toMetres(trueRadiusOfHero * 0.85f));
+    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero * traits->swordHalfWidth),
+                 PhysicsHelper::toMetres(trueRadiusOfHero * traits->swordHalfHeight));
     b2FixtureDef fix;
     fix.shape = &box;
     fix.density = 0;
@@ -258,6 +303,7 @@ void BaseHero::onExit() {
 // --- effects ----------------------------------------------------------------------
 
 void BaseHero::addStuff() {
+    createSlash();
     const float s = heroScale / 3;
     eng::Node* parent = getParent();
     const eng::Vec2 feet(getContentSize().width * 0.5f, 0);
@@ -276,16 +322,47 @@ void BaseHero::addStuff() {
         if (parent) parent->addChild(n, 6);
         return n;
     };
-    setActiveSkill(onHero(effect("Effect/active_skill_eff", s * 0.75f)));
-    setSlashBreak(onParent(effect("Effect/slash-break", s * 0.5f)));
-    setSmokeJumpX2(onParent(effect("Effect/smoke-jumpx2", s * 0.5f)));
-    setSmokeLand(onHero(effect("Effect/smoke-landing", s * 0.5f)));
-    setSmokeRun(onHero(effect("Effect/smoke-run", s)));
-    setReviveMe(onParent(effect("Effect/revive", s * 0.5f)));
-    setSuctionCoin(onHero(effect("Effect/effect_magnet", s * 1.43f)));
+    setActiveSkill(onHero(overlay("Effect/active_skill_eff", s * 0.75f)));
+    setSlashBreak(onParent(overlay("Effect/slash-break", s * 0.5f)));
+    setSmokeJumpX2(onParent(overlay("Effect/smoke-jumpx2", s * 0.5f)));
+    setSmokeLand(onHero(overlay("Effect/smoke-landing", s * 0.5f)));
+    setSmokeRun(onHero(overlay("Effect/smoke-run", s)));
+    setReviveMe(onParent(overlay("Effect/revive", s * 0.5f)));
+    setSuctionCoin(onHero(overlay("Effect/effect_magnet", s * 1.43f)));
     activeSkillAni();
     smokeRunAni();
     suctionAni();
+}
+
+void BaseHero::createSlash() {
+    const float r = trueRadiusOfHero;
+    const float cw = getContentSize().width;
+    if (traits->slashStem) setSlashAni(overlay(traits->slashStem, r * 1.8f / 400));
+    if (traits->slashLandStem) setSlashLand(overlay(traits->slashLandStem, r * 1.8f / 400));
+    if (slashAni) {
+        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
+        slashAni->advance(0);
+        slashAni->setVisible(false);
+        addChild(slashAni);
+    }
+    if (slashLand) {
+        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
+        slashLand->advance(0);
+        slashLand->setVisible(false);
+        addChild(slashLand);
+    }
+}
+
+void BaseHero::runSlash() {
+    if (!slashAni) return;
+    slashAni->setVisible(true);
+    slashAni->setAnimation(0, traits->slashAnimation, false);
+}
+
+void BaseHero::runSlashLand() {
+    if (!slashLand) return;
+    slashLand->setVisible(true);
+    slashLand->setAnimation(0, traits->slashLandAnimation, false);
 }
 
 void BaseHero::activeSkillAni() {
@@ -323,17 +400,62 @@ void BaseHero::idle() {
     show(smokeRun, false);
 }
 
+void BaseHero::run() {
+    if (holdsPose()) return;
+    playOnce("run", true);
+    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+}
+
+void BaseHero::landing() {
+    if (holdsPose()) return;
+    playOnce("landing", true);
+    show(smokeRun, false);
+}
+
 void BaseHero::normalJump() {
+    if (holdsPose()) return;
     AudioManager::playSound("sound/mcjump.mp3");
+    playOnce("jump", false);
+    show(smokeRun, false);
 }
+
 void BaseHero::doubleJump() {
+    if (holdsPose()) return;
     AudioManager::playSound("sound/mcjump.mp3");
+    playOnce("jumpx2", false);
+    if (smokeJumpX2) {
+        smokeJumpX2->setPosition(getPosition());
+        smokeJumpX2->setVisible(true);
+        smokeJumpX2Ani();
+    }
 }
+
+void BaseHero::injured() {
+    if (holdsPose()) return;
+    playKindSound(HeroKind::kHit);
+    playOnce("injured", false);
+}
+
 void BaseHero::attackNormal() {
-    AudioManager::playSound("sound/mcattack.mp3");
+    strike((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
 }
+
 void BaseHero::attackLanding() {
+    strike("attack3", true);
+}
+
+void BaseHero::strike(const std::string& animation, bool fromAir) {
     AudioManager::playSound("sound/mcattack.mp3");
+    changeSwordCategoryBitmask(CAT_SKILL);
+    isPriorAttack = true;
+    if (fromAir)
+        runSlashLand();
+    else
+        runSlash();
+    playOnce(animation, false);
+    if (traits->overheadStroke && animation == traits->overheadStroke && swordBody)
+        swordBody->SetTransform(swordBody->GetPosition(), traits->overheadAngle);
+    show(slashBreak, false);
 }
 
 void BaseHero::die() {
@@ -344,6 +466,7 @@ void BaseHero::die() {
     playOnce("die", false);
     if (body) body->SetLinearDamping(10);
     show(smokeRun, false);
+    playKindSound(HeroKind::kDie);
 }
 
 void BaseHero::revive() {
@@ -373,6 +496,30 @@ void BaseHero::updateMe(float) {
     if (health <= 1 && bloodScreen && !bloodScreen->isVisible()) bloodScreen->setVisible(true);
     if (health < 1) fsm->changeState(Dead::getInstance());
     updateMapItem();
+    fsm->Update();
+}
+
+void BaseHero::move() {
+    const float vy = body->GetLinearVelocity().y;
+    if (!halted(vy)) moveOn(vy);
+}
+
+bool BaseHero::halted(float vy) {
+    if (fsm->getCurrentState() == Dead::getInstance()) {
+        body->SetLinearVelocity(b2Vec2(0, vy));
+        return true;
+    }
+    return getPositionY() < 0;
+}
+
+void BaseHero::moveOn(float vy) {
+    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
+    if (isPriorAttack || isPriorInjured || isPriorSkill1 || isPriorSkill2 || isPriorSkill3 || holdsPose())
+        return;
+    if (vy < 0)
+        fsm->changeState(Landing::getInstance());
+    else if (onGround && !isDriverEagle)
+        fsm->changeState(Running::getInstance());
 }
 
 // --- radar targets ----------------------------------------------------------------
@@ -446,7 +593,11 @@ void BaseHero::updateMapItem() {
 
 // --- animation ends ----------------------------------------------------------------
 
-void BaseHero::listenForEnds() {
+void BaseHero::reviveEnded(HeroStage* g) {
+    if (g) g->enableCalling();
+}
+
+void BaseHero::listener() {
     setEndListener([this](int track, eng::TrackEntry*) {
         // The hero's own animations all play on track 0.
         if (track != 0) return;
@@ -460,6 +611,9 @@ void BaseHero::listenForEnds() {
 
 bool BaseHero::handleCommonEnd(const std::string& name) {
     State* global = fsm->getGlobalState();
+    // The overhead stroke's end lays the sword box down again.
+    if (traits->overheadStroke && name == traits->overheadStroke && swordBody)
+        swordBody->SetTransform(swordBody->GetPosition(), 0);
     if (name == "injured") {
         show(bloodScreen, false);
         isPriorInjured = false;
@@ -470,7 +624,8 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
             fsm->setPreviousState(Injuring::getInstance());
             fsm->setGlobalState(Landing::getInstance());
         }
-        fsm->revertToGlobalState();
+        // A hurt during a held pose ends, but the pose goes on.
+        if (!holdsPose()) fsm->revertToGlobalState();
         return true;
     }
     if (name == "attack1" || name == "attack2" || name == "attack3") {
@@ -492,7 +647,7 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
         initCirclePhysic(worldForBodies(), getPosition());
         HeroStage* g = getStage();
         if (g) g->resumeHudIfVisible();
-        if (g) g->enableCalling();
+        reviveEnded(g);
         noActive = false;
         return true;
     }
@@ -500,6 +655,15 @@ bool BaseHero::handleCommonEnd(const std::string& name) {
         pause();
         if (HeroStage* g = getStage()) g->dieGame();
         return true;
+    }
+    bool* const prior[3] = {&isPriorSkill1, &isPriorSkill2, &isPriorSkill3};
+    for (int i = 0; i < 3; ++i) {
+        const char* own = traits->skillAnimations[i];
+        if (own && name == own) {
+            fsm->revertToGlobalState();
+            *prior[i] = false;
+            return true;
+        }
     }
     return false;
 }

@@ -40,6 +40,33 @@ public:                                   \
 
 class BaseHero : public B2Skeleton, public CollisionListener::Hero {
 public:
+    // What one hero's shared steps differ in; each hero's file fills one in
+    // at its top and hands it to its creation.
+    struct Traits {
+        // Its row of HeroKinds, for the death, hit and skill sounds; -1: none.
+        int kind = -1;
+        // The circle's radius is the skeleton's height over this.
+        float boxDivisor = 1;
+        // Half the sword box across and up, in circle radii.
+        float swordHalfWidth = 1;
+        float swordHalfHeight = 0.85f;
+        // The kill-all flash, drawn at the hero's middle.
+        const char* flashPicture = nullptr;
+        // The slash overlays of a stroke on the run and of one from the air:
+        // skeleton stems and the animation each plays (null: none).
+        const char* slashStem = nullptr;
+        const char* slashAnimation = nullptr;
+        const char* slashLandStem = nullptr;
+        const char* slashLandAnimation = nullptr;
+        // The stroke that stands the sword box up by this angle until it
+        // ends (null: none).
+        const char* overheadStroke = nullptr;
+        float overheadAngle = 0;
+        // Each skill's own animation, if it has one: it holds the moves and
+        // its end goes back to the state before.
+        const char* skillAnimations[3] = {};
+    };
+
     static BaseHero* create(const std::string& json, const std::string& atlas, float scale);
     ~BaseHero() override;
 
@@ -106,17 +133,28 @@ public:
     virtual void initSwordPhysic(b2World* world, const eng::Vec2& position);
     // Needs the parent: three effects are added to it.
     virtual void addStuff();
+    // The slash overlays, in front of the hero; a hero without them has none.
+    void createSlash();
+    void runSlash();
+    void runSlashLand();
     virtual void createPool() {}
+    // The moves every hero makes alike: its animation, the smoke and the
+    // sound (a hit and a death sound from the hero's row).
     virtual void idle();
-    virtual void run() {}
+    virtual void run();
     virtual void normalJump();
     virtual void doubleJump();
-    virtual void landing() {}
+    virtual void landing();
+    // A stroke on the run ("attack1" or "attack2") and one from the air
+    // ("attack3"), each with its slash overlay.
     virtual void attackNormal();
     virtual void attackLanding();
-    virtual void injured() {}
+    virtual void injured();
     virtual void revive();
-    virtual void listener() {}
+    // Registers handleEnd as the skeleton's end listener.
+    virtual void listener();
+    // The body's place, the timers and the state machine; each hero then
+    // does its own frame and ends it with move().
     virtual void updateMe(float dt);
     virtual void doCounterSkill1() {}
     virtual void doCounterSkill2() {}
@@ -165,17 +203,63 @@ protected:
     BaseHero();
     // Loads the skeleton and sets up every value a fresh hero has.
     bool initHero(const std::string& json, const std::string& atlas, float scale);
+    // The creation steps every hero shares: initHero, the circle's size and
+    // the kill-all flash. Null (the hero deleted) when its files cannot be
+    // read, else the hero, autoreleased.
+    template <class H>
+    static H* build(H* hero, const Traits& traits, const std::string& json, const std::string& atlas,
+                    float scale) {
+        return static_cast<H*>(buildHero(hero, traits, json, atlas, scale));
+    }
+    static BaseHero* buildHero(BaseHero* hero, const Traits& traits, const std::string& json,
+                               const std::string& atlas, float scale);
+    // A hidden picture at the hero's middle (an empty sprite when the file
+    // cannot be read, after the engine's log line naming it).
+    eng::Sprite* flashOnHero(const std::string& file, float scale);
+    // One of the sounds in the hero's row of HeroKinds ("" without a row).
+    const char* soundOf(int which) const;
+    void playKindSound(int which) const;
+    // The world the skills make their bodies in.
+    b2World* skillWorld() const;
+    // A skeleton overlay from stem.json and stem.atlas; null at no scale.
+    static eng::SkeletonNode* overlay(const std::string& stem, float scale);
+    static void scaleToWidth(eng::Node* n, float width);
+    // Lets go of a skill object's body, if it has one.
+    template <class T>
+    static void dropBodyOf(T* s) {
+        if (b2Body* b = s->getB2Body()) {
+            b->GetWorld()->DestroyBody(b);
+            s->setB2Body(nullptr);
+        }
+    }
     // Plays an animation on track 0 the way every action does: clear, add,
     // back to the setup pose.
     void playOnce(const std::string& name, bool loop);
+    // A sword stroke: the attack sound, the sword made deadly, the slash
+    // overlay of a stroke on the run or from the air, and the animation.
+    void strike(const std::string& animation, bool fromAir);
     // The rules every hero's animation-end handler shares; false when the
     // name is none of theirs.
     bool handleCommonEnd(const std::string& name);
-    // Registers handleEnd as the skeleton's end listener.
-    void listenForEnds();
     virtual void handleEnd(const std::string& name) { handleCommonEnd(name); }
+    // The revive has ended and the hero has a body again: the stage (null
+    // outside a run) gives the eagle call back.
+    virtual void reviveEnded(HeroStage* stage);
     b2World* worldForBodies() const;
+    // The end of a hero's frame, with a body: halted, else moveOn.
+    void move();
+    // Dead, the hero only falls; below the screen it is left to fall. True
+    // when the frame's motion ends there (vy: the body's vertical speed).
+    bool halted(float vy);
+    // The run speed (not on the eagle) and, unless one of the hero's own
+    // animations must play out, landing or running as the motion calls for.
+    void moveOn(float vy);
+    // True while a skill holds the hero in its own animation: run, landing,
+    // the jumps and the hurt wait, and a hurt's end goes back to nothing.
+    virtual bool holdsPose() const { return false; }
 
+    // The hero's own traits (a plain hero's are all defaults).
+    const Traits* traits;
     std::unique_ptr<StateMachine> fsm;
     std::list<B2Skeleton*> enemiesBySkill1;
     std::list<B2Skeleton*> enemiesBySkill2;

@@ -3,16 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Random.h"
 #include "game/data/AudioManager.h"
-#include "game/heroes/AttackNormal.h"
 #include "game/heroes/DQ_TieuHonChuong.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/DoubleJumping.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Injuring.h"
 #include "game/heroes/Landing.h"
-#include "game/heroes/Revive.h"
 #include "game/heroes/Running.h"
 #include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
@@ -25,22 +20,15 @@ namespace {
 constexpr const char* kRadarPicture = "Animation/CoLong/blash.png";
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 1,
+    .boxDivisor = 3.4f,
+    .flashPicture = kRadarPicture,
+    .slashStem = "Animation/CoLong/slash4",
+    .slashAnimation = "slash4",
+    .slashLandStem = "Animation/CoLong/slash3",
+    .slashLandAnimation = "slash3",
+};
 
 // One frame of a no-target timer; true on the frame it fires.
 bool tick(float& t) {
@@ -76,21 +64,7 @@ CoLong::SharedTimers& CoLong::sharedTimers() {
 }
 
 CoLong* CoLong::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new CoLong();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 3.4f;
-    eng::Sprite* flash = eng::Sprite::create(kRadarPicture);
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
-    return h;
+    return build(new CoLong(), kTraits, json, atlas, scale);
 }
 
 CoLong::~CoLong() {
@@ -98,22 +72,6 @@ CoLong::~CoLong() {
     // not touched here (onExit and doDestroyBodies already let them go).
     for (Rada* r : {radarLarge, radarMiddle, radarSmall})
         if (r) r->release();
-    for (auto* p : needlePool)
-        if (p) p->release();
-    for (auto* s : strikePool)
-        if (s) s->release();
-}
-
-DQ_TieuHonChuong* CoLong::getNeedlePool(int i) const {
-    return (i >= 0 && i < kNeedlePoolSize) ? needlePool[i] : nullptr;
-}
-
-eng::SkeletonNode* CoLong::getStrikePool(int i) const {
-    return (i >= 0 && i < kStrikePoolSize) ? strikePool[i] : nullptr;
-}
-
-b2World* CoLong::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies and radars ----------------------------------------------------------------
@@ -225,145 +183,33 @@ void CoLong::deSelectEnemyBySkill2() {
 
 void CoLong::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : needlePool) {
-        if (p) continue;
-        p = DQ_TieuHonChuong::create("cham.png");
-        if (!p) continue;
-        scaleToWidth(p, r * 2);
-        p->retain();
-    }
-    for (auto*& s : strikePool) {
-        if (s) continue;
-        s = overlay("Animation/CoLong/skill2", r * 1.4f / 250);
-        if (s) s->retain();
-    }
+    needlePool.fill([r] {
+        DQ_TieuHonChuong* p = DQ_TieuHonChuong::create("cham.png");
+        if (p) scaleToWidth(p, r * 2);
+        return p;
+    });
+    strikePool.fill([r] { return overlay("Animation/CoLong/skill2", r * 1.4f / 250); });
 }
 
-void CoLong::addStuff() {
-    createSlash();
-    BaseHero::addStuff();
-}
-
-void CoLong::createSlash() {
-    const float r = trueRadiusOfHero;
-    const float cw = getContentSize().width;
-    setSlashAni(overlay("Animation/CoLong/slash4", r * 1.8f / 400));
-    setSlashLand(overlay("Animation/CoLong/slash3", r * 1.8f / 400));
-    if (slashAni) {
-        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
-        slashAni->advance(0);
-        slashAni->setVisible(false);
-        addChild(slashAni);
-    }
-    if (slashLand) {
-        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
-        slashLand->advance(0);
-        slashLand->setVisible(false);
-        addChild(slashLand);
-    }
-}
-
-void CoLong::runSlash() {
-    if (!slashAni) return;
-    slashAni->setVisible(true);
-    slashAni->setAnimation(0, "slash4", false);
-}
-
-void CoLong::runSlashLand() {
-    if (!slashLand) return;
-    slashLand->setVisible(true);
-    slashLand->setAnimation(0, "slash3", false);
-}
-
-// --- state actions: all of them wait while the shield spins -------------------------------
-
-void CoLong::run() {
-    if (skill3Running()) return;
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void CoLong::landing() {
-    if (skill3Running()) return;
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void CoLong::normalJump() {
-    if (skill3Running()) return;
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void CoLong::doubleJump() {
-    if (skill3Running()) return;
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void CoLong::injured() {
-    if (skill3Running()) return;
-    AudioManager::playSound("sound/clhit.mp3");
-    playOnce("injured", false);
-}
-
-void CoLong::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/cldie.mp3");
-}
+// --- attacks: none while the shield spins ----------------------------------------------------
 
 void CoLong::attackNormal() {
-    if (skill3Running()) {
+    if (holdsPose()) {
         fsm->revertToGlobalState();
         return;
     }
     BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    runSlash();
-    playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-    if (slashBreak) slashBreak->setVisible(false);
 }
 
 void CoLong::attackLanding() {
-    if (skill3Running()) {
+    if (holdsPose()) {
         fsm->revertToGlobalState();
         return;
     }
     BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    runSlashLand();
-    playOnce("attack3", false);
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void CoLong::listener() {
-    listenForEnds();
 }
 
 void CoLong::handleEnd(const std::string& name) {
-    if (name == "injured" && skill3Running()) {
-        // The hurt ends but the spin goes on: nothing to go back to yet.
-        if (bloodScreen) bloodScreen->setVisible(false);
-        isPriorInjured = false;
-        State* global = fsm->getGlobalState();
-        if (global == AttackNormal::getInstance()) {
-            fsm->setPreviousState(Injuring::getInstance());
-            fsm->setGlobalState(Running::getInstance());
-        } else if (global == DoubleJumping::getInstance() || global == Revive::getInstance()) {
-            fsm->setPreviousState(Injuring::getInstance());
-            fsm->setGlobalState(Landing::getInstance());
-        }
-        return;
-    }
     if (handleCommonEnd(name)) return;
     if (name == "skill3") {
         changeBodyMaskBits(CollisionMask::HERO);
@@ -400,9 +246,8 @@ void CoLong::doCounterSkill2() {
 }
 
 void CoLong::throwNeedle(const eng::Vec2& from, const eng::Vec2& to) {
-    AudioManager::playSound("sound/clskill1.mp3");
-    DQ_TieuHonChuong* p = needlePool[needleIndex];
-    needleIndex = (needleIndex + 1) % kNeedlePoolSize;
+    playKindSound(HeroKind::kSkill1);
+    DQ_TieuHonChuong* p = needlePool.take();
     if (!p) return;
     p->setVisible(true);
     p->setIsCollide(false);
@@ -434,9 +279,8 @@ void CoLong::createDocPhongCham(const eng::Vec2& from, const eng::Vec2& to) {
 }
 
 eng::SkeletonNode* CoLong::playStrikeAt(const eng::Vec2& pos) {
-    AudioManager::playSound("sound/clskill2.mp3");
-    eng::SkeletonNode* s = strikePool[strikeIndex];
-    strikeIndex += 1;
+    playKindSound(HeroKind::kSkill2);
+    eng::SkeletonNode* s = strikePool.take();
     if (s) {
         s->clearTracks();
         s->addAnimation(0, "skill2", false);
@@ -445,10 +289,7 @@ eng::SkeletonNode* CoLong::playStrikeAt(const eng::Vec2& pos) {
         if (!strikesAdded && !s->getParent() && getParent()) getParent()->addChild(s, 6);
     }
     // Once each strike has played it is on the stage for good.
-    if (strikeIndex >= kStrikePoolSize) {
-        strikeIndex = 0;
-        strikesAdded = true;
-    }
+    if (strikePool.turn() == 0) strikesAdded = true;
     return s;
 }
 
@@ -467,7 +308,7 @@ void CoLong::createNgocNuKiemPhap(const eng::Vec2& pos) {
 void CoLong::doCounterSkill3() {
     HeroStage* stage = getStage();
     if (stage) stage->enableAttack(false);
-    skill3SoundId = AudioManager::playSoundForever("sound/clskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     // Enemies and their weapons pass through; the small radar kills instead.
     changeBodyMaskBits(CollisionMask::HERO_PROTECTED);
     if (radarSmall) radarSmall->changeBodyCategoryBits(CAT_SKILL);
@@ -531,18 +372,13 @@ void CoLong::updateNeedles() {
 
 void CoLong::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     updateNeedles();
     if (!body) return;
     moveRadars();
     keepTargetsInside(enemiesBySkill1, radarLarge);
     keepTargetsInside(enemiesBySkill2, radarMiddle);
     const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
+    if (halted(vy)) return;
     SharedTimers& timers = sharedTimers();
     const float r = trueRadiusOfHero;
     if (!isDoneDuration1) {
@@ -560,12 +396,7 @@ void CoLong::updateMe(float dt) {
             createNgocNuKiemPhap(onLayer(enemiesBySkill2.front()));
         }
     }
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || skill3Running()) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    moveOn(vy);
 }
 
 // A boss is never in the radars' lists: while it is near, the first two

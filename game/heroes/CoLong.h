@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 #include "game/heroes/Rada.h"
 
 namespace game {
@@ -40,11 +41,11 @@ public:
     HERO_NODE(Rada, radarLarge, RadarLarge)
     HERO_NODE(Rada, radarMiddle, RadarMiddle)
     HERO_NODE(Rada, radarSmall, RadarSmall)
-    DQ_TieuHonChuong* getNeedlePool(int i) const;
-    GAME_PROPERTY(int, needleIndex, NeedleIndex)
+    DQ_TieuHonChuong* getNeedlePool(int i) const { return needlePool.at(i); }
+    int getNeedleIndex() const { return needlePool.turn(); }
     const std::list<DQ_TieuHonChuong*>& getNeedleActive() const { return needleActive; }
-    eng::SkeletonNode* getStrikePool(int i) const;
-    GAME_PROPERTY(int, strikeIndex, StrikeIndex)
+    eng::SkeletonNode* getStrikePool(int i) const { return strikePool.at(i); }
+    int getStrikeIndex() const { return strikePool.turn(); }
     GAME_PROPERTY(bool, strikesAdded, StrikesAdded)
     GAME_PROPERTY(int, skill3SoundId, Skill3SoundId)
 
@@ -52,20 +53,9 @@ public:
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
     void createRada(b2World* world);
     void createPool() override;
-    void addStuff() override;
-    void createSlash();
-    void runSlash();
-    void runSlashLand();
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
-    void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -92,9 +82,10 @@ public:
 protected:
     CoLong() = default;
     void handleEnd(const std::string& name) override;
+    // The whirling shield holds her in "skill3" while skill 3 runs.
+    bool holdsPose() const override { return !isDoneDuration3; }
 
 private:
-    bool skill3Running() const { return !isDoneDuration3; }
     void throwNeedle(const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonNode* playStrikeAt(const eng::Vec2& pos);
     void updateNeedles();
@@ -102,11 +93,10 @@ private:
     void keepTargetsInside(std::list<B2Skeleton*>& targets, Rada* radar);
     void endSkill3(bool onGroundRuns);
     void destroyRadarBodies();
-    b2World* skillWorld() const;
 
-    DQ_TieuHonChuong* needlePool[kNeedlePoolSize] = {};
+    HeroPool<DQ_TieuHonChuong, kNeedlePoolSize> needlePool;
     std::list<DQ_TieuHonChuong*> needleActive;
-    eng::SkeletonNode* strikePool[kStrikePoolSize] = {};
+    HeroPool<eng::SkeletonNode, kStrikePoolSize> strikePool;
     bool radarsMade = false;
 };
 

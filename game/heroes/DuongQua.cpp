@@ -1,79 +1,35 @@
 #include "game/heroes/DuongQua.h"
 
-#include <algorithm>
-
-#include "engine/core/Random.h"
 #include "engine/sched/Actions.h"
-#include "game/data/AudioManager.h"
 #include "game/heroes/DQ_DocCoKiemPhap.h"
 #include "game/heroes/DQ_TieuHonChuong.h"
 #include "game/heroes/DQ_ToanChanKiemPhap.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/Landing.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/physics/CollisionCategory.h"
-#include "game/physics/PhysicsHelper.h"
 
 namespace game {
 
 namespace {
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 0,
+    .boxDivisor = 6.7f,
+    .flashPicture = "Animation/DuongQua/blash.png",
+    .slashStem = "Animation/DuongQua/slash2",
+    .slashAnimation = "slash2",
+    .slashLandStem = "Animation/DuongQua/slash1",
+    .slashLandAnimation = "slash1",
+    .skillAnimations = {"attack4", nullptr, nullptr},
+};
 
 }  // namespace
 
 DuongQua* DuongQua::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new DuongQua();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 6.7f;
-    eng::Sprite* flash = eng::Sprite::create("Animation/DuongQua/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
-    return h;
+    return build(new DuongQua(), kTraits, json, atlas, scale);
 }
 
 DuongQua::~DuongQua() {
-    for (auto* p : toanChanPool)
-        if (p) p->release();
-    for (auto* p : tieuHonPool)
-        if (p) p->release();
     clearDocCo();
-}
-
-DQ_ToanChanKiemPhap* DuongQua::getToanChanPool(int i) const {
-    return (i >= 0 && i < kToanChanPoolSize) ? toanChanPool[i] : nullptr;
-}
-
-DQ_TieuHonChuong* DuongQua::getTieuHonPool(int i) const {
-    return (i >= 0 && i < kTieuHonPoolSize) ? tieuHonPool[i] : nullptr;
-}
-
-b2World* DuongQua::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 void DuongQua::clearDocCo() {
@@ -85,25 +41,20 @@ void DuongQua::clearDocCo() {
 
 void DuongQua::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : toanChanPool) {
-        if (p) continue;
-        p = DQ_ToanChanKiemPhap::create();
-        if (!p) continue;
-        scaleToWidth(p, r * 2.2f);
-        p->retain();
-    }
-    for (auto*& p : tieuHonPool) {
-        if (p) continue;
-        p = DQ_TieuHonChuong::create("tieuhonchuong.png");
-        if (!p) continue;
-        scaleToWidth(p, r * 1.5f);
-        p->retain();
-    }
+    toanChanPool.fill([r] {
+        DQ_ToanChanKiemPhap* p = DQ_ToanChanKiemPhap::create();
+        if (p) scaleToWidth(p, r * 2.2f);
+        return p;
+    });
+    tieuHonPool.fill([r] {
+        DQ_TieuHonChuong* p = DQ_TieuHonChuong::create("tieuhonchuong.png");
+        if (p) scaleToWidth(p, r * 1.5f);
+        return p;
+    });
 }
 
 void DuongQua::addStuff() {
     createSpiritHole();
-    createSlash();
     BaseHero::addStuff();
 }
 
@@ -118,118 +69,21 @@ void DuongQua::createSpiritHole() {
     addChild(spiritHole);
 }
 
-void DuongQua::createSlash() {
-    const float r = trueRadiusOfHero;
-    const float cw = getContentSize().width;
-    setSlashAni(overlay("Animation/DuongQua/slash2", r * 1.8f / 400));
-    setSlashLand(overlay("Animation/DuongQua/slash1", r * 1.8f / 400));
-    if (slashAni) {
-        slashAni->setPosition(cw * 0.5f + r, r * 0.7f);
-        slashAni->advance(0);
-        slashAni->setVisible(false);
-        addChild(slashAni);
-    }
-    if (slashLand) {
-        slashLand->setPosition(cw * 0.5f + r * 0.3f, r * 0.7f);
-        slashLand->advance(0);
-        slashLand->setVisible(false);
-        addChild(slashLand);
-    }
-}
-
-void DuongQua::runSlash() {
-    if (!slashAni) return;
-    slashAni->setVisible(true);
-    slashAni->setAnimation(0, "slash2", false);
-}
-
-void DuongQua::runSlashLand() {
-    if (!slashLand) return;
-    slashLand->setVisible(true);
-    slashLand->setAnimation(0, "slash1", false);
-}
-
 // --- state actions ------------------------------------------------------------------
 
-void DuongQua::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void DuongQua::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void DuongQua::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void DuongQua::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void DuongQua::injured() {
-    AudioManager::playSound("sound/dqhit.mp3");
-    playOnce("injured", false);
-}
-
-void DuongQua::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/dqdie.mp3");
-}
-
+// While skill 1 runs every stroke is a sword wave instead.
 void DuongQua::attackNormal() {
-    if (isDoneDuration1) {
+    if (isDoneDuration1)
         BaseHero::attackNormal();
-        changeSwordCategoryBitmask(CAT_SKILL);
-        isPriorAttack = true;
-        runSlash();
-        playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-        if (slashBreak) slashBreak->setVisible(false);
-        return;
-    }
-    AudioManager::playSound("sound/dqskill1.mp3");
-    playOnce("attack4", false);
-    createToanChanKiemPhap(getBoneLocation("bone52"));
-    isPriorSkill1 = true;
+    else
+        strikeWave();
 }
 
 void DuongQua::attackLanding() {
-    if (isDoneDuration1) {
+    if (isDoneDuration1)
         BaseHero::attackLanding();
-        changeSwordCategoryBitmask(CAT_SKILL);
-        isPriorAttack = true;
-        runSlashLand();
-        playOnce("attack3", false);
-        if (slashBreak) slashBreak->setVisible(false);
-        return;
-    }
-    AudioManager::playSound("sound/dqskill1.mp3");
-    playOnce("attack4", false);
-    createToanChanKiemPhap(getBoneLocation("bone52"));
-    isPriorSkill1 = true;
-}
-
-void DuongQua::listener() {
-    listenForEnds();
-}
-
-void DuongQua::handleEnd(const std::string& name) {
-    if (handleCommonEnd(name)) return;
-    if (name == "attack4") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    }
+    else
+        strikeWave();
 }
 
 // --- skill 1: sword waves --------------------------------------------------------------
@@ -259,9 +113,15 @@ void DuongQua::skill1Tick() {
     }
 }
 
+void DuongQua::strikeWave() {
+    playKindSound(HeroKind::kSkill1);
+    playOnce("attack4", false);
+    createToanChanKiemPhap(getBoneLocation("bone52"));
+    isPriorSkill1 = true;
+}
+
 void DuongQua::createToanChanKiemPhap(const eng::Vec2& pos) {
-    DQ_ToanChanKiemPhap* p = toanChanPool[toanChanIndex];
-    toanChanIndex = (toanChanIndex + 1) % kToanChanPoolSize;
+    DQ_ToanChanKiemPhap* p = toanChanPool.take();
     if (!p) return;
     p->setVisible(true);
     p->setPosition(pos.x + trueRadiusOfHero * 0.5f, pos.y);
@@ -292,7 +152,7 @@ void DuongQua::skill2Tick() {
 }
 
 void DuongQua::createKiemPhap(float x) {
-    AudioManager::playSound("sound/dqskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     DQ_DocCoKiemPhap* s = DQ_DocCoKiemPhap::create();
     if (!s) return;
     scaleToWidth(s, trueRadiusOfHero * 1.75f);
@@ -340,9 +200,8 @@ eng::Vec2 DuongQua::getLocalSpiritBonePos(const std::string& name) {
 }
 
 void DuongQua::createTieuHonChuong(const eng::Vec2& pos, int z) {
-    AudioManager::playSound("sound/dqskill3.mp3");
-    DQ_TieuHonChuong* p = tieuHonPool[tieuHonIndex];
-    tieuHonIndex = (tieuHonIndex + 1) % kTieuHonPoolSize;
+    playKindSound(HeroKind::kSkill3);
+    DQ_TieuHonChuong* p = tieuHonPool.take();
     if (!p) return;
     p->setVisible(true);
     p->setIsCollide(false);
@@ -431,22 +290,10 @@ void DuongQua::updatePalms() {
 
 void DuongQua::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     updateSwords();
     updatePalms();
     if (!body) return;
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill1) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 
 namespace game {
 
@@ -21,16 +22,15 @@ public:
     static DuongQua* create(const std::string& json, const std::string& atlas, float scale);
     ~DuongQua() override;
 
-    // The pools hold one reference to each member for the hero's lifetime;
-    // a member is added to the stage only at its first launch.
-    DQ_ToanChanKiemPhap* getToanChanPool(int i) const;
-    DQ_TieuHonChuong* getTieuHonPool(int i) const;
-    GAME_PROPERTY(int, toanChanIndex, ToanChanIndex)
+    // The skill objects (see HeroPool).
+    DQ_ToanChanKiemPhap* getToanChanPool(int i) const { return toanChanPool.at(i); }
+    DQ_TieuHonChuong* getTieuHonPool(int i) const { return tieuHonPool.at(i); }
+    int getToanChanIndex() const { return toanChanPool.turn(); }
     const std::list<DQ_ToanChanKiemPhap*>& getToanChanActive() const { return toanChanActive; }
     // The falling swords are held by the list until it is emptied.
     const std::list<DQ_DocCoKiemPhap*>& getDocCoActive() const { return docCoActive; }
     GAME_PROPERTY(int, docCoDead, DocCoDead)
-    GAME_PROPERTY(int, tieuHonIndex, TieuHonIndex)
+    int getTieuHonIndex() const { return tieuHonPool.turn(); }
     GAME_PROPERTY(eng::SkeletonNode*, spiritHole, SpiritHole)
     GAME_PROPERTY(int, tieuHonDead, TieuHonDead)
     const std::list<DQ_TieuHonChuong*>& getTieuHonActive() const { return tieuHonActive; }
@@ -39,19 +39,9 @@ public:
     void createPool() override;
     void addStuff() override;
     void createSpiritHole();
-    void createSlash();
-    void runSlash();
-    void runSlashLand();
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
-    void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -71,21 +61,20 @@ public:
 
 protected:
     DuongQua() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
+    void strikeWave();
     void skill1Tick();
     void skill2Tick();
     void skill3Tick();
     void updateSwords();
     void updatePalms();
-    b2World* skillWorld() const;
     void clearDocCo();
 
-    DQ_ToanChanKiemPhap* toanChanPool[kToanChanPoolSize] = {};
+    HeroPool<DQ_ToanChanKiemPhap, kToanChanPoolSize> toanChanPool;
     std::list<DQ_ToanChanKiemPhap*> toanChanActive;
     std::list<DQ_DocCoKiemPhap*> docCoActive;
-    DQ_TieuHonChuong* tieuHonPool[kTieuHonPoolSize] = {};
+    HeroPool<DQ_TieuHonChuong, kTieuHonPoolSize> tieuHonPool;
     std::list<DQ_TieuHonChuong*> tieuHonActive;
 };
 

@@ -14,7 +14,8 @@ struct HeroKind {
     // Height of the skeleton's setup pose in pixels: the hero is drawn a
     // fifth of the visible height tall.
     float height;
-    // Death, hurt and the three skills.
+    // Death, hurt and the three skills, in this order.
+    enum Sound { kDie, kHit, kSkill1, kSkill2, kSkill3 };
     const char* sounds[5];
     // The stage builds the map's under-ground strips, which his skills strike ...
     bool underGround;

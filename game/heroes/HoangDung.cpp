@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "game/data/AudioManager.h"
 #include "game/heroes/DaCauBongPhap.h"
-#include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Landing.h"
 #include "game/heroes/ManThienHoaVu.h"
 #include "game/heroes/Rada.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
@@ -20,23 +16,18 @@ namespace game {
 
 namespace {
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-template <class T>
-void dropBodyOf(T* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 2,
+    .boxDivisor = 2.2f,
+    // Taller than wide: her staff reaches high.
+    .swordHalfWidth = 0.85f,
+    .swordHalfHeight = 1.25f,
+    .flashPicture = "Animation/HoangDung/blash.png",
+    // An overhead swing: the staff stands upright.
+    .overheadStroke = "attack3",
+    .overheadAngle = b2_pi / 2,
+    .skillAnimations = {nullptr, nullptr, "skill3"},
+};
 
 // A pool member relaunched while still listed is listed once, at the back;
 // a finished one leaves the count of finished entries.
@@ -51,43 +42,15 @@ void unlist(std::list<T*>& active, T* member, int& dead) {
 }  // namespace
 
 HoangDung* HoangDung::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new HoangDung();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 2.2f;
+    HoangDung* h = build(new HoangDung(), kTraits, json, atlas, scale);
+    if (!h) return nullptr;
     h->shieldFromRevive = false;
     h->shieldAfterReviveDone = true;
-    eng::Sprite* flash = eng::Sprite::create("Animation/HoangDung/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
     return h;
 }
 
 HoangDung::~HoangDung() {
-    for (auto* d : dartPool)
-        if (d) d->release();
-    for (auto* b : ballPool)
-        if (b) b->release();
     if (shieldRadar) shieldRadar->release();
-}
-
-ManThienHoaVu* HoangDung::getDartPool(int i) const {
-    return (i >= 0 && i < kDartPoolSize) ? dartPool[i] : nullptr;
-}
-
-DaCauBongPhap* HoangDung::getBallPool(int i) const {
-    return (i >= 0 && i < kBallPoolSize) ? ballPool[i] : nullptr;
-}
-
-b2World* HoangDung::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -112,33 +75,6 @@ void HoangDung::createShieldRadar(b2World* w) {
     shieldRadar = radar;
 }
 
-void HoangDung::initSwordPhysic(b2World* w, const eng::Vec2& position) {
-    if (!w) return;
-    if (swordBody) {
-        swordBody->GetWorld()->DestroyBody(swordBody);
-        swordBody = nullptr;
-    }
-    const float r = trueRadiusOfHero;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = PhysicsHelper::toMetres(position);
-    def.gravityScale = 1;
-    swordBody = w->CreateBody(&def);
-    // Taller than wide: her staff reaches high.
-    b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(r * 0.85f), PhysicsHelper::toMetres(r * 1.25f));
-    b2FixtureDef fix;
-    fix.shape = &box;
-    fix.density = 0;
-    fix.friction = 0;
-    fix.restitution = 0;
-    fix.filter.categoryBits = CAT_SWORD;
-    fix.filter.maskBits = CollisionMask::SWORD;
-    fix.filter.groupIndex = 0;
-    swordBody->CreateFixture(&fix);
-    PhysicsHelper::ensureDefaultMass(swordBody);
-}
-
 void HoangDung::doDestroyBodies(b2World* w) {
     BaseHero::doDestroyBodies(w);
     if (shieldRadar) dropBodyOf(shieldRadar);
@@ -154,19 +90,15 @@ void HoangDung::onExit() {
 
 void HoangDung::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& d : dartPool) {
-        if (d) continue;
-        d = ManThienHoaVu::create("mthv.png");
-        if (!d) continue;
-        scaleToWidth(d, r * 5);
-        d->retain();
-    }
-    for (auto*& b : ballPool) {
-        if (b) continue;
-        b = DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
-                                  "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
-        if (b) b->retain();
-    }
+    dartPool.fill([r] {
+        ManThienHoaVu* d = ManThienHoaVu::create("mthv.png");
+        if (d) scaleToWidth(d, r * 5);
+        return d;
+    });
+    ballPool.fill([] {
+        return DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
+                                     "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
+    });
 }
 
 void HoangDung::addStuff() {
@@ -193,8 +125,7 @@ void HoangDung::addStuff() {
 // --- state actions ------------------------------------------------------------------
 
 void HoangDung::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
+    BaseHero::run();
     // The first run after a revive raises the free shield.
     if (!shieldAfterReviveDone) {
         doCounterSkill1();
@@ -202,111 +133,48 @@ void HoangDung::run() {
     }
 }
 
-void HoangDung::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDung::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDung::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void HoangDung::injured() {
-    AudioManager::playSound("sound/hdhit.mp3");
-    playOnce("injured", false);
-}
-
 void HoangDung::die() {
-    const int before = dieHard;
+    const bool takes = dieHard > 0;  // a second death in the same life does nothing
     BaseHero::die();
-    if (before - 1 < 0) return;
-    AudioManager::playSound("sound/hddie.mp3");
+    if (!takes) return;
     // A free shield is no skill the stop above knows of; it must not tick on
     // through the death and the revive offer.
     if (shieldFromRevive && isScheduled("KeySkill1")) lowerShield();
 }
 
+// While skill 3 runs every stroke throws the staff ball instead.
 void HoangDung::attackNormal() {
-    if (!isDoneDuration3) {
-        playOnce("skill3", false);
-        createDaCauBongPhap(getBoneLocation("bone6"));
-        isPriorSkill3 = true;
-        return;
-    }
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (eng::Rand48::instance().next() & 1) {
-        playOnce("attack2", false);
-    } else {
-        playOnce("attack3", false);
-        // An overhead swing: the staff stands upright until "attack3" ends.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), b2_pi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
+    if (!isDoneDuration3)
+        throwBall();
+    else
+        strike((eng::Rand48::instance().next() & 1) ? "attack2" : "attack3", false);
 }
 
 void HoangDung::attackLanding() {
-    if (!isDoneDuration3) {
-        playOnce("skill3", false);
-        createDaCauBongPhap(getBoneLocation("bone6"));
-        isPriorSkill3 = true;
-        return;
-    }
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    playOnce("attack1", false);
-    if (slashBreak) slashBreak->setVisible(false);
+    if (!isDoneDuration3)
+        throwBall();
+    else
+        strike("attack1", true);
 }
 
-void HoangDung::listener() {
-    listenForEnds();
+void HoangDung::throwBall() {
+    playOnce("skill3", false);
+    createDaCauBongPhap(getBoneLocation("bone6"));
+    isPriorSkill3 = true;
 }
 
-void HoangDung::handleEnd(const std::string& name) {
-    if (name == "attack3" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
-    if (name == "revive") {
-        shieldFromRevive = true;
-        shieldAfterReviveDone = false;
-        endOfRevive();
-        return;
-    }
-    if (handleCommonEnd(name)) return;
-    if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
-}
-
-void HoangDung::endOfRevive() {
-    if (reviveMe) reviveMe->setVisible(false);
-    fsm->changeState(Landing::getInstance());
-    initCirclePhysic(worldForBodies(), getPosition());
-    HeroStage* g = getStage();
-    if (g) g->resumeHudIfVisible();
-    // The eagle call stays off and skill 1 is held back until the free
-    // shield has run.
+// Her first run after a revive raises a free shield. The eagle call stays
+// off and skill 1 is held back until it has run.
+void HoangDung::reviveEnded(HeroStage* g) {
+    shieldFromRevive = true;
+    shieldAfterReviveDone = false;
     if (g) g->setSkillButtonTouchable(1, false);
-    noActive = false;
 }
 
 // --- skill 1: the thunder shield --------------------------------------------------------
 
 void HoangDung::doCounterSkill1() {
-    AudioManager::playSound("sound/hdskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     if (thunderShield) thunderShield->setVisible(true);
     changeBodyMaskBits(CollisionMask::HERO_PROTECTED);
     if (shieldRadar) shieldRadar->changeBodyCategoryBits(CAT_SKILL);
@@ -372,9 +240,8 @@ void HoangDung::fireFan() {
 }
 
 void HoangDung::createManThienHoaVu(const eng::Vec2& pos, int z, float angle) {
-    AudioManager::playSound("sound/hdskill2.mp3");
-    ManThienHoaVu* d = dartPool[dartIndex];
-    dartIndex = (dartIndex + 1) % kDartPoolSize;
+    playKindSound(HeroKind::kSkill2);
+    ManThienHoaVu* d = dartPool.take();
     b2World* w = skillWorld();
     if (!d || !w || !getParent()) return;
     unlist(dartActive, d, dartDead);
@@ -412,9 +279,8 @@ void HoangDung::skill3Tick() {
 }
 
 void HoangDung::createDaCauBongPhap(const eng::Vec2& pos) {
-    AudioManager::playSound("sound/hdskill3.mp3");
-    DaCauBongPhap* b = ballPool[ballIndex];
-    ballIndex = (ballIndex + 1) % kBallPoolSize;
+    playKindSound(HeroKind::kSkill3);
+    DaCauBongPhap* b = ballPool.take();
     b2World* w = skillWorld();
     if (!b || !w || !getParent()) return;
     unlist(ballActive, b, ballDead);
@@ -506,7 +372,6 @@ void HoangDung::updateBalls() {
 
 void HoangDung::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (!body) return;
     if (shieldRadar) {
         if (b2Body* rb = shieldRadar->getB2Body()) {
@@ -517,18 +382,7 @@ void HoangDung::updateMe(float dt) {
     }
     updateDarts();
     updateBalls();
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill3) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 
 namespace game {
 
@@ -33,32 +34,25 @@ public:
     GAME_PROPERTY(eng::SkeletonNode*, skill2Effect3, Skill2Effect3)
     GAME_PROPERTY(bool, shieldFromRevive, ShieldFromRevive)
     GAME_PROPERTY(bool, shieldAfterReviveDone, ShieldAfterReviveDone)
-    // The pools hold one reference to each member for the hero's lifetime;
-    // a member is added to the stage only at its first launch.
-    ManThienHoaVu* getDartPool(int i) const;
-    GAME_PROPERTY(int, dartIndex, DartIndex)
+    // The skill objects (see HeroPool).
+    ManThienHoaVu* getDartPool(int i) const { return dartPool.at(i); }
+    int getDartIndex() const { return dartPool.turn(); }
     GAME_PROPERTY(int, dartDead, DartDead)
     const std::list<ManThienHoaVu*>& getDartActive() const { return dartActive; }
-    DaCauBongPhap* getBallPool(int i) const;
-    GAME_PROPERTY(int, ballIndex, BallIndex)
+    DaCauBongPhap* getBallPool(int i) const { return ballPool.at(i); }
+    int getBallIndex() const { return ballPool.turn(); }
     GAME_PROPERTY(int, ballDead, BallDead)
     const std::list<DaCauBongPhap*>& getBallActive() const { return ballActive; }
 
 public:
     void initCirclePhysic(b2World* world, const eng::Vec2& position) override;
-    void initSwordPhysic(b2World* world, const eng::Vec2& position) override;
     void createPool() override;
     void addStuff() override;
 
     void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
     void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -77,11 +71,12 @@ public:
 
 protected:
     HoangDung() = default;
-    void handleEnd(const std::string& name) override;
+    void reviveEnded(HeroStage* stage) override;
 
 private:
     void createShieldRadar(b2World* world);
     void lowerShield();
+    void throwBall();
     void skill1Tick();
     void skill2Tick();
     void skill3Tick();
@@ -89,13 +84,11 @@ private:
     void showSkill2Effects(bool visible);
     void updateDarts();
     void updateBalls();
-    void endOfRevive();
-    b2World* skillWorld() const;
 
     Rada* shieldRadar = nullptr;
-    ManThienHoaVu* dartPool[kDartPoolSize] = {};
+    HeroPool<ManThienHoaVu, kDartPoolSize> dartPool;
     std::list<ManThienHoaVu*> dartActive;
-    DaCauBongPhap* ballPool[kBallPoolSize] = {};
+    HeroPool<DaCauBongPhap, kBallPoolSize> ballPool;
     std::list<DaCauBongPhap*> ballActive;
 };
 

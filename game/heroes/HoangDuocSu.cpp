@@ -7,11 +7,8 @@
 #include "engine/sched/Actions.h"
 #include "game/data/AudioManager.h"
 #include "game/heroes/DaCauBongPhap.h"
-#include "game/heroes/Dead.h"
-#include "game/heroes/Landing.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Rada.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/NodeTag.h"
 #include "game/physics/PhysicsHelper.h"
@@ -22,54 +19,31 @@ namespace {
 
 constexpr float kPi = 3.1415926f;
 
-eng::SkeletonNode* overlay(const std::string& stem, float scale) {
-    if (!(scale > 0)) return nullptr;
-    return eng::SkeletonNode::create(stem + ".json", stem + ".atlas", scale);
-}
-
-// A flash the skills cannot do without: an empty sprite stands in (after the
-// engine's log line naming the file), so kill-all still runs its course.
-eng::Sprite* flashOnHero(eng::Node* hero, const std::string& file, float scale) {
-    eng::Sprite* s = eng::Sprite::create(file);
-    if (!s) s = eng::Sprite::create();
-    s->setScale(scale);
-    s->setPosition(hero->getContentSize().width / 2, hero->getContentSize().height / 2);
-    s->setVisible(false);
-    hero->addChild(s);
-    return s;
-}
+const BaseHero::Traits kTraits{
+    .kind = 3,
+    .boxDivisor = 4,
+    .flashPicture = "Animation/HoangDuocSu/blash.png",
+    // The overhead swing: the box stands up.
+    .overheadStroke = "attack3",
+    .overheadAngle = kPi / 2,
+    .skillAnimations = {"skill1", nullptr, "skill3"},
+};
 
 }  // namespace
 
 HoangDuocSu* HoangDuocSu::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new HoangDuocSu();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height * 0.25f;
-    h->setBlash(flashOnHero(h, "Animation/HoangDuocSu/blash.png", scale * 0.5f));
+    HoangDuocSu* h = build(new HoangDuocSu(), kTraits, json, atlas, scale);
+    if (!h) return nullptr;
     h->killFlashScale = scale / 3;
-    h->setKillFlash(flashOnHero(h, "Animation/HoangDuocSu/skill3.png", h->killFlashScale));
+    h->setKillFlash(h->flashOnHero("Animation/HoangDuocSu/skill3.png", h->killFlashScale));
     // His kills count double from the first step of a run.
     h->scoreRatio = 2;
-    h->autorelease();
     return h;
 }
 
 HoangDuocSu::~HoangDuocSu() {
-    for (auto* p : pebblePool)
-        if (p) p->release();
     for (eng::Node* n : std::initializer_list<eng::Node*>{dashEffect, dashRadar, skill2Aura, killFlash})
         if (n) n->release();
-}
-
-DaCauBongPhap* HoangDuocSu::getPebblePool(int i) const {
-    return (i >= 0 && i < kPebblePoolSize) ? pebblePool[i] : nullptr;
-}
-
-b2World* HoangDuocSu::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -112,35 +86,27 @@ void HoangDuocSu::initSwordPhysic(b2World* w, const eng::Vec2& position) {
 
 void HoangDuocSu::doDestroyBodies(b2World* w) {
     BaseHero::doDestroyBodies(w);
-    if (dashRadar && dashRadar->getB2Body()) {
-        dashRadar->getB2Body()->GetWorld()->DestroyBody(dashRadar->getB2Body());
-        dashRadar->setB2Body(nullptr);
-    }
+    if (dashRadar) dropBodyOf(dashRadar);
 }
 
 void HoangDuocSu::onExit() {
     BaseHero::onExit();
     // The radar is never on the stage, so it cannot drop its body itself.
-    if (dashRadar && dashRadar->getB2Body()) {
-        dashRadar->getB2Body()->GetWorld()->DestroyBody(dashRadar->getB2Body());
-        dashRadar->setB2Body(nullptr);
-    }
+    if (dashRadar) dropBodyOf(dashRadar);
 }
 
 // --- set-up -----------------------------------------------------------------------
 
 void HoangDuocSu::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : pebblePool) {
-        if (p) continue;
+    pebblePool.fill([r]() -> DaCauBongPhap* {
         // Pebbles of random sizes, from 0.59 r to 1.43 r across.
         const float u = eng::Random::instance().uniform();
         const float scale = r / (u + 0.7f) / 128;
-        if (!(scale > 0)) continue;
-        p = DaCauBongPhap::create("Animation/HoangDuocSu/Skill_2_effect2.json",
-                                  "Animation/HoangDuocSu/Skill_2_effect2.atlas", scale);
-        if (p) p->retain();
-    }
+        if (!(scale > 0)) return nullptr;
+        return DaCauBongPhap::create("Animation/HoangDuocSu/Skill_2_effect2.json",
+                                     "Animation/HoangDuocSu/Skill_2_effect2.atlas", scale);
+    });
 }
 
 void HoangDuocSu::addStuff() {
@@ -168,86 +134,17 @@ void HoangDuocSu::addStuff() {
 
 // --- state actions ------------------------------------------------------------------
 
-void HoangDuocSu::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void HoangDuocSu::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDuocSu::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void HoangDuocSu::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void HoangDuocSu::injured() {
-    AudioManager::playSound("sound/hdshit.mp3");
-    playOnce("injured", false);
-}
-
-void HoangDuocSu::die() {
-    const int before = dieHard;
-    BaseHero::die();
-    if (before - 1 >= 0) AudioManager::playSound("sound/hdsdie.mp3");
-}
-
+// While skill 2 runs every stroke also flicks pebbles, always with "attack1".
 void HoangDuocSu::attackNormal() {
     const bool pebbles = !isDoneDuration2;
     if (pebbles) shootPebbleFan();
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (pebbles)
-        playOnce("attack1", false);
-    else
-        playOnce((eng::Rand48::instance().next() & 1) ? "attack1" : "attack2", false);
-    if (slashBreak) slashBreak->setVisible(false);
+    strike((pebbles || (eng::Rand48::instance().next() & 1)) ? "attack1" : "attack2", false);
 }
 
 void HoangDuocSu::attackLanding() {
     const bool pebbles = !isDoneDuration2;
     if (pebbles) shootPebbleFan();
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (pebbles) {
-        playOnce("attack1", false);
-    } else {
-        playOnce("attack3", false);
-        // The overhead swing: the box stands up until "attack3" ends.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void HoangDuocSu::listener() {
-    listenForEnds();
-}
-
-void HoangDuocSu::handleEnd(const std::string& name) {
-    if (name == "attack3" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
-    if (handleCommonEnd(name)) return;
-    if (name == "skill1") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    } else if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
+    strike(pebbles ? "attack1" : "attack3", true);
 }
 
 // --- the score ------------------------------------------------------------------------
@@ -261,7 +158,7 @@ void HoangDuocSu::endDoubleScore() {
 // --- skill 1: the dash ------------------------------------------------------------------
 
 void HoangDuocSu::doCounterSkill1() {
-    AudioManager::playSound("sound/hdsskill1.mp3");
+    playKindSound(HeroKind::kSkill1);
     scoreRatio = 2;
     isInSpecialMode = true;
     fastAndFurious();
@@ -345,7 +242,7 @@ void HoangDuocSu::skill2Tick() {
 }
 
 void HoangDuocSu::shootPebbleFan() {
-    AudioManager::playSound("sound/hdsskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     pebbleAttackCount += 1;
     if (pebbleAttackCount % 3 == 0) {
         createDCTC(getBoneLocation("bone58"), 30);
@@ -356,8 +253,7 @@ void HoangDuocSu::shootPebbleFan() {
 
 void HoangDuocSu::createDCTC(const eng::Vec2& pos, float angle) {
     const float s = visibleSize.width * 1.5f / PTM_RATIO;
-    DaCauBongPhap* p = pebblePool[pebbleIndex];
-    pebbleIndex = (pebbleIndex + 1) % kPebblePoolSize;
+    DaCauBongPhap* p = pebblePool.take();
     if (!p) return;
     const float a = angle * kPi / 180;
     p->setVel(b2Vec2(s * std::cos(a), s * std::sin(a)));
@@ -375,10 +271,7 @@ void HoangDuocSu::createDCTC(const eng::Vec2& pos, float angle) {
 }
 
 void HoangDuocSu::putPebbleAway(DaCauBongPhap* p) {
-    if (b2Body* b = p->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        p->setB2Body(nullptr);
-    }
+    dropBodyOf(p);
     p->setVisible(false);
 }
 
@@ -391,7 +284,7 @@ void HoangDuocSu::putAllPebblesAway() {
 
 void HoangDuocSu::doCounterSkill3() {
     AudioManager::stopSoundForever(skill3SoundId);
-    skill3SoundId = AudioManager::playSoundForever("sound/hdsskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     scoreRatio = 2;
     schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
 }
@@ -467,25 +360,13 @@ void HoangDuocSu::stopSkillAction(bool s1, bool s2, bool s3) {
 
 void HoangDuocSu::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (!body) return;
     if (dashRadar && dashRadar->getB2Body()) {
         const b2Vec2 p = body->GetPosition();
         dashRadar->getB2Body()->SetTransform(b2Vec2(p.x + PhysicsHelper::toMetres(trueRadiusOfHero), p.y), 0);
     }
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
     // During the dash the skill's own tick sets the speed after this.
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 }  // namespace game

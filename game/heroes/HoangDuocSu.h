@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 #include "game/heroes/Rada.h"
 
 namespace game {
@@ -26,10 +27,10 @@ public:
     HERO_NODE(eng::SkeletonNode, dashEffect, DashEffect)
     HERO_NODE(Rada, dashRadar, DashRadar)
     HERO_NODE(eng::SkeletonNode, skill2Aura, Skill2Aura)
-    // A pebble is added to the stage only at its first launch.
-    DaCauBongPhap* getPebblePool(int i) const;
+    // The pebbles (see HeroPool).
+    DaCauBongPhap* getPebblePool(int i) const { return pebblePool.at(i); }
     GAME_PROPERTY(int, pebbleAttackCount, PebbleAttackCount)
-    GAME_PROPERTY(int, pebbleIndex, PebbleIndex)
+    int getPebbleIndex() const { return pebblePool.turn(); }
     const std::list<DaCauBongPhap*>& getPebbleActive() const { return pebbleActive; }
     GAME_PROPERTY(int, skill3SoundId, Skill3SoundId)
     HERO_NODE(eng::Sprite, killFlash, KillFlash)
@@ -40,15 +41,8 @@ public:
     void createPool() override;
     void addStuff() override;
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
-    void die() override;
     void attackNormal() override;
     void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -70,7 +64,6 @@ public:
 
 protected:
     HoangDuocSu() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
     void skill1Tick();
@@ -81,9 +74,8 @@ private:
     // A skill's end gives single score back unless another of his skills
     // still runs.
     void endDoubleScore();
-    b2World* skillWorld() const;
 
-    DaCauBongPhap* pebblePool[kPebblePoolSize] = {};
+    HeroPool<DaCauBongPhap, kPebblePoolSize> pebblePool;
     std::list<DaCauBongPhap*> pebbleActive;
     float killFlashScale = 1;
 };

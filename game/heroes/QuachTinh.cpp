@@ -2,14 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "game/data/AudioManager.h"
-#include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/HeroStage.h"
-#include "game/heroes/Landing.h"
 #include "game/heroes/QT_CuuAmChanKinh.h"
 #include "game/heroes/QT_SongLongXuatThuy.h"
 #include "game/heroes/QT_ThanLongBatVi.h"
-#include "game/heroes/Running.h"
-#include "game/heroes/StateMachine.h"
 #include "game/physics/CollisionCategory.h"
 #include "game/physics/PhysicsHelper.h"
 
@@ -19,57 +16,29 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void scaleToWidth(eng::Node* n, float width) {
-    const float w = n->getContentSize().width;
-    if (w > 0) n->setScale(width / w);
-}
-
-void dropBodyOf(B2Sprite* s) {
-    if (b2Body* b = s->getB2Body()) {
-        b->GetWorld()->DestroyBody(b);
-        s->setB2Body(nullptr);
-    }
-}
+const BaseHero::Traits kTraits{
+    .kind = 4,
+    .boxDivisor = 5,
+    // Fists, not a blade: a short, tall box.
+    .swordHalfWidth = 0.75f,
+    .swordHalfHeight = 1.3f,
+    .flashPicture = "Animation/QuachTinh/blash.png",
+    // The overhead blow: the box stands on its side.
+    .overheadStroke = "attack2",
+    .overheadAngle = kPi / 2,
+    .skillAnimations = {"skill1", nullptr, "skill3"},
+};
 
 }  // namespace
 
 QuachTinh* QuachTinh::create(const std::string& json, const std::string& atlas, float scale) {
-    auto* h = new QuachTinh();
-    if (!h->initHero(json, atlas, scale)) {
-        delete h;
-        return nullptr;
-    }
-    h->boxHeight = h->getBoundingBox().size.height / 5;
-    h->boltWidth = -1;
-    eng::Sprite* flash = eng::Sprite::create("Animation/QuachTinh/blash.png");
-    if (!flash) flash = eng::Sprite::create();
-    flash->setScale(scale * 0.5f);
-    flash->setPosition(h->getContentSize().width / 2, h->getContentSize().height / 2);
-    flash->setVisible(false);
-    h->addChild(flash);
-    h->setBlash(flash);
-    h->autorelease();
+    QuachTinh* h = build(new QuachTinh(), kTraits, json, atlas, scale);
+    if (h) h->boltWidth = -1;
     return h;
 }
 
 QuachTinh::~QuachTinh() {
-    for (auto* p : rockPool)
-        if (p) p->release();
-    for (auto* p : boltPool)
-        if (p) p->release();
     if (dragon) dragon->release();
-}
-
-QT_CuuAmChanKinh* QuachTinh::getRockPool(int i) const {
-    return (i >= 0 && i < kRockPoolSize) ? rockPool[i] : nullptr;
-}
-
-QT_ThanLongBatVi* QuachTinh::getBoltPool(int i) const {
-    return (i >= 0 && i < kBoltPoolSize) ? boltPool[i] : nullptr;
-}
-
-b2World* QuachTinh::skillWorld() const {
-    return body ? body->GetWorld() : worldForBodies();
 }
 
 eng::Vec2 QuachTinh::cameraTargetPosition() const {
@@ -85,51 +54,22 @@ void QuachTinh::setHealth(int h) {
 
 // --- set-up -----------------------------------------------------------------------
 
-void QuachTinh::initSwordPhysic(b2World* w, const eng::Vec2& position) {
-    if (!w) return;
-    if (swordBody) {
-        swordBody->GetWorld()->DestroyBody(swordBody);
-        swordBody = nullptr;
-    }
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = PhysicsHelper::toMetres(position);
-    def.gravityScale = 1;
-    swordBody = w->CreateBody(&def);
-    // Fists, not a blade: a short, tall box.
-    b2PolygonShape box;
-    box.SetAsBox(PhysicsHelper::toMetres(trueRadiusOfHero * 0.75f),
-                 PhysicsHelper::toMetres(trueRadiusOfHero * 1.3f));
-    b2FixtureDef fix;
-    fix.shape = &box;
-    fix.density = 0;
-    fix.friction = 0;
-    fix.restitution = 0;
-    fix.filter.categoryBits = CAT_SWORD;
-    fix.filter.maskBits = CollisionMask::SWORD;
-    swordBody->CreateFixture(&fix);
-    PhysicsHelper::ensureDefaultMass(swordBody);
-}
-
 void QuachTinh::createPool() {
     const float r = trueRadiusOfHero;
-    for (auto*& p : rockPool) {
-        if (p) continue;
-        p = QT_CuuAmChanKinh::create();
-        if (!p) continue;
-        scaleToWidth(p, r * 1.5f);
-        p->retain();
-    }
-    for (auto*& p : boltPool) {
-        if (p) continue;
-        p = QT_ThanLongBatVi::create();
-        if (!p) continue;
+    rockPool.fill([r] {
+        QT_CuuAmChanKinh* p = QT_CuuAmChanKinh::create();
+        if (p) scaleToWidth(p, r * 1.5f);
+        return p;
+    });
+    boltPool.fill([this] {
+        QT_ThanLongBatVi* p = QT_ThanLongBatVi::create();
+        if (!p) return p;
         p->setAnchorPoint(eng::Vec2(0, 0.5f));
         const float ch = p->getContentSize().height;
         if (ch > 0) p->setScale(visibleSize.height / ch);
         if (boltWidth < 0) boltWidth = p->getBoundingBox().size.width;
-        p->retain();
-    }
+        return p;
+    });
     if (!dragon) {
         dragon =
             QT_SongLongXuatThuy::create("Animation/QuachTinh/Dragon.json", "Animation/QuachTinh/Dragon.atlas",
@@ -147,80 +87,9 @@ void QuachTinh::createPool() {
 
 // --- state actions ------------------------------------------------------------------
 
-void QuachTinh::run() {
-    playOnce("run", true);
-    if (smokeRun && !smokeRun->isVisible()) smokeRun->setVisible(true);
-}
-
-void QuachTinh::landing() {
-    playOnce("landing", true);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void QuachTinh::normalJump() {
-    BaseHero::normalJump();
-    playOnce("jump", false);
-    if (smokeRun) smokeRun->setVisible(false);
-}
-
-void QuachTinh::doubleJump() {
-    BaseHero::doubleJump();
-    playOnce("jumpx2", false);
-    if (smokeJumpX2) {
-        smokeJumpX2->setPosition(getPosition());
-        smokeJumpX2->setVisible(true);
-        smokeJumpX2Ani();
-    }
-}
-
-void QuachTinh::injured() {
-    AudioManager::playSound("sound/qthit.mp3");
-    playOnce("injured", false);
-}
-
 void QuachTinh::die() {
-    const int before = dieHard;
     BaseHero::die();
     checkHealth = 0;
-    if (before - 1 >= 0) AudioManager::playSound("sound/qtdie.mp3");
-}
-
-void QuachTinh::attackNormal() {
-    BaseHero::attackNormal();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    if (eng::Rand48::instance().next() & 1) {
-        playOnce("attack1", false);
-    } else {
-        playOnce("attack2", false);
-        // The overhead blow: the box stands on its side.
-        if (swordBody) swordBody->SetTransform(swordBody->GetPosition(), kPi / 2);
-    }
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void QuachTinh::attackLanding() {
-    BaseHero::attackLanding();
-    changeSwordCategoryBitmask(CAT_SKILL);
-    isPriorAttack = true;
-    playOnce("attack3", false);
-    if (slashBreak) slashBreak->setVisible(false);
-}
-
-void QuachTinh::listener() {
-    listenForEnds();
-}
-
-void QuachTinh::handleEnd(const std::string& name) {
-    if (name == "attack2" && swordBody) swordBody->SetTransform(swordBody->GetPosition(), 0);
-    if (handleCommonEnd(name)) return;
-    if (name == "skill1") {
-        fsm->revertToGlobalState();
-        isPriorSkill1 = false;
-    } else if (name == "skill3") {
-        fsm->revertToGlobalState();
-        isPriorSkill3 = false;
-    }
 }
 
 // --- skill 1: burning rocks ---------------------------------------------------------
@@ -237,7 +106,7 @@ void QuachTinh::landRocks() {
 
 void QuachTinh::skill1Tick() {
     if (checkDurationSkill1 % 6 == 0) {
-        AudioManager::playSound("sound/qtskill1.mp3");
+        playKindSound(HeroKind::kSkill1);
         createRock(getPositionX() + visibleSize.width * 0.4f * eng::Random::instance().uniform());
     }
     checkDurationSkill1 += 1;
@@ -249,8 +118,7 @@ void QuachTinh::skill1Tick() {
 }
 
 void QuachTinh::createRock(float x) {
-    QT_CuuAmChanKinh* rock = rockPool[rockIndex];
-    rockIndex = (rockIndex + 1) % kRockPoolSize;
+    QT_CuuAmChanKinh* rock = rockPool.take();
     if (!rock) return;
     // A rock still in flight ends that flight here, so every listed flight
     // is counted finished exactly once.
@@ -271,7 +139,7 @@ void QuachTinh::createRock(float x) {
 // --- skill 2: lightning bolts --------------------------------------------------------
 
 void QuachTinh::doCounterSkill2() {
-    AudioManager::playSound("sound/qtskill2.mp3");
+    playKindSound(HeroKind::kSkill2);
     landTLs();
 }
 
@@ -295,8 +163,7 @@ void QuachTinh::skill2Tick() {
 }
 
 void QuachTinh::createTL(float x) {
-    QT_ThanLongBatVi* bolt = boltPool[boltIndex];
-    boltIndex = (boltIndex + 1) % kBoltPoolSize;
+    QT_ThanLongBatVi* bolt = boltPool.take();
     if (!bolt) return;
     if (bolt->getB2Body()) boltDead += 1;  // its earlier fall ends here
     bolt->setVisible(true);
@@ -322,7 +189,7 @@ void QuachTinh::doCounterSkill3() {
     }
     playOnce("skill3", false);
     isPriorSkill3 = true;
-    skill3SoundId = AudioManager::playSoundForever("sound/qtskill3.mp3");
+    skill3SoundId = AudioManager::playSoundForever(soundOf(HeroKind::kSkill3));
     schedule([this](float) { skill3Tick(); }, 0.1f, "KeySkill3");
 }
 
@@ -403,7 +270,6 @@ void QuachTinh::updateBolts() {
 
 void QuachTinh::updateMe(float dt) {
     BaseHero::updateMe(dt);
-    fsm->Update();
     if (dragon && dragon->isVisible()) {
         const eng::Vec2 cam = cameraTargetPosition();
         dragon->setPosition(cam.x - visibleSize.width * 0.5f, cam.y - visibleSize.height / 6);
@@ -420,18 +286,7 @@ void QuachTinh::updateMe(float dt) {
             checkHealth = 0;
         }
     }
-    const float vy = body->GetLinearVelocity().y;
-    if (fsm->getCurrentState() == Dead::getInstance()) {
-        body->SetLinearVelocity(b2Vec2(0, vy));
-        return;
-    }
-    if (getPositionY() < 0) return;
-    if (!isDriverEagle) body->SetLinearVelocity(b2Vec2(moveVel, vy));
-    if (isPriorAttack || isPriorInjured || isPriorSkill1 || isPriorSkill3) return;
-    if (vy < 0)
-        fsm->changeState(Landing::getInstance());
-    else if (onGround && !isDriverEagle)
-        fsm->changeState(Running::getInstance());
+    move();
 }
 
 // --- pause and leaving ------------------------------------------------------------------

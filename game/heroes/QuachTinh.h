@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/heroes/BaseHero.h"
+#include "game/heroes/HeroPool.h"
 
 namespace game {
 
@@ -24,14 +25,13 @@ public:
     static QuachTinh* create(const std::string& json, const std::string& atlas, float scale);
     ~QuachTinh() override;
 
-    // The pools hold one reference to each member for the hero's lifetime;
-    // a member is added to the stage only at its first launch.
-    QT_CuuAmChanKinh* getRockPool(int i) const;
-    GAME_PROPERTY(int, rockIndex, RockIndex)
+    // The skill objects (see HeroPool).
+    QT_CuuAmChanKinh* getRockPool(int i) const { return rockPool.at(i); }
+    int getRockIndex() const { return rockPool.turn(); }
     const std::list<QT_CuuAmChanKinh*>& getRockActive() const { return rockActive; }
     GAME_PROPERTY(int, rockDead, RockDead)
-    QT_ThanLongBatVi* getBoltPool(int i) const;
-    GAME_PROPERTY(int, boltIndex, BoltIndex)
+    QT_ThanLongBatVi* getBoltPool(int i) const { return boltPool.at(i); }
+    int getBoltIndex() const { return boltPool.turn(); }
     const std::list<QT_ThanLongBatVi*>& getBoltActive() const { return boltActive; }
     GAME_PROPERTY(int, boltsFired, BoltsFired)
     GAME_PROPERTY(int, boltDead, BoltDead)
@@ -46,18 +46,9 @@ public:
     // starts the count to the next regenerated heart again.
     void setHealth(int h) override;
 
-    void initSwordPhysic(b2World* world, const eng::Vec2& position) override;
     void createPool() override;
 
-    void run() override;
-    void landing() override;
-    void normalJump() override;
-    void doubleJump() override;
-    void injured() override;
     void die() override;
-    void attackNormal() override;
-    void attackLanding() override;
-    void listener() override;
     void updateMe(float dt) override;
     using BaseHero::updateMe;
 
@@ -78,7 +69,6 @@ public:
 
 protected:
     QuachTinh() = default;
-    void handleEnd(const std::string& name) override;
 
 private:
     void skill1Tick();
@@ -87,14 +77,13 @@ private:
     void endSkill3();
     void updateRocks();
     void updateBolts();
-    b2World* skillWorld() const;
     // Where the camera looks: the stage's camera target, or the hero
     // himself outside a run.
     eng::Vec2 cameraTargetPosition() const;
 
-    QT_CuuAmChanKinh* rockPool[kRockPoolSize] = {};
+    HeroPool<QT_CuuAmChanKinh, kRockPoolSize> rockPool;
     std::list<QT_CuuAmChanKinh*> rockActive;
-    QT_ThanLongBatVi* boltPool[kBoltPoolSize] = {};
+    HeroPool<QT_ThanLongBatVi, kBoltPoolSize> boltPool;
     std::list<QT_ThanLongBatVi*> boltActive;
     QT_SongLongXuatThuy* dragon = nullptr;
 };

@@ -3,8 +3,12 @@
 // animation's end takes the hero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/platform/Audio.h"
 #include "engine/sched/Actions.h"
 #include "game/heroes/Dead.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/heroes/Idling.h"
 #include "game/heroes/Revive.h"
 #include "tests/game/heroes/HeroFixture.h"
@@ -281,6 +285,26 @@ TEST_F(StateMachineTest, TheEagleCallIdlesTheHeroAndGettingOffLandsHim) {
     hero->getFSM()->changeState(Landing::getInstance());
     h.step();
     EXPECT_EQ(current(), "landing");
+}
+
+// Each hero finds its hit and death sounds in its own row of the table.
+TEST_F(StateMachineTest, EveryHeroSoundsTheHitAndDeathOfItsOwnRow) {
+    auto playing = [](const char* path) {
+        const auto paths = eng::Audio::instance().playingPaths();
+        return std::count(paths.begin(), paths.end(), path);
+    };
+    for (int id = 0; id < HeroKinds::kCount; ++id) {
+        const HeroKind& k = HeroKinds::of(id);
+        BaseHero* made = k.make(k, H() / 5 / k.height);
+        ASSERT_NE(made, nullptr) << k.className;
+        stage->addChild(made, 5);
+        const auto hits = playing(k.sounds[HeroKind::kHit]), deaths = playing(k.sounds[HeroKind::kDie]);
+        made->injured();
+        EXPECT_EQ(playing(k.sounds[HeroKind::kHit]), hits + 1) << k.className;
+        made->die();
+        EXPECT_EQ(playing(k.sounds[HeroKind::kDie]), deaths + 1) << k.className;
+        made->removeFromParent();
+    }
 }
 
 }  // namespace
