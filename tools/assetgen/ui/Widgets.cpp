@@ -41,8 +41,9 @@ void bar(Canvas& c, const Rgba& top, const Rgba& bottom, const Rgba& border, boo
 }
 
 void hud(const Context& ctx) {
-    // Health frame: heart on the left, the segment trough from w/11 over
-    // 70.18 % of the width, between 0.295 h and 0.625 h from the bottom.
+    // Health frame: the segment trough from w/11 over 70.18 % of the width,
+    // between 0.295 h and 0.625 h from the bottom; the heart closes the bar on
+    // the right, because the portrait covers the frame's left end.
     {
         const int w = 320, h = 96;
         Canvas c(w, h);
@@ -54,7 +55,7 @@ void hud(const Context& ctx) {
         roundRect(cr, w / 11.0 - 2, h * (1 - 0.625) - 2, w * 0.7018 + 4, h * 0.33 + 4, 6);
         setColor(cr, hex(0x140a04));
         cairo_fill(cr);
-        icon(cr, Icon::Heart, -4, h * 0.05, h * 0.9);
+        icon(cr, Icon::Heart, w - h * 0.68, h * 0.16, h * 0.68);
         c.savePng(ctx, "UI/UI_info_ingame/blood_board.png");
     }
     {
@@ -86,6 +87,8 @@ void hud(const Context& ctx) {
         setColor(cr, hex(0x8a6030));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        // The flag takes the last 48 / 640 of the picture (the HUD stops the
+        // hero's marker before it).
         icon(cr, Icon::Flag, w - 48, 0, 48);
         c.savePng(ctx, "UI/UI_info_ingame/distance.png");
     }
