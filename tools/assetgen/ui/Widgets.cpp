@@ -55,7 +55,7 @@ void hud(const Context& ctx) {
         roundRect(cr, w / 11.0 - 2, h * (1 - 0.625) - 2, w * 0.7018 + 4, h * 0.33 + 4, 6);
         setColor(cr, hex(0x140a04));
         cairo_fill(cr);
-        icon(cr, Icon::Heart, w - h * 0.68, h * 0.16, h * 0.68);
+        icon(cr, Icon::Heart, w - h * 0.64, h * 0.24, h * 0.62);  // no higher than the frame
         c.savePng(ctx, "UI/UI_info_ingame/blood_board.png");
     }
     {
