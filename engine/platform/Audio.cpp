@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -127,6 +129,33 @@ double mp3Seconds(const std::string& b) {
     return seconds > 0 ? seconds : -1;
 }
 
+// Whether the machine has a sound card of its own. Without one, the
+// drivers that open the hardware (ALSA, and sndio through it) print a page of
+// errors to stderr before SDL gives up on them.
+bool hasSoundCard() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/dsp", ec)) return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    return false;
+}
+
+// SDL's own device drivers in its order, less the hardware ones when there is
+// no card and less the stand-ins (file, silence) it never picks by itself.
+// Empty when no driver is worth trying.
+std::string realAudioDrivers() {
+    const bool card = hasSoundCard();
+    std::string list;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy") continue;
+        if (!card && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
 }  // namespace
 
 Audio& Audio::instance() {
@@ -144,6 +173,17 @@ bool Audio::init(bool useDevice) {
     if (device_) return true;
     freeCache();
     if (!useDevice) return false;
+    // A driver asked for by name is the user's choice; otherwise only the
+    // drivers with a chance are tried, so the one line below is all the
+    // player reads when there is no sound.
+    if (!SDL_getenv("SDL_AUDIODRIVER")) {
+        const std::string drivers = realAudioDrivers();
+        if (drivers.empty()) {
+            logWarn("no audio device; sound is off");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarn(std::string("no audio device (") + SDL_GetError() + "); sound is off");
         return false;

@@ -27,7 +27,7 @@ bool DialogPause::init() {
 
     eng::Sprite* paper = picture(std::string(kDir) + "paper_pause.png", {W / 2, H / 2});
     eng::Size ps = paper->getContentSize();
-    if (ps.width > 0) paper->setScale(W / 2 / ps.width);
+    if (ps.width > 0) paper->setScale(fitToHeight() * W / 2 / ps.width);
     paper->setPosition(origin + eng::Vec2(W / 2, H / 2));
     addChild(paper);
 

@@ -1,5 +1,7 @@
 #include "game/hud/DialogPauseGame.h"
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -53,6 +55,12 @@ eng::Node* DialogPauseGame::gameLayerNode() const {
 
 HudStage* DialogPauseGame::gameLayer() const {
     return dynamic_cast<HudStage*>(gameLayerNode());
+}
+
+float DialogPauseGame::fitToHeight() const {
+    constexpr float kLaidOutAspect = 400.0f / 711.0f;  // height over width
+    if (visibleSize.width <= 0) return 1;
+    return std::min(1.0f, visibleSize.height / visibleSize.width / kLaidOutAspect);
 }
 
 eng::Sprite* DialogPauseGame::picture(const std::string& name, eng::Size fallback) const {

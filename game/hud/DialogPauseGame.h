@@ -56,6 +56,10 @@ protected:
     eng::Sprite* picture(const std::string& name, eng::Size fallback) const;
     // A button of two sprites of one picture, the pressed one darkened.
     eng::MenuItem* button(const std::string& name, std::function<void()> action) const;
+    // The dialogs are laid out for a 16:9 screen with sizes that follow its
+    // width; on a wider one they shrink by this factor (below 1) so that they
+    // keep within its height.
+    float fitToHeight() const;
     // A short notice over the dialog.
     void toast(const std::string& text, float yFraction);
     // Builds `menu` from items (nulls skipped), disabled, at (0, 0) on `paper`.

@@ -35,7 +35,7 @@ bool DialogRevive::initWithOffer(int reviveCount, bool withoutVideo) {
 
     eng::Sprite* paper = picture(std::string(kDir) + "paper_revive.png", {W / 2, H / 3});
     eng::Size ps = paper->getContentSize();
-    if (ps.width > 0) paper->setScale(W / 2 / ps.width);
+    if (ps.width > 0) paper->setScale(fitToHeight() * W / 2 / ps.width);
     paper->setPosition(origin.x + W / 2, origin.y + 2 * H / 3);
     addChild(paper);
 

@@ -23,6 +23,10 @@ namespace {
 constexpr float kStarWidthUnits = 500;  // the star glow's width in skeleton units
 }
 
+int DialogStageClear::starsOf(int score, bool won) {
+    return won && score > 0 ? 3 : 0;
+}
+
 int DialogStageClear::bonusOf(int percent, int amount) {
     return static_cast<int>(static_cast<double>(percent) / 100.0 * static_cast<double>(amount));
 }
@@ -55,7 +59,7 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
     eng::Sprite* bg = picture(std::string(kDir) + "paper.png", {W / 1.8f, H / 2});
     paper = bg;
     eng::Size ps = bg->getContentSize();
-    float scale = ps.width > 0 ? W / 1.8f / ps.width : 1;
+    float scale = ps.width > 0 ? fitToHeight() * W / 1.8f / ps.width : 1;
     bg->setName("bg");
     bg->setScale(scale);
     bg->setPosition(origin.x + W / 2, origin.y + 0.4f * H);
@@ -81,7 +85,27 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
         picture(std::string(kDir) + (won ? "stage_clear.png" : "gameover.png"), {W / 4, H / 10});
     eng::Size bs = banner->getContentSize();
     title->setPosition(bs.width / 2, bs.height / 2);
-    banner->addChild(title);
+    banner->addChild(title, 1);
+
+    // Three stars over the title, lit by the result; the unearned ones stay
+    // as dim outlines.
+    litStars = starsOf(score, won);
+    for (int i = 0; i < 3; ++i) {
+        const bool middle = i == 1;
+        const float size = (middle ? 112.0f : 80.0f) / 760.0f * bs.width;  // in step with the banner
+        eng::Sprite* st = picture(std::string(kDir) + "star.png", {size, size});
+        eng::Size ss = st->getContentSize();
+        if (ss.width > 0) st->setScale(size / ss.width);
+        st->setPosition(bs.width / 2 + static_cast<float>(i - 1) * 0.118f * bs.width,
+                        bs.height * (middle ? 0.74f : 0.70f));
+        if (i >= litStars) {
+            st->setColor(eng::Color3B(70, 60, 50));
+            st->setOpacity(150);
+        }
+        st->setName("star" + std::to_string(i));
+        banner->addChild(st, 0);
+        stars[i] = st;
+    }
 
     eng::MenuItem* back = button(std::string(kDir) + "btn_back.png", [this] { backHome(); });
     std::vector<eng::MenuItem*> items{back};

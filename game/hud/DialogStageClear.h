@@ -27,6 +27,12 @@ public:
     void effect() override;
     void shareFB();
 
+    // Stars lit over the title: a lost run earns none, and so does a clear
+    // that scored nothing; any other clear earns all three.
+    static int starsOf(int score, bool won);
+    int getLitStars() const { return litStars; }
+    eng::Node* getStar(int i) const { return (i >= 0 && i < 3) ? stars[i] : nullptr; }
+
     // trunc(percent / 100 × amount), in floating point.
     static int bonusOf(int percent, int amount);
 
@@ -49,6 +55,8 @@ private:
     eng::BitmapText* figures[4] = {nullptr, nullptr, nullptr, nullptr};
     eng::Node* paper = nullptr;
     eng::Node* starGlow = nullptr;
+    eng::Node* stars[3] = {nullptr, nullptr, nullptr};
+    int litStars = 0;
     int fireworks = 0;
 };
 

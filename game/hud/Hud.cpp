@@ -1,6 +1,7 @@
 #include "game/hud/Hud.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/BitmapText.h"
@@ -177,6 +178,13 @@ void Hud::addProfile() {
     characterPoint->setPosition(distanceBar->getPositionX() - 0.41f * scaledSize(distanceBar).width,
                                 distanceBar->getPositionY());
     addChild(characterPoint, 0);
+}
+
+float Hud::getMarkerLimitX() const {
+    constexpr float kFlagShare = 48.0f / 640.0f;  // of the bar picture's width
+    if (!distanceBar || !characterPoint) return std::numeric_limits<float>::max();
+    const eng::Rect bar = distanceBar->getBoundingBox();
+    return bar.getMaxX() - kFlagShare * bar.size.width - 0.5f * scaledSize(characterPoint).width;
 }
 
 void Hud::createBloodBar() {

@@ -46,6 +46,9 @@ public:
     virtual eng::BitmapText* getLbScore() const { return lbScore; }
     virtual void setLbScore(eng::BitmapText* l) { lbScore = l; }
     virtual eng::Sprite* getDistanceBar() const { return distanceBar; }
+    // The largest x the marker's centre may take: past it the marker would
+    // cover the finish flag at the bar's right end.
+    float getMarkerLimitX() const;
     virtual void setDistanceBar(eng::Sprite* s) { distanceBar = s; }
     virtual eng::Sprite* getCharacterPoint() const { return characterPoint; }
     virtual void setCharacterPoint(eng::Sprite* s) { characterPoint = s; }

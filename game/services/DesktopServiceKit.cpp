@@ -45,7 +45,6 @@ DesktopServiceKit::DesktopServiceKit(std::string dataDir, size_t analyticsLimit)
 DesktopServiceKit::~DesktopServiceKit() {
     // Removal stops the overlay's clock, so its completion never reaches a gone kit.
     if (adOverlay_) adOverlay_->removeFromParent();
-    if (banner_) banner_->removeFromParent();
 }
 
 std::string DesktopServiceKit::pathOf(const std::string& file) {
@@ -218,38 +217,26 @@ bool DesktopServiceKit::adsIsAvailable(const std::string& name) {
 }
 
 void DesktopServiceKit::adsShow(const std::string& name) {
-    eng::Director* d = eng::Director::getInstance();
-    eng::Scene* scene = d->getRunningScene();
+    // A desktop has no ad network: the banner and the interstitial are not
+    // drawn, only answered as the platform would. The rewarded video keeps a
+    // short, labelled clip so its reward has something to follow.
     if (name == AdmobHelper::kBanner) {
-        if (!scene) return;
-        if (!banner_) {
-            const eng::Size vs = d->getVisibleSize();
-            auto* b = eng::ColorLayer::create(eng::Color4B(250, 250, 250, 220), vs.width * 0.45f,
-                                              vs.height * 0.08f);
-            auto* stripe = eng::ColorLayer::create(eng::Color4B(66, 133, 244, 255), vs.width * 0.45f,
-                                                   vs.height * 0.015f);
-            b->addChild(stripe);
-            if (auto* t = eng::TextLabel::create("Ad: top_banner", DesktopOverlay::kFont, vs.height * 0.035f,
-                                                 eng::Size(vs.width * 0.45f, vs.height * 0.08f),
-                                                 eng::TextHAlign::Center, eng::TextVAlign::Center)) {
-                t->setTextColor(eng::Color4B(60, 60, 60, 255));
-                b->addChild(t);
-            }
-            b->setPosition(vs.width * 0.275f, vs.height * 0.92f);
-            b->setName("ad:top_banner");
-            banner_.reset(b);
-        }
-        if (banner_->getParent() != scene) {
-            banner_->removeFromParent();
-            scene->addChild(banner_.get(), DesktopOverlay::kZOrder - 1);
-        }
-        banner_->setVisible(true);
+        bannerShown_ = true;
         return;
     }
-    if (name == AdmobHelper::kRewarded)
+    if (name == AdmobHelper::kRewarded) {
         showVideo(name, kRewardedSeconds, true);
-    else
-        showVideo(name, kInterstitialSeconds, false);
+        return;
+    }
+    if (!cached_.count(name)) {
+        later([name] { adEvents().adViewDidFailToReceiveAdWithError(name, "no ad ready to show"); });
+        return;
+    }
+    later([name] {
+        adEvents().adViewWillPresentScreen(name);
+        adEvents().adViewWillDismissScreen(name);
+        adEvents().adViewDidDismissScreen(name);
+    });
 }
 
 void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool rewarded) {
@@ -264,8 +251,8 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool r
     DesktopServiceKit* self = this;
     auto* overlay =
         DesktopOverlay::create(rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255),
-                               rewarded ? "Rewarded video" : "Advertisement (tap to close)", seconds,
-                               !rewarded, rewarded, [self, name, rewarded] {
+                               rewarded ? "Rewarded video (simulated)" : "Advertisement (tap to close)",
+                               seconds, !rewarded, rewarded, [self, name, rewarded] {
                                    self->adOverlay_.reset();
                                    if (rewarded) adEvents().reward(name, "coin", 1);
                                    adEvents().adViewWillDismissScreen(name);
@@ -279,7 +266,7 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool r
 }
 
 void DesktopServiceKit::adsHide(const std::string& name) {
-    if (name == AdmobHelper::kBanner && banner_) banner_->removeFromParent();
+    if (name == AdmobHelper::kBanner) bannerShown_ = false;
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // Services on a desktop: no network, everything visible or kept locally.
-// - Ads: the banner and the interstitial are small placeholders; a rewarded
-//   video is a 3-second overlay that then reports the reward and its
-//   dismissal.
+// - Ads: the banner and the interstitial are never drawn, only recorded and
+//   answered as the platform would; a rewarded video is a 3-second overlay
+//   that then reports the reward and its dismissal.
 // - Analytics: one JSON object per line in "analytics.jsonl" in the data dir;
 //   past the size limit the file moves to "analytics.jsonl.1" (replacing the
 //   older one), so the two never hold more than twice the limit.
@@ -17,10 +17,6 @@
 
 #include "engine/core/Ref.h"
 #include "game/services/ServiceKit.h"
-
-namespace eng {
-class Node;
-}
 
 namespace game {
 
@@ -69,7 +65,8 @@ public:
     std::string pathOf(const std::string& file);
     // The overlay of the ad being shown, if any (null otherwise).
     DesktopOverlay* getAdOverlay() const { return adOverlay_.get(); }
-    eng::Node* getBanner() const { return banner_.get(); }
+    // Whether the game last asked for the banner to be up (it is never drawn).
+    bool isBannerShown() const { return bannerShown_; }
 
 private:
     void appendAnalytics(const std::string& line);
@@ -83,7 +80,7 @@ private:
     std::map<std::string, std::vector<int>> scores_;
     bool scoresLoaded_ = false;
     eng::RefPtr<DesktopOverlay> adOverlay_;
-    eng::RefPtr<eng::Node> banner_;
+    bool bannerShown_ = false;
 };
 
 }  // namespace game

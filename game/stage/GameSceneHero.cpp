@@ -79,7 +79,8 @@ void GameScene::updateCharacterPoint() {
         eng::Sprite* bar = hud->getDistanceBar();
         if (marker && bar) {
             float barWidth = bar->getContentSize().width * bar->getScaleX();
-            marker->setPositionX(marker->getPositionX() + (f - progress) * barWidth * 0.82f);
+            float x = marker->getPositionX() + (f - progress) * barWidth * 0.82f;
+            marker->setPositionX(std::min(x, hud->getMarkerLimitX()));
         }
     }
     progress = f;

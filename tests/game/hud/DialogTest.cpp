@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -369,5 +370,95 @@ TEST_F(DialogTest, NextFadesToTheMenu) {
     h.step();
     EXPECT_NE(eng::Director::getInstance()->getRunningScene(), run.get());
 }
+
+}  // namespace
+
+namespace {
+
+// --- stars and the screen's edges -----------------------------------------------------
+
+struct StarsCase {
+    const char* name;
+    int score;
+    bool won;
+    int stars;
+};
+class DialogResultStars : public ::testing::TestWithParam<StarsCase> {};
+
+TEST_P(DialogResultStars, FollowTheResult) {
+    EXPECT_EQ(DialogStageClear::starsOf(GetParam().score, GetParam().won), GetParam().stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, DialogResultStars,
+                         ::testing::Values(StarsCase{"clearWithScore", 120, true, 3},
+                                           StarsCase{"clearWithNothing", 0, true, 0},
+                                           StarsCase{"gameOverWithScore", 120, false, 0},
+                                           StarsCase{"gameOverWithNothing", 0, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, AGameOverShowsItsStarsUnlit) {
+    start();
+    hero->setScore(500);
+    game->overGame();
+    auto* d = dialog<DialogOverGame>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getLitStars(), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(d->getStar(i), nullptr) << i;
+        EXPECT_NE(d->getStar(i)->getColor(), eng::Color3B::WHITE) << i;
+    }
+}
+
+struct ScreenCase {
+    int width, height;
+};
+class DialogOnScreen : public OutcomeTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(DialogOnScreen, EveryButtonLiesInsideTheScreen) {
+    start();
+    eng::Director* dir = eng::Director::getInstance();
+    dir->setFrameSize(GetParam().width, GetParam().height);
+    const eng::Size vs = dir->getVisibleSize();
+    struct Made {
+        const char* name;
+        std::function<DialogPauseGame*()> make;
+    };
+    const Made dialogs[] = {
+        {"pause", [] { return DialogPause::create(); }},
+        {"revive with video", [] { return DialogRevive::create(1, false); }},
+        {"revive without video", [] { return DialogRevive::create(2, true); }},
+        {"stage clear", [] { return DialogStageClear::create(120, 30); }},
+        {"game over", [] { return DialogOverGame::create(120, 30); }},
+    };
+    for (const Made& m : dialogs) {
+        SCOPED_TRACE(m.name);
+        DialogPauseGame* d = m.make();
+        ASSERT_NE(d, nullptr);
+        scene->addChild(d, 100);
+        h.step(30);  // slid in
+        ASSERT_NE(d->getMenu(), nullptr);
+        int buttons = 0;
+        for (eng::Node* item : d->getMenu()->getChildren()) {
+            const eng::Rect r = item->getBoundingBox();
+            const eng::Vec2 lo = item->getParent()->convertToWorldSpace({r.getMinX(), r.getMinY()});
+            const eng::Vec2 hi = item->getParent()->convertToWorldSpace({r.getMaxX(), r.getMaxY()});
+            EXPECT_GE(lo.x, -0.5f) << "button " << buttons;
+            EXPECT_GE(lo.y, -0.5f) << "button " << buttons;
+            EXPECT_LE(hi.x, vs.width + 0.5f) << "button " << buttons;
+            EXPECT_LE(hi.y, vs.height + 0.5f) << "button " << buttons;
+            ++buttons;
+        }
+        EXPECT_GE(buttons, 2);
+        d->removeFromParent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogOnScreen,
+                         ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1024, 768},
+                                           ScreenCase{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

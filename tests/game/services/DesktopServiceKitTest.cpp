@@ -105,16 +105,15 @@ TEST_F(DesktopKitTest, TheOverlaySwallowsTouchesMeantForTheScreenBehind) {
     EXPECT_EQ(behind, 1);
 }
 
-TEST_F(DesktopKitTest, AnInterstitialClosesOnATapAndPaysNothing) {
+TEST_F(DesktopKitTest, AnInterstitialDrawsNothingAndIsAnsweredAsShownAndClosed) {
     RecordingListener l;
     ads()->setListener(&l);
+    const size_t before = scene->getChildrenCount();
     ads()->show(game::AdmobHelper::kInterstitial);
-    ASSERT_NE(child("ad:gameover"), nullptr);
-    ticks(1);
-    eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
-    in->touchBegan(1, eng::Vec2(300, 200));
-    in->touchEnded(1, eng::Vec2(300, 200));
+    EXPECT_EQ(scene->getChildrenCount(), before);
     EXPECT_EQ(child("ad:gameover"), nullptr);
+    EXPECT_TRUE(l.notices.empty()) << "answers come between frames";
+    ticks(1);
     EXPECT_EQ(l.rewards, 0);
     EXPECT_EQ(l.notices, (std::vector<std::string>{"willPresent gameover", "willDismiss gameover",
                                                    "didDismiss gameover"}));
@@ -143,17 +142,15 @@ TEST_F(DesktopKitTest, WithNoScreenAVideoFailsInsteadOfPaying) {
     EXPECT_EQ(l.notices[0].rfind("failed rewarded", 0), 0u);
 }
 
-TEST_F(DesktopKitTest, TheBannerIsShownOnTheRunningSceneAndHidden) {
+TEST_F(DesktopKitTest, TheBannerIsRecordedButNeverDrawn) {
+    const size_t before = scene->getChildrenCount();
     ads()->show(game::AdmobHelper::kBanner);
-    ASSERT_NE(child("ad:top_banner"), nullptr);
-    ads()->hide(game::AdmobHelper::kBanner);
-    EXPECT_EQ(child("ad:top_banner"), nullptr);
-    ads()->show(game::AdmobHelper::kBanner);
-    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    EXPECT_TRUE(kit->isBannerShown());
+    EXPECT_EQ(scene->getChildrenCount(), before);
     ticks(1);
-    EXPECT_EQ(child("ad:top_banner"), nullptr) << "the banner stayed with the old screen";
-    ads()->show(game::AdmobHelper::kBanner);
-    EXPECT_NE(child("ad:top_banner"), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), before);
+    ads()->hide(game::AdmobHelper::kBanner);
+    EXPECT_FALSE(kit->isBannerShown());
 }
 
 std::vector<std::string> lines(const std::string& path) {

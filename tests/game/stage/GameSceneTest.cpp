@@ -301,4 +301,18 @@ TEST_F(GameSceneTest, TheDistanceMarkerTravelsWithTheHero) {
     EXPECT_NEAR(marker->getPositionX() - x0, (game->getProgress() - p0) * barWidth * 0.82f, 1e-2);
 }
 
+TEST_F(GameSceneTest, TheDistanceMarkerStopsBeforeTheFinishFlag) {
+    start(1, 1, 0, plainMap());
+    eng::Sprite* marker = game->getHud()->getCharacterPoint();
+    eng::Sprite* bar = game->getHud()->getDistanceBar();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(bar, nullptr);
+    game->getHero()->setPosition({0.999f * game->getMapWidth(), game->getHero()->getPositionY()});
+    game->updateCharacterPoint();
+    const eng::Rect b = bar->getBoundingBox();
+    const float flagLeft = b.getMaxX() - 48.0f / 640.0f * b.size.width;
+    EXPECT_LE(marker->getBoundingBox().getMaxX(), flagLeft + 0.01f);
+    EXPECT_FLOAT_EQ(marker->getPositionX(), game->getHud()->getMarkerLimitX()) << "it ends at the flag";
+}
+
 }  // namespace

@@ -41,8 +41,9 @@ void bar(Canvas& c, const Rgba& top, const Rgba& bottom, const Rgba& border, boo
 }
 
 void hud(const Context& ctx) {
-    // Health frame: heart on the left, the segment trough from w/11 over
-    // 70.18 % of the width, between 0.295 h and 0.625 h from the bottom.
+    // Health frame: the segment trough from w/11 over 70.18 % of the width,
+    // between 0.295 h and 0.625 h from the bottom; the heart closes the bar on
+    // the right, because the portrait covers the frame's left end.
     {
         const int w = 320, h = 96;
         Canvas c(w, h);
@@ -54,7 +55,7 @@ void hud(const Context& ctx) {
         roundRect(cr, w / 11.0 - 2, h * (1 - 0.625) - 2, w * 0.7018 + 4, h * 0.33 + 4, 6);
         setColor(cr, hex(0x140a04));
         cairo_fill(cr);
-        icon(cr, Icon::Heart, -4, h * 0.05, h * 0.9);
+        icon(cr, Icon::Heart, w - h * 0.64, h * 0.24, h * 0.62);  // no higher than the frame
         c.savePng(ctx, "UI/UI_info_ingame/blood_board.png");
     }
     {
@@ -86,6 +87,8 @@ void hud(const Context& ctx) {
         setColor(cr, hex(0x8a6030));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        // The flag takes the last 48 / 640 of the picture (the HUD stops the
+        // hero's marker before it).
         icon(cr, Icon::Flag, w - 48, 0, 48);
         c.savePng(ctx, "UI/UI_info_ingame/distance.png");
     }
@@ -170,29 +173,34 @@ void endgame(const Context& ctx) {
         t.bottom = hex(0x5a1a00);
         t.outline = hex(0xfff0d0);
         t.outlineWidth = 4;
-        text(cr, "Revive and keep running!", w / 2.0, h * 0.74, t);
+        text(cr, "Revive and keep running!", w / 2.0, h * 0.7, t);  // above the taller buttons
         c.savePng(ctx, d + "paper_revive.png");
     }
     {
         // Result paper. The dialog sets each figure with its bottom-left at
         // its row height (from the bottom): score 0.67, coins 0.52, bonus
-        // score 0.33, bonus gold 0.22; captions sit just above that line.
+        // score 0.33, bonus gold 0.22. The big figures are 0.55 of the back
+        // button (110) high, the bonus ones 0.75 of that, and a digit's middle
+        // stands 0.78 of the font size above the label's bottom: each caption
+        // is centred there, so it reads beside its figure.
         // Wide and low, so the buttons under it stay on screen.
         const int w = 712, h = 340;
+        const double big = 0.55 * 110, small = 0.75 * big, digitMiddle = 0.78;
         Canvas c(w, h);
         drawBoard(c, "");
         cairo_t* cr = c.cr();
         struct Row {
             double y;
+            double figure;
             Icon ic;
             const char* caption;
         };
-        const Row rows[] = {{0.67, Icon::Score, "SCORE"},
-                            {0.52, Icon::Coin, "COINS"},
-                            {0.33, Icon::Star, "BONUS SCORE"},
-                            {0.22, Icon::Bag, "BONUS GOLD"}};
+        const Row rows[] = {{0.67, big, Icon::Score, "SCORE"},
+                            {0.52, big, Icon::Coin, "COINS"},
+                            {0.33, small, Icon::Star, "BONUS SCORE"},
+                            {0.22, small, Icon::Bag, "BONUS GOLD"}};
         for (auto& r : rows) {
-            double yy = h * (1 - r.y) - 14;  // the caption's centre line
+            double yy = h * (1 - r.y) - digitMiddle * r.figure;  // the caption's centre line
             icon(cr, r.ic, w * 0.1, yy - 18, 36);
             TextStyle t;
             t.size = 22;
@@ -225,13 +233,12 @@ void endgame(const Context& ctx) {
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
+        // No stars here: the dialog puts "star.png" on top, lit or dimmed by
+        // the result.
         ribbon(cr, w * 0.12, h * 0.45, w * 0.76, h * 0.34, hex(0xd83a2a));
-        for (int i = -1; i <= 1; ++i) {
-            double r = i ? 40 : 56;
-            icon(cr, Icon::Star, w / 2.0 + i * 90 - r, h * 0.3 - r - (i ? 0 : 12), 2 * r);
-        }
         c.savePng(ctx, d + "background_ending.png");
     }
+    saveIcon(ctx, d + "star.png", 112, Icon::Star);
     saveTitle(ctx, d + "stage_clear.png", 520, 120, "STAGE CLEAR", hex(0xfff6a0), hex(0xf0a010),
               hex(0x5a2000));
     saveTitle(ctx, d + "gameover.png", 520, 120, "GAME OVER", hex(0xd0d8e0), hex(0x707880), hex(0x202428));
@@ -243,13 +250,15 @@ void endgame(const Context& ctx) {
     saveRoundButton(ctx, d + "btn_home.png", 130, style::blue(), Icon::Home);
     saveRoundButton(ctx, d + "btn_resume.png", 130, style::green(), Icon::Play);
     {
-        // Revive for gold: coin at the left, digits from 0.43 bw.
-        Canvas c(300, 110);
+        // Revive for gold: coin at the left, digits from 0.43 bw and 0.43 bh
+        // at 0.75 of the close button (80): tall enough that the price's
+        // digits end inside the button.
+        Canvas c(300, 170);
         button(c, style::orange(), "", -1);
-        icon(c.cr(), Icon::Coin, 28, 16, 64);
+        icon(c.cr(), Icon::Coin, 28, 22, 64);  // level with the price, clear of the time bar
         c.savePng(ctx, d + "btn_revive.png");
     }
-    saveButton(ctx, d + "btn_video.png", 300, 110, style::purple(), "FREE", static_cast<int>(Icon::Video));
+    saveButton(ctx, d + "btn_video.png", 300, 170, style::purple(), "FREE", static_cast<int>(Icon::Video));
     saveRoundButton(ctx, d + "btn_close.png", 80, style::red(), Icon::Close);
     saveRoundButton(ctx, d + "btn_back.png", 110, style::blue(), Icon::Back);
     saveRoundButton(ctx, d + "btn_next.png", 110, style::green(), Icon::Next);
