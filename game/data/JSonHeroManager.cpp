@@ -1,13 +1,12 @@
 #include "game/data/JSonHeroManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <climits>
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "game/data/CatalogJson.h"
 #include "game/data/RefManager.h"
 
 namespace game {
@@ -15,6 +14,9 @@ namespace game {
 namespace {
 
 using Value = rapidjson::Value;
+using CatalogJson::element;
+using CatalogJson::member;
+using CatalogJson::typeName;
 
 enum class Kind { String, Localised, Bool, Number, Int };
 
@@ -82,17 +84,6 @@ const char* kindName(Kind k) {
     return "?";
 }
 
-const char* typeName(const Value& v) {
-    if (v.IsNull()) return "null";
-    if (v.IsBool()) return "a boolean";
-    if (v.IsObject()) return "an object";
-    if (v.IsArray()) return "an array";
-    if (v.IsString()) return "a string";
-    if (v.IsInt()) return "an integer";
-    if (v.IsNumber()) return v.IsDouble() ? "a decimal number" : "an integer out of range";
-    return "something else";
-}
-
 bool hasKind(const Value& v, Kind k) {
     switch (k) {
         case Kind::String:
@@ -110,19 +101,6 @@ bool hasKind(const Value& v, Kind k) {
             return v.IsInt();
     }
     return false;
-}
-
-// Lookups that answer null for anything absent or of the wrong shape.
-const Value* member(const Value* obj, const char* name) {
-    if (!obj || !obj->IsObject()) return nullptr;
-    auto it = obj->FindMember(name);
-    return it == obj->MemberEnd() ? nullptr : &it->value;
-}
-
-const Value* element(const Value* arr, int i) {
-    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size())
-        return nullptr;
-    return &(*arr)[static_cast<rapidjson::SizeType>(i)];
 }
 
 std::string asString(const Value* v) {
@@ -160,26 +138,7 @@ void JSonHeroManager::destroyInstance() {
 }
 
 JSonHeroManager::JSonHeroManager(const std::string& file) : file_(file), doc_(std::make_unique<Doc>()) {
-    doc_->json.SetObject();
-    std::string readError;
-    auto bytes = eng::Files::instance().readAsset(file_, &readError);
-    if (!bytes) {
-        addError("cannot read the catalogue (" + (readError.empty() ? std::string("missing") : readError) +
-                 ")");
-        return;
-    }
-    rapidjson::Document parsed;
-    parsed.Parse(bytes->data(), bytes->size());
-    if (parsed.HasParseError()) {
-        addError("not valid JSON at byte " + std::to_string(parsed.GetErrorOffset()) + ": " +
-                 rapidjson::GetParseError_En(parsed.GetParseError()));
-        return;
-    }
-    if (!parsed.IsObject()) {
-        addError(std::string("the top level must be an object, found ") + typeName(parsed));
-        return;
-    }
-    doc_->json.Swap(parsed);
+    if (!CatalogJson::load(file_, doc_->json, [this](const std::string& what) { addError(what); })) return;
     validate();
 }
 

@@ -1,37 +1,18 @@
 #include "game/data/JSonMenuManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "game/data/CatalogJson.h"
 
 namespace game {
 
 namespace {
 
 using Value = rapidjson::Value;
-
-const Value* member(const Value* obj, const char* name) {
-    if (!obj || !obj->IsObject()) return nullptr;
-    auto it = obj->FindMember(name);
-    return it == obj->MemberEnd() ? nullptr : &it->value;
-}
-
-const Value* element(const Value* arr, int i) {
-    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size())
-        return nullptr;
-    return &(*arr)[static_cast<rapidjson::SizeType>(i)];
-}
-
-const char* typeName(const Value& v) {
-    if (v.IsNull()) return "null";
-    if (v.IsBool()) return "a boolean";
-    if (v.IsObject()) return "an object";
-    if (v.IsArray()) return "an array";
-    if (v.IsString()) return "a string";
-    return "a number";
-}
+using CatalogJson::element;
+using CatalogJson::member;
+using CatalogJson::typeName;
 
 bool isLocalised(const Value& v) {
     const Value* en = member(&v, "en");
@@ -58,26 +39,7 @@ void JSonMenuManager::destroyInstance() {
 }
 
 JSonMenuManager::JSonMenuManager(const std::string& file) : file_(file), doc_(std::make_unique<Doc>()) {
-    doc_->json.SetObject();
-    std::string readError;
-    auto bytes = eng::Files::instance().readAsset(file_, &readError);
-    if (!bytes) {
-        addError("cannot read the catalogue (" + (readError.empty() ? std::string("missing") : readError) +
-                 ")");
-        return;
-    }
-    rapidjson::Document parsed;
-    parsed.Parse(bytes->data(), bytes->size());
-    if (parsed.HasParseError()) {
-        addError("not valid JSON at byte " + std::to_string(parsed.GetErrorOffset()) + ": " +
-                 rapidjson::GetParseError_En(parsed.GetParseError()));
-        return;
-    }
-    if (!parsed.IsObject()) {
-        addError(std::string("the top level must be an object, found ") + typeName(parsed));
-        return;
-    }
-    doc_->json.Swap(parsed);
+    if (!CatalogJson::load(file_, doc_->json, [this](const std::string& what) { addError(what); })) return;
     validate();
 }
 
