@@ -6,7 +6,8 @@
 
 namespace game::CatalogJson {
 
-bool load(const std::string& file, rapidjson::Document& out, const std::function<void(const std::string&)>& error) {
+bool load(const std::string& file, rapidjson::Document& out,
+          const std::function<void(const std::string&)>& error) {
     out.SetObject();
     std::string readError;
     auto bytes = eng::Files::instance().readAsset(file, &readError);
@@ -36,7 +37,8 @@ const Value* member(const Value* obj, const char* name) {
 }
 
 const Value* element(const Value* arr, int i) {
-    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size()) return nullptr;
+    if (!arr || !arr->IsArray() || i < 0 || static_cast<rapidjson::SizeType>(i) >= arr->Size())
+        return nullptr;
     return &(*arr)[static_cast<rapidjson::SizeType>(i)];
 }
 

@@ -15,7 +15,8 @@ using Value = rapidjson::Value;
 // Reads and parses `file` into `out` (an object at the top level). On any
 // problem calls `error` once with what is wrong (without the file name) and
 // leaves `out` an empty object.
-bool load(const std::string& file, rapidjson::Document& out, const std::function<void(const std::string&)>& error);
+bool load(const std::string& file, rapidjson::Document& out,
+          const std::function<void(const std::string&)>& error);
 
 // The member `name` of an object, or null.
 const Value* member(const Value* obj, const char* name);

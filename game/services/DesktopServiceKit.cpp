@@ -225,7 +225,7 @@ void DesktopServiceKit::adsShow(const std::string& name) {
         return;
     }
     if (name == AdmobHelper::kRewarded) {
-        showVideo(name, kRewardedSeconds, true);
+        showVideo(name, kRewardedSeconds);
         return;
     }
     if (!cached_.count(name)) {
@@ -239,7 +239,7 @@ void DesktopServiceKit::adsShow(const std::string& name) {
     });
 }
 
-void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool rewarded) {
+void DesktopServiceKit::showVideo(const std::string& name, float seconds) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene || !cached_.count(name)) {
         later([name] { adEvents().adViewDidFailToReceiveAdWithError(name, "no ad ready to show"); });
@@ -249,15 +249,13 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds, bool r
     if (adOverlay_ && !adOverlay_->isRunning()) adOverlay_.reset();
     if (adOverlay_) return;  // one ad at a time
     DesktopServiceKit* self = this;
-    auto* overlay =
-        DesktopOverlay::create(rewarded ? eng::Color4B(20, 120, 60, 255) : eng::Color4B(120, 60, 20, 255),
-                               rewarded ? "Rewarded video (simulated)" : "Advertisement (tap to close)",
-                               seconds, !rewarded, rewarded, [self, name, rewarded] {
-                                   self->adOverlay_.reset();
-                                   if (rewarded) adEvents().reward(name, "coin", 1);
-                                   adEvents().adViewWillDismissScreen(name);
-                                   adEvents().adViewDidDismissScreen(name);
-                               });
+    auto* overlay = DesktopOverlay::create(eng::Color4B(20, 120, 60, 255), "Rewarded video (simulated)",
+                                           seconds, false, true, [self, name] {
+                                               self->adOverlay_.reset();
+                                               adEvents().reward(name, "coin", 1);
+                                               adEvents().adViewWillDismissScreen(name);
+                                               adEvents().adViewDidDismissScreen(name);
+                                           });
     if (!overlay) return;
     overlay->setName("ad:" + name);
     adOverlay_.reset(overlay);

@@ -72,7 +72,8 @@ private:
     void appendAnalytics(const std::string& line);
     void loadScores();
     void saveScores();
-    void showVideo(const std::string& name, float seconds, bool rewarded);
+    // The rewarded video: a short, labelled overlay, then its reward.
+    void showVideo(const std::string& name, float seconds);
 
     std::string dataDir_;
     size_t analyticsLimit_;
