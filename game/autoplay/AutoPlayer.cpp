@@ -190,7 +190,6 @@ void AutoPlayer::useSkill() {
         if (!b || !b->isVisible() || !b->hasListener() || !b->getCanTouch() || b->getIsBlocked()) continue;
         if (b->getNumberOfUseHasNotUsedYet() <= 0) continue;
         press(static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::KEY_0) + k));
-        ++skills;
         nextSkill = k % 3 + 1;
         return;
     }
@@ -229,7 +228,6 @@ void AutoPlayer::update(float) {
     // Fallen into a pit with the eagle offered: take the rescue.
     if (hud && hud->getBtnCallingHintDone() && eagleReady()) {
         press(eng::KeyCode::E);
-        ++eagleCalls;
         return;
     }
     if (hero->getIsDriverEagle() || hero->getHealth() < 1) return;
@@ -274,7 +272,6 @@ void AutoPlayer::update(float) {
             // No jump carries across: the eagle does, if there is one.
             if (eagleReady()) {
                 press(eng::KeyCode::E);
-                ++eagleCalls;
             } else if (state.jumpsLeft > 0 && (!state.onGround || !plan.survives(state, {}, 2))) {
                 // Nothing left but the best try: jump at the edge.
                 press(eng::KeyCode::SPACE);

@@ -28,11 +28,9 @@ public:
     void onEnter() override;
     void update(float dt) override;
 
-    // What the player pressed so far, by kind (tests and the summary read it).
+    // Jumps and sword swings pressed so far.
     int getJumps() const { return jumps; }
     int getAttacks() const { return attacks; }
-    int getSkills() const { return skills; }
-    int getEagleCalls() const { return eagleCalls; }
 
     // Attack when an enemy or a projectile is this share of the screen ahead.
     static constexpr float kAttackReach = 0.24f;
@@ -71,7 +69,7 @@ private:
     void takeRevive();
 
     GameScene* game = nullptr;
-    int jumps = 0, attacks = 0, skills = 0, eagleCalls = 0;
+    int jumps = 0, attacks = 0;
     int nextSkill = 1;
     int attackCooldown = 0;
     int offerTicks = 0;  // how long a revive offer has been on screen
