@@ -1,0 +1,49 @@
+#pragma once
+// What a board of the main menu (heroes, upgrades, items, shop, daily
+// reward, quests) asks of the menu that holds it. The menu implements it;
+// the boards never include the menu. Boards change the profile themselves
+// (through Purchases, one transaction each) and then ask the menu to show
+// the new figures.
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class BoardHost {
+public:
+    virtual ~BoardHost() = default;
+
+    // The language of the menu's texts: 0 English, 1 Vietnamese.
+    virtual int boardLanguage() const = 0;
+    // Re-reads lives, gold, diamonds and item counts from the profile and
+    // rebuilds the top bar, the bottom bar and the hero bar.
+    virtual void refreshBars() = 0;
+    // A toast at (W/2, H/4) above everything, for `seconds`.
+    virtual void showBoardToast(const std::string& text, float seconds) = 0;
+    // The full-screen dark overlay under a board's dialog, and its removal.
+    virtual void showBlurScreen() = 0;
+    virtual void hideBlurScreen() = 0;
+    // While a modal board (the shop, the daily reward) is open the menu's
+    // own buttons, the stage map and the other boards' scrolling stop
+    // answering; false to open, true when it closes.
+    virtual void setUnderBoardEnabled(bool enabled) = 0;
+    // The hero shown in the preview (may be locked) and the hero that will
+    // be played (always unlocked).
+    virtual int shownHero() const = 0;
+    virtual int pickedHero() const = 0;
+    // Shows hero `hero` in the preview; when `pick` it also becomes the
+    // played hero (stored as the selected one).
+    virtual void showHero(int hero, bool pick) = 0;
+    // A free run of a locked hero (the loading screen, then the run).
+    virtual void tryHero(int hero) = 0;
+    // The quest button's badge: a quest reward waits to be claimed.
+    virtual void setQuestBadgeVisible(bool visible) = 0;
+    // A new calendar day began: the free-coin grant is renewed and its
+    // badge shown.
+    virtual void onNewRewardDay() = 0;
+};
+
+}  // namespace game
