@@ -22,9 +22,6 @@ void BossStupiding::execute(EnemyBoss1* boss) {
     v.y = boss->getPositionY() >= H / 5 ? -m.y : 0;
     v.x = boss->getPositionX() >= boss->getHeroPosition().x + boss->bodyRadius() ? -m.x : 0;
     boss->setRealMoveVelocity(v);
-    // Immune with no flash to wait out, the stun is no opening, and a hero
-    // who keeps clear would leave it stunned and immune for good.
-    if (boss->getIsImmortal() && !boss->isFlinching() && v.x == 0 && v.y == 0) exit(boss);
 }
 
 void BossStupiding::exit(EnemyBoss1* boss) {

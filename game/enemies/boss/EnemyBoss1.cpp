@@ -112,12 +112,6 @@ void EnemyBoss1::idle() {
     setToSetupPose();
 }
 
-bool EnemyBoss1::isFlinching() const {
-    if (overlayState) return true;
-    const eng::TrackEntry* e = getCurrent(0);
-    return e && !e->hasEnded() && e->getAnimationName() == "injured-red";
-}
-
 void EnemyBoss1::playOnTrack0(const std::string& name, bool loop) {
     clearTracks();
     setAnimation(0, name, loop);

@@ -100,8 +100,6 @@ public:
     void unImmortal() { setIsImmortal(false); }
     // Idle loop from the setup pose.
     void idle();
-    // Still showing a hit: the hurt flash runs or "injured-red" plays.
-    bool isFlinching() const;
     // levelBoss × 50 coins from the stage, hidden; needs the parent.
     void createCoinPool();
     // One drop of 24 × levelBoss coins, while the pool lasts.

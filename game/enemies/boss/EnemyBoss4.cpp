@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/enemies/EnemyStage.h"
 #include "game/enemies/boss/BossDie.h"
+#include "game/enemies/boss/BossInjure.h"
 #include "game/heroes/BaseHero.h"
 
 namespace game {
@@ -29,16 +30,19 @@ void EnemyBoss4::die() {
         return;
     }
     health -= 1;
-    immortal();
     if (health <= 0) {
+        immortal();
         playSoundDie();
         playOnTrack0("injured-red", false);
         setToSetupPose();
         changeState(new BossDie());
     } else {
+        // The same short flash as the other bosses. Left immune until its
+        // next idle, it took one hit per attack cycle: 60 health outlasted
+        // every hero's hearts and the last map could not be won.
         playSoundHit();
-        playOnTrack0("injured-red", false);
-        setToSetupPose();
+        setOverlayState(new BossInjure());
+        overlayState->enter(this);
     }
     updateHpBar();
 }

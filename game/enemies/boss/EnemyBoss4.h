@@ -1,8 +1,8 @@
 #pragma once
 // The fourth boss: the third boss's moves, a silencing strike ("attack4")
 // that costs the hero a heart and his skills, and a chance to parry hits.
-// A hit it takes has no hurt flash: it stays immortal until it next idles
-// or ends a blow. Its death advances no quest.
+// A hit it does not parry starts the hurt flash of the other bosses. Its
+// death advances no quest.
 #include "game/enemies/boss/EnemyBoss3.h"
 
 namespace game {

@@ -389,7 +389,7 @@ TEST_F(BossTest, TheThirdBossStrikesLowWithASlowHeavyBlowAndVolleysHighUp) {
     EXPECT_FLOAT_EQ(boss->getTimeScale(), 1.0f);
 }
 
-TEST_F(BossTest, TheFourthBossParriesTwoHitsInFiveAndAHitLeavesItImmortalWithoutAFlash) {
+TEST_F(BossTest, TheFourthBossParriesTwoHitsInFiveAndALandedHitFlashesLikeTheOthers) {
     startAwake(4, 4);
     boss->changeState(new BossIdling());
     nextDrawWhere([](float r) { return r >= 0.6f; });
@@ -397,50 +397,32 @@ TEST_F(BossTest, TheFourthBossParriesTwoHitsInFiveAndAHitLeavesItImmortalWithout
     EXPECT_EQ(boss->getHealth(), 60) << "parried";
     EXPECT_EQ(anim(1), "defend");
     EXPECT_FLOAT_EQ(boss->getHpBar()->getPercent(), 100.0f);
+    EXPECT_FALSE(boss->getIsImmortal()) << "a parry leaves it open";
     nextDrawWhere([](float r) { return r < 0.6f; });
     boss->die();
     EXPECT_EQ(boss->getHealth(), 59);
-    EXPECT_EQ(boss->getOverlayState(), nullptr);
+    ASSERT_NE(boss->getOverlayState(), nullptr);
+    EXPECT_EQ(boss->getOverlayState()->getId(), StateBoss::kInjure);
     EXPECT_TRUE(boss->getIsImmortal());
-    h.step(30);
-    EXPECT_TRUE(boss->getIsImmortal()) << "until it idles again";
-    boss->changeState(new BossIdling());
-    EXPECT_FALSE(boss->getIsImmortal());
 }
 
-// Where a landed hit on the fourth boss falls, and what follows it at once.
+// Where a landed hit on the fourth boss falls.
 struct FourthBossHit {
     const char* name;
     std::function<StateBoss*()> from;
     std::function<void(BossTest&)> before;  // null: hit at once
-    std::function<void(BossTest&)> after;   // null: nothing
-    int via;                                // a state it goes through on the way back, or -1
 };
 
-TEST_F(BossTest, AHitOnTheFourthBossKeepsItImmuneOnlyUntilItIdlesAgain) {
+TEST_F(BossTest, AHitOnTheFourthBossKeepsItImmuneOnlyForItsFlashWhereverItFalls) {
     startAwake(4, 4);
     const FourthBossHit table[] = {
-        {"as it idles, then the volley", [] { return new BossIdling(); }, nullptr, nullptr,
-         StateBoss::kAttacking2},
-        {"as it idles, then the dive", [] { return new BossIdling(); }, nullptr,
-         [](BossTest& t) {
-             t.boss->setBalanceAt1andAT2(7);
-             t.nextDrawWhere([](float r) { return r >= 1 / 7.0f; });
-             t.boss->exitCurrentState();
-             ASSERT_EQ(t.state(), StateBoss::kStupiding);
-         },
-         StateBoss::kAttacking1},
+        {"as it idles", [] { return new BossIdling(); }, nullptr},
         {"stunned in front of the hero", [] { return new BossStupiding(); },
          [](BossTest& t) {
              ASSERT_TRUE(
                  t.h.stepUntil([&] { return t.boss->getRealMoveVelocity() == eng::Vec2(0, 0); }, 300));
-         },
-         [](BossTest& t) {
-             t.h.step(20);
-             EXPECT_EQ(t.state(), StateBoss::kStupiding) << "it flinches before it strikes";
-         },
-         StateBoss::kAttacking1},
-        {"in its recovery", [] { return new BossFixingStupid(); }, nullptr, nullptr, -1},
+         }},
+        {"in its recovery", [] { return new BossFixingStupid(); }, nullptr},
     };
     for (const FourthBossHit& row : table) {
         SCOPED_TRACE(row.name);
@@ -457,25 +439,23 @@ TEST_F(BossTest, AHitOnTheFourthBossKeepsItImmuneOnlyUntilItIdlesAgain) {
         nextDrawWhere([](float r) { return r < 0.6f; });
         boss->die();
         ASSERT_EQ(boss->getHealth(), health - 1);
-        if (row.after) row.after(*this);
-        // Until it is back, every hit (none of them parried) is ignored.
-        bool passed = row.via < 0;
-        int landed = 0;
-        const bool back = h.stepUntil(
-            [&] {
-                if (state() == row.via) passed = true;
-                if (boss->getIsImmortal()) {
-                    nextDrawWhere([](float r) { return r < 0.6f; });
-                    boss->die();
-                    if (boss->getHealth() != health - 1) ++landed;
-                }
-                return state() == StateBoss::kIdling && !boss->getIsImmortal();
-            },
-            600);
-        EXPECT_TRUE(back) << "idling and hittable again within ten seconds";
-        EXPECT_TRUE(passed) << "by way of state " << row.via;
+        // Through the flash every hit (none of them parried) is ignored; it
+        // is open again as soon as the flash ends.
+        int frames = 0, landed = 0;
+        while (boss->getOverlayState() && frames < 60) {
+            nextDrawWhere([](float r) { return r < 0.6f; });
+            boss->die();
+            if (boss->getHealth() != health - 1) ++landed;
+            h.step(1);
+            ++frames;
+        }
         EXPECT_EQ(landed, 0);
-        EXPECT_EQ(boss->getHealth(), health - 1);
+        EXPECT_LE(frames, 20) << "the flash lasts at most twenty frames";
+        EXPECT_GE(frames, 1);
+        EXPECT_FALSE(boss->getIsImmortal());
+        nextDrawWhere([](float r) { return r < 0.6f; });
+        boss->die();
+        EXPECT_EQ(boss->getHealth(), health - 2) << "the next hit lands";
     }
 }
 
