@@ -42,7 +42,6 @@ const char* usageText() {
             "  --fullscreen          start in full screen (F11 toggles)\n"
             "  --renderer NAME       what a headless run draws with: null (default), software or gl;\n"
             "                        a named one draws every frame (--screenshot alone picks gl)\n"
-            "  --stats               show draw calls and frame time over the screen\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
             "                        ") +
         NetworkDate::kDefaultUrl +
@@ -75,8 +74,6 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
-        else if (a == "--stats")
-            o.stats = true;
         else if (a == "--renderer") {
             if (!value(o.renderer) ||
                 (o.renderer != "null" && o.renderer != "software" && o.renderer != "gl"))

@@ -31,8 +31,6 @@ struct Options {
     // What a headless run draws with: "" (null, or GL for --screenshot),
     // "null", "software" or "gl". A named renderer draws every frame.
     std::string renderer;
-    // Draw calls and frame time over the screen.
-    bool stats = false;
     // Write every input of the run to this file / play the run in it back.
     std::string record, replay;
 };

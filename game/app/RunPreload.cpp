@@ -5,8 +5,8 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
-#include "game/heroes/HeroKinds.h"
 #include "game/data/RefManager.h"
+#include "game/heroes/HeroKinds.h"
 #include "game/stage/PickupHelper.h"
 
 namespace game {
@@ -47,8 +47,9 @@ std::vector<std::string> RunPreload::picturesFor(int stage, int map, int hero, b
     // The pause, revive and end dialogs.
     picturesIn("UI/UI_Endgame", out);
     // Particles of skills and dialogs, the stage-clear stars, the counts' font.
-    for (const char* p : {"Effect/particle_earth.png", "Effect/particle_star.png", "Effect/particle_paper.png",
-                          "Effect/star_backbroad.png", "fonts/font_life-export.png"})
+    for (const char* p :
+         {"Effect/particle_earth.png", "Effect/particle_star.png", "Effect/particle_paper.png",
+          "Effect/star_backbroad.png", "fonts/font_life-export.png"})
         out.push_back(p);
     return out;
 }

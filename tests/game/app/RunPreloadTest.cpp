@@ -10,9 +10,9 @@
 #include "game/app/RunBuilder.h"
 #include "game/app/RunPreload.h"
 #include "game/data/RefManager.h"
+#include "game/data/SkeletonManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/stage/GameScene.h"
-#include "game/data/SkeletonManager.h"
 #include "tests/support/Headless.h"
 
 using namespace game;
