@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
 
     eng::AppConfig cfg;
     cfg.headless = opts->headless;
+    using H = eng::AppConfig::Headless;
+    if (opts->renderer == "null") cfg.headlessRenderer = H::Null;
+    if (opts->renderer == "software") cfg.headlessRenderer = H::Software;
+    if (opts->renderer == "gl") cfg.headlessRenderer = H::Gl;
     cfg.frames = opts->frames;
     cfg.screenshot = opts->screenshot;
     cfg.windowWidth = opts->windowWidth;

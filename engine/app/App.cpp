@@ -67,31 +67,25 @@ bool App::openScreen() {
     Director* d = Director::getInstance();
     int w = std::max(64, config_.windowWidth), h = std::max(64, config_.windowHeight);
     if (config_.headless) {
-        // No display at all: the null renderer, or a software renderer on a
-        // surface when a picture is wanted.
-        if (!config_.screenshot.empty()) {
-            // SDL's offscreen driver gives a GL renderer with no display,
-            // which batches far better than the software one; fall back to
-            // software on a surface where there is no GL.
-            if (openOffscreenGl(w, h)) {
-                renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-                d->setFrameSize(w, h);
-                d->setRenderer(renderer_.get());
-                logInfo("renderer: " + renderer_->name());
-                return true;
+        // No display at all: the null renderer, or GL through SDL's offscreen
+        // driver (it batches far better), or software on a surface.
+        using H = AppConfig::Headless;
+        H choice = config_.headlessRenderer;
+        if (choice == H::Auto) choice = config_.screenshot.empty() ? H::Null : H::Gl;
+        if (choice == H::Gl && !openOffscreenGl(w, h)) {
+            if (config_.headlessRenderer == H::Gl) {
+                logError("no GL renderer without a display here; drawing with software instead");
             }
-            offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            sdlRenderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
-            if (!sdlRenderer_) {
-                logError(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
-                return false;
-            }
-            renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-        } else {
-            renderer_ = std::make_unique<NullRenderer>();
+            choice = H::Software;
         }
+        if (choice == H::Software && !openOffscreenSoftware(w, h)) return false;
+        if (choice == H::Null)
+            renderer_ = std::make_unique<NullRenderer>();
+        else
+            renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
         d->setFrameSize(w, h);
         d->setRenderer(renderer_.get());
+        if (choice != H::Null) logInfo("renderer: " + renderer_->name());
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -136,6 +130,16 @@ bool App::openOffscreenGl(int w, int h) {
     SDL_VideoQuit();
     offscreenVideo_ = false;
     return false;
+}
+
+bool App::openOffscreenSoftware(int w, int h) {
+    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    sdlRenderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
+    if (!sdlRenderer_) {
+        logError(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void App::releaseSharedCaches() {
@@ -306,7 +310,8 @@ int App::run() {
 
     if (config_.headless) {
         // As fast as possible; frames not looked at are not drawn.
-        bool drawAll = config_.screenshot.empty();  // the null renderer costs nothing
+        // The null renderer costs nothing; a named renderer draws what a player sees.
+        bool drawAll = config_.screenshot.empty() || config_.headlessRenderer != AppConfig::Headless::Auto;
         for (int i = 0; config_.frames < 0 || i < config_.frames; ++i) {
             if (d->isQuitRequested()) break;
             bool shot = wantShot(i);

@@ -14,6 +14,11 @@ class Renderer;
 
 struct AppConfig {
     bool headless = false;
+    // What a headless run draws with. Auto: nothing, or GL (else software)
+    // when a screenshot is wanted, drawing only that frame. A named one
+    // draws every frame, as a player's screen would.
+    enum class Headless { Auto, Null, Software, Gl };
+    Headless headlessRenderer = Headless::Auto;
     int frames = -1;         // ticks to run; -1 = until quit
     std::string screenshot;  // saved after the last tick
     int windowWidth = 1280;
@@ -52,6 +57,7 @@ protected:
 private:
     bool openScreen();
     bool openOffscreenGl(int w, int h);
+    bool openOffscreenSoftware(int w, int h);
     void closeScreen();
     void pumpEvents();
     void setBackground(bool bg);

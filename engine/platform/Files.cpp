@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,14 @@
 namespace fs = std::filesystem;
 
 namespace eng {
+
+namespace {
+std::atomic<size_t> g_reads{0};
+}
+
+size_t Files::readCount() {
+    return g_reads.load();
+}
 
 Files& Files::instance() {
     static Files f;
@@ -89,6 +98,7 @@ std::optional<std::string> Files::readAsset(const std::string& rel, std::string*
 }
 
 std::optional<std::string> Files::readFile(const std::string& path, std::string* error) {
+    ++g_reads;
     // A folder opens and reads as nothing, which every parser would then
     // report as an empty file.
     std::error_code ec;

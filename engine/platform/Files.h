@@ -30,6 +30,8 @@ public:
     // Whole file; nullopt (and *error filled) when missing, unreadable or a folder.
     std::optional<std::string> readAsset(const std::string& rel, std::string* error = nullptr) const;
     static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+    // Whole-file reads so far (a debug counter, as TextureCache::loadCount).
+    static size_t readCount();
     static bool writeFileAtomic(const std::string& path, const std::string& bytes,
                                 std::string* error = nullptr);
 

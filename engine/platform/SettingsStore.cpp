@@ -172,6 +172,7 @@ void SettingsStore::closeConnection() {
 }
 
 void SettingsStore::close() {
+    ++revision_;
     const std::string where = path_.empty() ? std::string("(memory)") : path_;
     if (db_ && mode_ == Mode::Retrying && !commitUnsaved(kCloseWaitMs))
         logError("settings store " + where + ": " + changes(unsaved_.size()) +
@@ -389,6 +390,7 @@ void SettingsStore::enterMode(Mode m, const std::string& problem, const std::str
 }
 
 SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
+    ++revision_;
     close();
     lazyAllowed_ = false;
     movedAside_.clear();
@@ -652,6 +654,7 @@ bool SettingsStore::commitUnsaved(int waitMs) {
 }
 
 bool SettingsStore::write(const std::string& key, Cell v) {
+    ++revision_;
     if (!ensureOpen()) return false;
     // As SQLite stores it, so the session reads what a reopened file would.
     if (v.type == SQLITE_FLOAT && std::isnan(v.d)) v.type = SQLITE_NULL;

@@ -98,6 +98,9 @@ public:
     bool setFloat(const std::string& key, float v);
     bool setString(const std::string& key, const std::string& v);
     bool remove(const std::string& key);
+    // Goes up with every change and every open or close, so a reader can
+    // keep a value in memory and know when to read it again.
+    uint64_t revision() const { return revision_; }
 
     // One value as it is kept: a whole number (bools and ints), a real
     // (floats) or text.
@@ -168,6 +171,7 @@ private:
     std::string path_;
     std::string movedAside_;
     bool persistent_ = false;
+    uint64_t revision_ = 0;
     bool lazyAllowed_ = true;
     Mode mode_ = Mode::Saving;
     std::string problem_;

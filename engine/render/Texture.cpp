@@ -64,6 +64,7 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
 
 Texture* TextureCache::get(const std::string& path) {
     if (Texture* t = find(path)) return t;
+    ++loads_;
     std::string full = Files::instance().fullPath(path);
     SDL_Surface* s = full.empty() ? nullptr : IMG_Load(full.c_str());
     if (!s) {

@@ -57,6 +57,9 @@ public:
     void remove(const std::string& key);
     void clear();
     size_t size() const { return textures_.size(); }
+    // Pictures decoded from files so far (tried ones included): a debug
+    // counter that shows loads happening where none should, e.g. mid-run.
+    size_t loadCount() const { return loads_; }
 
     // The renderer that turns surfaces into back-end textures.
     void setRenderer(Renderer* r) { renderer_ = r; }
@@ -66,6 +69,7 @@ private:
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, bool> reported_;
     Renderer* renderer_ = nullptr;
+    size_t loads_ = 0;
 };
 
 }  // namespace eng

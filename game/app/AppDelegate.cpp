@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
@@ -97,6 +98,7 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
         // Straight into the run, without the loading screen's tick or the
         // fade after it: the run's first frame is the program's first tick.
         std::string why;
+        RunPreload::load(opts.stage, opts.map, opts.hero);
         eng::Scene* run = RunBuilder::build(opts.stage, opts.map, opts.hero, &why);
         if (!run) eng::logError(why);
         return run;

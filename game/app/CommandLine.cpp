@@ -40,6 +40,8 @@ const char* usageText() {
             "  --seed N              seed of the random generators (default 1)\n"
             "  --window WxH          window size in pixels (default 1280x720)\n"
             "  --fullscreen          start in full screen (F11 toggles)\n"
+            "  --renderer NAME       what a headless run draws with: null (default), software or gl;\n"
+            "                        a named one draws every frame (--screenshot alone picks gl)\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
             "                        ") +
         NetworkDate::kDefaultUrl +
@@ -72,7 +74,11 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
-        else if (a == "--print-date")
+        else if (a == "--renderer") {
+            if (!value(o.renderer) ||
+                (o.renderer != "null" && o.renderer != "software" && o.renderer != "gl"))
+                return fail("--renderer needs null, software or gl");
+        } else if (a == "--print-date")
             o.printDate = true;
         else if (a == "--date-url") {
             if (!value(o.dateUrl) || o.dateUrl.empty()) return fail("--date-url needs a web address");

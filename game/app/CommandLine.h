@@ -28,6 +28,9 @@ struct Options {
     std::string dateUrl;
     // Ask for the date once, print it and quit (no window).
     bool printDate = false;
+    // What a headless run draws with: "" (null, or GL for --screenshot),
+    // "null", "software" or "gl". A named renderer draws every frame.
+    std::string renderer;
     // Write every input of the run to this file / play the run in it back.
     std::string record, replay;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/Director.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
@@ -147,6 +148,8 @@ void LoadingLayer::firstStep() {
 }
 
 void LoadingLayer::buildRun() {
+    // Everything the run can need later, so none of its ticks loads a file.
+    RunPreload::load(stage, map, getHero());
     std::string why;
     eng::Scene* run = RunBuilder::build(stage, map, getHero(), &why);
     if (!run) {

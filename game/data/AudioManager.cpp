@@ -16,13 +16,33 @@ int played(int id) {
 // is ever stopped as the music.
 int g_musicIdThisRun = 0;
 
+// The two switches, read from the store only after it changed: a sound
+// played in a run asks SQLite nothing.
+struct Switches {
+    uint64_t revision = 0;
+    bool known = false, sound = true, music = true;
+};
+Switches g_switches;
+
+const Switches& switches() {
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    if (!g_switches.known || g_switches.revision != store.revision()) {
+        g_switches.sound = store.getBool("isSound", true);
+        g_switches.music = store.getBool("isMusic", true);
+        // Read after the reads: opening the store on first use moves it on.
+        g_switches.revision = store.revision();
+        g_switches.known = true;
+    }
+    return g_switches;
+}
+
 }  // namespace
 
 bool AudioManager::isSoundOn() {
-    return eng::SettingsStore::instance().getBool("isSound", true);
+    return switches().sound;
 }
 bool AudioManager::isMusicOn() {
-    return eng::SettingsStore::instance().getBool("isMusic", true);
+    return switches().music;
 }
 
 int AudioManager::playSound(const std::string& path) {

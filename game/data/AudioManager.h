@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects and music through the engine's audio, only when the player's
-// settings allow it: "isSound" and "isMusic" are read from the settings store
-// at every call, so a change on the settings board applies to the next sound.
+// settings allow it: "isSound" and "isMusic" are kept in memory and read
+// again whenever the settings store changed, so a change on the settings
+// board applies to the next sound without a store read per sound.
 // The id of the music track now playing is kept under "valuemusic".
 #include <string>
 

@@ -116,7 +116,16 @@ void BaseEnemy::updatePos() {
 
 EnemyStage* BaseEnemy::getStage() const {
     eng::Node* segment = getParent();
-    return segment ? dynamic_cast<EnemyStage*>(segment->getParent()) : nullptr;
+    return stageOf(segment ? segment->getParent() : nullptr);
+}
+
+EnemyStage* BaseEnemy::stageOf(eng::Node* node) const {
+    // The cast runs once per node seen, not in every tick.
+    if (node != stageNode) {
+        stageNode = node;
+        stageCast = dynamic_cast<EnemyStage*>(node);
+    }
+    return stageCast;
 }
 
 float BaseEnemy::worldX() const {
@@ -134,7 +143,7 @@ bool BaseEnemy::insideKillWindow(BaseHero* hero, float behind, float ahead, floa
     if (!(ex > hx - behind * W && ex < hx + ahead * W)) return false;
     float cy = hero->getPositionY();
     if (!fromHero) {
-        auto* g = dynamic_cast<EnemyStage*>(hero->getParent());
+        EnemyStage* g = stageOf(hero->getParent());
         cy = g && g->getCameraTarget() ? g->getCameraTarget()->getPositionY() : H / 2;
     }
     const float y = getPositionY();

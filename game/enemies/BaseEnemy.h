@@ -82,6 +82,13 @@ protected:
     float boxHeight() const { return getBoundingBox().size.height; }
 
     bool isPrepare = false;
+
+    // `node` as the run's stage, or null; remembered for the last node asked.
+    EnemyStage* stageOf(eng::Node* node) const;
+
+private:
+    mutable const eng::Node* stageNode = nullptr;
+    mutable EnemyStage* stageCast = nullptr;
 };
 
 }  // namespace game

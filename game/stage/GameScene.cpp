@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Actions.h"
 #include "engine/tmx/TiledMap.h"
@@ -173,7 +174,18 @@ void GameScene::onBegin() {
     in->addListener(touchListener, this);
 }
 
+void GameScene::countDraws() {
+    // The renderer's stats are the last frame's: none before the second tick.
+    const eng::Renderer* r = eng::Director::getInstance()->getRenderer();
+    if (!r || ++ticksSeen < 2) return;
+    const int n = r->lastFrameStats().drawCalls;
+    drawsMax = std::max(drawsMax, n);
+    drawsSum += static_cast<uint64_t>(n);
+    ++drawsFrames;
+}
+
 void GameScene::update(float dt) {
+    countDraws();
     // A finished run stands still behind its dialog.
     if (gamePaused || !world || over || won) return;
     ++framesRun;
@@ -308,12 +320,13 @@ std::string GameScene::summaryLine() const {
         buf, sizeof buf,
         "run: stage=%d map=%d hero=%d frames=%llu x=%.1f y=%.1f camera=%.1f progress=%.3f ground=%zu "
         "spawns=%zu bossmap=%d outcome=%s score=%d coins=%d kills=%d health=%d state=%s boss=%s "
-        "seed=%llu",
+        "seed=%llu draws=%d/%.1f",
         stageId, mapId, heroId, static_cast<unsigned long long>(framesRun), p.x, p.y,
         cameraTarget ? cameraTarget->getPositionX() : 0.0f, progress, groundBodies.size(), spawnData.size(),
         isBossMap ? 1 : 0, outcome, hero ? hero->getScore() : 0, hero ? hero->getCoinExplored() : 0, kills,
         hero ? hero->getHealth() : 0, state ? state->name() : "none", boss.c_str(),
-        static_cast<unsigned long long>(eng::Random::instance().getSeed()));
+        static_cast<unsigned long long>(eng::Random::instance().getSeed()), drawsMax,
+        drawsFrames ? static_cast<double>(drawsSum) / static_cast<double>(drawsFrames) : 0.0);
     return buf;
 }
 

@@ -32,6 +32,7 @@ class Event;
 
 namespace game {
 
+class BaseEnemy;
 class BaseHero;
 class ChimDieu;
 class Hud;
@@ -297,6 +298,12 @@ private:
     eng::Node* overlay() const;
     // Keeps the open dialog alive while it is referred to.
     eng::RefPtr<eng::Node> dialogRef;
+    // The node tagged as the boss and what it is as an enemy, cast once
+    // when it first shows up rather than in every tick (held, so its address
+    // cannot come back as another node's).
+    eng::RefPtr<eng::Node> bossNode;
+    BaseEnemy* bossEnemy = nullptr;
+    BaseEnemy* currentBoss();
     bool reviving = false;
 
 public:
@@ -338,6 +345,10 @@ private:
     // The boss arena's strips (also in groundBodies).
     std::vector<b2Body*> arenaStrips;
     uint64_t framesRun = 0;
+    // Draw calls of the frames drawn so far (paused and dialog frames too).
+    int drawsMax = 0;
+    uint64_t drawsSum = 0, drawsFrames = 0, ticksSeen = 0;
+    void countDraws();
     int kills = 0;
     int birdCalls = 0;
     bool won = false;

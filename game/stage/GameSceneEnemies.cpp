@@ -181,10 +181,19 @@ void GameScene::updateLayer() {
     }
 }
 
+BaseEnemy* GameScene::currentBoss() {
+    eng::Node* n = getChildByTag(NodeTag::BOSS);
+    if (n != bossNode.get()) {
+        bossNode = n;
+        bossEnemy = dynamic_cast<BaseEnemy*>(n);
+    }
+    return bossEnemy;
+}
+
 void GameScene::updateEnemy() {
     if (!hero || !cameraTarget) return;
     // The boss: its death ends the map; it moves once it is near or already moving.
-    if (auto* boss = dynamic_cast<BaseEnemy*>(getChildByTag(NodeTag::BOSS))) {
+    if (BaseEnemy* boss = currentBoss()) {
         if (boss->getIsDie()) {
             endReached = true;
         } else {

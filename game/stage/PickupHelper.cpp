@@ -19,11 +19,15 @@ eng::SkeletonData* cachedSkeleton(const std::string& name, float scale) {
     return skeletons->getSkeletonData(name);
 }
 
+eng::SkeletonData* pickupEffect() {
+    const float H = eng::Director::getInstance()->getVisibleSize().height;
+    return cachedSkeleton(kEffectSkeleton, H / 3 / 291);
+}
+
 eng::SkeletonNode* playPickupEffect(eng::Node* actor, const std::string& sound,
                                     const std::string& animation) {
     if (!actor) return nullptr;
-    const float H = eng::Director::getInstance()->getVisibleSize().height;
-    eng::SkeletonData* data = cachedSkeleton(kEffectSkeleton, H / 3 / 291);
+    eng::SkeletonData* data = pickupEffect();
     AudioManager::playSound(sound);
 
     eng::Node* parent = actor->getParent();

@@ -26,6 +26,9 @@ eng::SkeletonData* cachedSkeleton(const std::string& name, float scale);
 
 // The sparkle skeleton every pick-up shares, and its load scale H / 3 / 291.
 inline constexpr const char* kEffectSkeleton = "Effect_getgolden";
+// That sparkle's data, loaded at its scale on first use (the loading
+// screen asks first, so no pick-up reads its files mid-run).
+eng::SkeletonData* pickupEffect();
 // How long the sparkle plays before it and the actor leave the stage.
 inline constexpr float kEffectSeconds = 0.5f;
 

@@ -124,7 +124,7 @@ bool EnemyBoss1::hasSavedOffset() const {
 }
 
 EnemyStage* EnemyBoss1::getBossStage() const {
-    return dynamic_cast<EnemyStage*>(getParent());
+    return stageOf(getParent());
 }
 
 float EnemyBoss1::bodyRadius() const {

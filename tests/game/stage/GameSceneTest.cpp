@@ -235,10 +235,12 @@ TEST_F(GameSceneTest, TheSummaryLineNamesTheRunItsHeroItsKillsAndTheBoss) {
     };
     std::vector<std::string> keys;
     for (auto& [k, v] : fields(game->summaryLine())) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "map", "hero", "frames", "x", "y", "camera",
-                                              "progress", "ground", "spawns", "bossmap", "outcome", "score",
-                                              "coins", "kills", "health", "state", "boss", "seed"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage",   "map",     "hero",     "frames", "x",
+                                              "y",       "camera",  "progress", "ground", "spawns",
+                                              "bossmap", "outcome", "score",    "coins",  "kills",
+                                              "health",  "state",   "boss",     "seed",   "draws"}));
     EXPECT_EQ(get("frames"), "100") << "one per tick of the run";
+    EXPECT_NE(get("draws").find('/'), std::string::npos) << "most and mean draw calls a frame";
     EXPECT_EQ(get("bossmap"), "0");
     EXPECT_EQ(get("score"), "1234");
     EXPECT_EQ(get("coins"), "56");
