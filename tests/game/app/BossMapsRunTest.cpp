@@ -35,7 +35,8 @@ TEST_P(BossMapsRun, DuongQuaWinsTheFightOnSeedOne) {
 INSTANTIATE_TEST_SUITE_P(Stages, BossMapsRun,
                          ::testing::Values(BossMap{1, 3}, BossMap{2, 3}, BossMap{3, 2}, BossMap{4, 4}),
                          [](const auto& info) {
-                             return "map" + std::to_string(info.param.stage) + "_" + std::to_string(info.param.map);
+                             return "map" + std::to_string(info.param.stage) + "_" +
+                                    std::to_string(info.param.map);
                          });
 
 }  // namespace
