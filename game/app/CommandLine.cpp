@@ -40,6 +40,8 @@ const char* usageText() {
             "  --seed N              seed of the random generators (default 1)\n"
             "  --window WxH          window size in pixels (default 1280x720)\n"
             "  --fullscreen          start in full screen (F11 toggles)\n"
+            "  --lang en|vi          the game's language, English or Vietnamese (kept, as the\n"
+            "                        settings board keeps it)\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
             "                        ") +
         NetworkDate::kDefaultUrl +
@@ -100,6 +102,9 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return fail("unknown scene '" + v +
                             "' (available: splash, title, menu, stagemap, game, demo)");
             o.scene = v;
+        } else if (a == "--lang") {
+            if (!value(v) || (v != "en" && v != "vi")) return fail("--lang needs en or vi");
+            o.language = v == "en" ? 0 : 1;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--record") {
