@@ -31,7 +31,8 @@ void walk(const rapidjson::Value& v, const std::string& where, std::vector<Catal
     if (v.IsString()) {
         out.push_back({where, std::string(v.GetString(), v.GetStringLength())});
     } else if (v.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < v.Size(); ++i) walk(v[i], where + "[" + std::to_string(i) + "]", out);
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+            walk(v[i], where + "[" + std::to_string(i) + "]", out);
     } else if (v.IsObject()) {
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m)
             walk(m->value, where + "." + std::string(m->name.GetString(), m->name.GetStringLength()), out);
@@ -128,8 +129,8 @@ TEST(GlyphCoverage, EveryTrueTypeFontDrawsEveryCatalogueText) {
             for (uint32_t cp : cps)
                 if (cp >= 32) printable.push_back(cp);
             const auto missing = glyphs.missing(catalogtest::builtAsset(font), printable);
-            EXPECT_TRUE(missing.empty()) << t.where << " lacks" << listOf({missing.begin(), missing.end()})
-                                         << " " << glyphs.error();
+            EXPECT_TRUE(missing.empty())
+                << t.where << " lacks" << listOf({missing.begin(), missing.end()}) << " " << glyphs.error();
             if (t.value.find_first_not_of(' ') == std::string::npos) continue;
             eng::TextLabel* label = eng::TextLabel::create(t.value, font, 24);
             ASSERT_NE(label, nullptr) << t.where;

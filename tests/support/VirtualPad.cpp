@@ -11,9 +11,8 @@ VirtualPad::VirtualPad(eng::Gamepads& pads, eng::InputRouter& router) : pads_(pa
         return;
     }
     inited_ = true;
-    const int index =
-        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                  SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1, 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1, 0);
     if (index < 0) {
         error_ = std::string("no virtual joystick: ") + SDL_GetError();
         return;

@@ -26,8 +26,12 @@ struct PadTest : ::testing::Test {
         h.step();
         router = Director::getInstance()->getInputRouter();
         auto* l = EventListenerKeyboard::create();
-        l->onKeyPressed = [this](KeyCode k, Event*) { keys.push_back("+" + std::to_string(static_cast<int>(k))); };
-        l->onKeyReleased = [this](KeyCode k, Event*) { keys.push_back("-" + std::to_string(static_cast<int>(k))); };
+        l->onKeyPressed = [this](KeyCode k, Event*) {
+            keys.push_back("+" + std::to_string(static_cast<int>(k)));
+        };
+        l->onKeyReleased = [this](KeyCode k, Event*) {
+            keys.push_back("-" + std::to_string(static_cast<int>(k)));
+        };
         router->addListener(l, scene);
         pads.setMapping({{PadInput::A, KeyCode::ENTER},
                          {PadInput::B, KeyCode::BACK},
@@ -41,9 +45,9 @@ struct PadTest : ::testing::Test {
 };
 
 // SDL 2.0.14 and later have virtual joysticks: a pad that cannot attach fails.
-#define NEED_PAD(p)                                \
-    ASSERT_TRUE((p).ok()) << (p).error();          \
-    (p).pump();                                    \
+#define NEED_PAD(p)                       \
+    ASSERT_TRUE((p).ok()) << (p).error(); \
+    (p).pump();                           \
     ASSERT_EQ(pads.count(), 1u) << "the pad was not seen"
 
 TEST_F(PadTest, ButtonsBecomeTheirKeysAndUnmappedOnesStaySilent) {

@@ -61,7 +61,8 @@ TEST_F(PadRun, AJumpsXStrikesAShoulderFiresASkillAndBPauses) {
     pad.tapButton(SDL_CONTROLLER_BUTTON_X);
     h.step();
     EXPECT_EQ(hero->getFSM()->getPreviousState(), AttackNormal::getInstance());
-    ASSERT_TRUE(h.stepUntil([&] { return hero->getFSM()->getCurrentState() != AttackNormal::getInstance(); }, 120));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return hero->getFSM()->getCurrentState() != AttackNormal::getInstance(); }, 120));
 
     ASSERT_EQ(game->getCurrentSkill(), 0);
     pad.tapButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cmath>
@@ -32,8 +31,8 @@ struct Picture {
         h = c->h;
         rgba.resize(static_cast<size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y)
-            std::memcpy(&rgba[static_cast<size_t>(y) * w * 4], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
-                        static_cast<size_t>(w) * 4);
+            std::memcpy(&rgba[static_cast<size_t>(y) * w * 4],
+                        static_cast<uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(w) * 4);
         SDL_FreeSurface(c);
         return true;
     }
@@ -68,13 +67,15 @@ TEST(RealWindow, FiveSecondsOfAMapDrawTheRunWithItsHud) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     testkit::TempDir tmp;
-    const std::string run = "--scene game --stage 1 --map 1 --hero 0 --autoplay --seed 3 --frames 300 "
-                            "--window 1280x720 ";
+    const std::string run =
+        "--scene game --stage 1 --map 1 --hero 0 --autoplay --seed 3 --frames 300 "
+        "--window 1280x720 ";
     const std::string windowShot = tmp / "window.png", headlessShot = tmp / "headless.png";
     // The window run leaves the dummy video driver of the tests behind.
-    const std::string windowed = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' '" +
-                                 std::string(PEAKRIDER_PROGRAM) + "' " + run + "--data-dir '" + (tmp / "w") +
-                                 "' --screenshot '" + windowShot + "' 2>&1";
+    const std::string windowed =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' '" +
+        std::string(PEAKRIDER_PROGRAM) + "' " + run + "--data-dir '" + (tmp / "w") + "' --screenshot '" +
+        windowShot + "' 2>&1";
     std::string out;
     FILE* p = popen(windowed.c_str(), "r");
     ASSERT_NE(p, nullptr);
