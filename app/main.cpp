@@ -20,6 +20,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
 #include "game/app/RunRecording.h"
+#include "game/app/WindowMemory.h"
+#include "game/data/RefManager.h"
 #include "game/services/NetworkDate.h"
 
 namespace {
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
     auto& files = eng::Files::instance();
     files.init(opts->assets, opts->dataDir, argv[0]);
     if (!game::AppDelegate::checkAssets(&err)) return refuse(kCannotRun, err);
+    // A window opens as the player left it; a replay opens as it was recorded.
+    if (!opts->headless && !replay) game::WindowMemory::recall(*opts, eng::SettingsStore::instance());
     // Always seeded, so every run is the run of a seed the summary line names.
     const unsigned seed = opts->seed.value_or(game::kDefaultSeed);
     eng::Random::instance().seed(seed);
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
         store.openInMemory();
         for (const auto& s : replay->log().settings) store.put(s);
     }
+    // --lang is the settings board's choice made up front: kept in the
+    // profile (and so in a recording's copy of it).
+    if (opts->language)
+        eng::SettingsStore::instance().setInt(game::RefManager::kLanguageKey, *opts->language);
     std::unique_ptr<eng::InputRecorder> recorder;
     if (!opts->record.empty()) {
         recorder = std::make_unique<eng::InputRecorder>();

@@ -64,6 +64,7 @@ App::~App() {
 }
 
 bool App::openScreen() {
+    screenOpened_ = true;
     Director* d = Director::getInstance();
     int w = std::max(64, config_.windowWidth), h = std::max(64, config_.windowHeight);
     if (config_.headless) {
@@ -110,6 +111,13 @@ bool App::openScreen() {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    windowedW_ = w;
+    windowedH_ = h;
+    // Pads are a bonus: without them the keyboard and mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        padSystem_ = true;
+    else
+        logInfo(std::string("no game controllers: ") + SDL_GetError());
     int pw = w, ph = h;
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
     d->setFrameSize(pw, ph);
@@ -152,6 +160,12 @@ void App::releaseSharedCaches() {
 }
 
 void App::closeScreen() {
+    // An app that never opened its screen leaves the director alone.
+    if (!screenOpened_) return;
+    screenOpened_ = false;
+    gamepads_.closeAll(nullptr);
+    if (padSystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padSystem_ = false;
     Director::reset();
     // The shared caches hold pictures: they go while the renderer that made
     // them still exists, or they leak at exit and keep pointing at it.
@@ -174,8 +188,12 @@ void App::closeScreen() {
 
 void App::toggleFullscreen() {
     if (!window_) return;
-    bool fs = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool App::isFullscreen() const {
+    if (!window_) return config_.fullscreen;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void App::setBackground(bool bg) {
@@ -189,93 +207,99 @@ void App::setBackground(bool bg) {
 
 void App::pumpEvents() {
     if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void App::handleEvent(const SDL_Event& e) {
     Director* d = Director::getInstance();
     InputRouter* in = d->getInputRouter();
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    if (window_) {
+        SDL_GetWindowSize(window_, &ww, &wh);
+    } else {
+        ww = std::max(1, static_cast<int>(d->getFrameSize().width));
+        wh = std::max(1, static_cast<int>(d->getFrameSize().height));
+    }
     Size vs = d->getVisibleSize();
     auto toDesign = [&](float px, float py) {
         return Vec2(px * vs.width / static_cast<float>(ww),
                     (static_cast<float>(wh) - py) * vs.height / static_cast<float>(wh));
     };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                d->end();
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        int pw = 0, ph = 0;
-                        SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    switch (e.type) {
+        case SDL_QUIT:
+            d->end();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int pw = 0, ph = 0;
+                    if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) == 0)
                         d->setFrameSize(pw, ph);
-                        break;
-                    }
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        setBackground(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        setBackground(false);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                setBackground(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                setBackground(false);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    in->touchBegan(0,
-                                   toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                    in->touchMoved(0,
-                                   toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = false;
-                    in->touchEnded(0,
-                                   toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                // Finger positions are normalised to the window.
-                int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
-                Vec2 p = toDesign(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-                if (e.type == SDL_FINGERDOWN)
-                    in->touchBegan(id, p);
-                else if (e.type == SDL_FINGERMOTION)
-                    in->touchMoved(id, p);
-                else
-                    in->touchEnded(id, p);
-                break;
-            }
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    toggleFullscreen();
+                    if (window_ && !isFullscreen()) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
                     break;
                 }
-                if (!e.key.repeat) in->keyPressed(mapKey(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                in->keyReleased(mapKey(e.key.keysym.sym));
-                break;
-            default:
-                break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setBackground(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setBackground(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackground(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                in->touchBegan(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                in->touchMoved(0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = false;
+                in->touchEnded(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are normalised to the window.
+            int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            Vec2 p = toDesign(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+            if (e.type == SDL_FINGERDOWN)
+                in->touchBegan(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                in->touchMoved(id, p);
+            else
+                in->touchEnded(id, p);
+            break;
         }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                toggleFullscreen();
+                break;
+            }
+            if (!e.key.repeat) in->keyPressed(mapKey(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            in->keyReleased(mapKey(e.key.keysym.sym));
+            break;
+        default:
+            gamepads_.handle(e, *in);
+            break;
     }
 }
 

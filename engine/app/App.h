@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Gamepads.h"
+
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -44,6 +47,15 @@ public:
     const AppConfig& config() const { return config_; }
     bool hasWindow() const { return window_ != nullptr; }
     void toggleFullscreen();
+    bool isFullscreen() const;
+    // The window's size in screen units the last time it was not full
+    // screen (what to open with next time).
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
+    // One event from the system, as the loop's pump hands it over: window
+    // and app state, mouse, fingers, keys, game controllers.
+    void handleEvent(const SDL_Event& e);
+    Gamepads& gamepads() { return gamepads_; }
     // Empties the process-wide caches of sheets, animations, fonts and
     // pictures (and the release pool). Done when the screen closes; test
     // programs, which have no App, do it before they exit.
@@ -72,6 +84,10 @@ private:
     bool background_ = false;
     bool mouseDown_ = false;
     bool sdlVideo_ = false;
+    bool padSystem_ = false;
+    bool screenOpened_ = false;
+    int windowedW_ = 0, windowedH_ = 0;
+    Gamepads gamepads_;
     int raisedStatus_ = 0;
 };
 

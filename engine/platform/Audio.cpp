@@ -392,6 +392,12 @@ bool Audio::isPlaying(int id) {
     return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
 }
 
+bool Audio::isPaused(int id) {
+    prune();
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [id](const Voice& v) { return v.id == id && v.pausedAt >= 0; });
+}
+
 std::vector<std::string> Audio::playingPaths() {
     prune();
     std::vector<std::string> out;

@@ -53,6 +53,8 @@ public:
     void uncache(const std::string& path);
 
     bool isPlaying(int id);
+    // Held by pauseAll (still there, silent until resumeAll).
+    bool isPaused(int id);
     // Paths playing now (a paused playback counts), in start order; a path
     // playing twice appears twice.
     std::vector<std::string> playingPaths();

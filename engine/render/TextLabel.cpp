@@ -36,13 +36,19 @@ public:
     }
     ~FontCache() {
         for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+        if (ttfHeld_) TTF_Quit();
     }
     TTF_Font* get(const std::string& file, int pixelSize, std::string& error) {
         auto key = std::make_pair(file, pixelSize);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
-            return nullptr;
+        // SDL_ttf counts its users: the cache holds a start of its own, so
+        // another user quitting cannot pull the library from under its fonts.
+        if (!ttfHeld_) {
+            if (TTF_Init() != 0) {
+                error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+                return nullptr;
+            }
+            ttfHeld_ = true;
         }
         std::shared_ptr<std::string>& data = data_[file];
         if (!data) {
@@ -67,6 +73,7 @@ public:
     }
 
 private:
+    bool ttfHeld_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::shared_ptr<std::string>> data_;
 };

@@ -14,13 +14,16 @@
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/EngineDemo.h"
+#include "game/app/PadControls.h"
 #include "game/app/RunBuilder.h"
 #include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
+#include "game/app/WindowMemory.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/ProfileNotice.h"
@@ -137,6 +140,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         replay_->setBackgroundHandler([] { pauseRunForBackground(); });
     }
     if (recorder_) recorder_->listenTo(*in);
+    gamepads().setMapping(padMapping());
     ServiceKit::initPlugins();
     RunBuilder::setAutoplay(opts_.autoplay);
     setUpScreen();
@@ -214,6 +218,11 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // Once, at the end, not each time the window is dragged; a replay keeps
+    // its profile in memory and leaves the player's window alone.
+    if (hasWindow() && !replay_)
+        WindowMemory::remember(eng::SettingsStore::instance(), windowedWidth(), windowedHeight(),
+                               isFullscreen());
     if (recorder_) {
         std::string why;
         if (!recorder_->finish(eng::Director::getInstance()->getTickCount(), &why)) {

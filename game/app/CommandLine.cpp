@@ -42,6 +42,8 @@ const char* usageText() {
             "  --fullscreen          start in full screen (F11 toggles)\n"
             "  --renderer NAME       what a headless run draws with: null (default), software or gl;\n"
             "                        a named one draws every frame (--screenshot alone picks gl)\n"
+            "  --lang en|vi          the game's language, English or Vietnamese (kept, as the\n"
+            "                        settings board keeps it)\n"
             "  --date-url URL        where the date is asked for (default: PEAKRIDER_DATE_URL, then\n"
             "                        ") +
         NetworkDate::kDefaultUrl +
@@ -106,6 +108,9 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return fail("unknown scene '" + v +
                             "' (available: splash, title, menu, stagemap, game, demo)");
             o.scene = v;
+        } else if (a == "--lang") {
+            if (!value(v) || (v != "en" && v != "vi")) return fail("--lang needs en or vi");
+            o.language = v == "en" ? 0 : 1;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--record") {

@@ -23,6 +23,8 @@ struct Options {
     std::optional<unsigned> seed;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    // --lang: 0 English, 1 Vietnamese; unset keeps the profile's choice.
+    std::optional<int> language;
     bool help = false;
     // Where the date is asked for; empty: PEAKRIDER_DATE_URL, then the default.
     std::string dateUrl;

@@ -62,7 +62,7 @@ RefManager::RefManager(eng::SettingsStore& s) : store(&s) {
     numberItemMagnet = store->getInt("NumberOfItemMagnet", 0);
     numberItemDoubleGold = store->getInt("NumberOfItemDoubleCoin", 0);
     numberItemCoolDown = store->getInt("NumberOfItemCoolDown", 0);
-    language = store->getInt("Language", 0);
+    language = store->getInt(kLanguageKey, 0);
     // The first hero is always owned.
     unLockHero(0);
     pointToCurrentHero(selectedHero);
@@ -185,7 +185,7 @@ void RefManager::increaseStageUnlocked() {
 
 void RefManager::setLanguage(int lang) {
     language = lang;
-    writeInt("Language", lang);
+    writeInt(kLanguageKey, lang);
 }
 
 // --- time and daily state ---------------------------------------------------------

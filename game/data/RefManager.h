@@ -20,6 +20,8 @@ class RefManager {
 public:
     // Seconds after the first read of a fresh profile at which the next life is due.
     static constexpr int kFirstLifeDelay = 180;
+    // The profile key of the language (0 English, 1 Vietnamese).
+    static constexpr const char* kLanguageKey = "Language";
 
     static RefManager* getInstance();
     // Forgets the instance; the next getInstance() reads the store again, as

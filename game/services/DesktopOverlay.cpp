@@ -60,11 +60,60 @@ bool DesktopOverlay::initOverlay(const eng::Color4B& panel, const std::string& t
     auto* touch = eng::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    if (tapToClose) touch->onTouchEnded = [this](eng::Touch*, eng::Event*) { finish(); };
+    touch->onTouchEnded = [this, tapToClose](eng::Touch* t, eng::Event*) {
+        if (onSkipButton(t->getLocation()))
+            skip();
+        else if (tapToClose)
+            finish();
+    };
     d->getInputRouter()->addListener(touch, this);
 
     scheduleUpdate();
     return true;
+}
+
+void DesktopOverlay::allowSkip(std::function<void()> skipped) {
+    skipped_ = std::move(skipped);
+    if (skip_) return;
+    const eng::Size ps = panel_->getContentSize();
+    skip_ = eng::ColorLayer::create(eng::Color4B(250, 250, 250, 235), ps.width * 0.24f, ps.height * 0.16f);
+    skip_->setPosition(ps.width * 0.74f, ps.height * 0.04f);
+    panel_->addChild(skip_);
+    if (auto* t = eng::TextLabel::create("Skip", kFont, 18)) {
+        t->setColor(eng::Color3B(20, 20, 20));
+        t->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        t->setPosition(skip_->getContentSize().width / 2, skip_->getContentSize().height / 2);
+        skip_->addChild(t);
+    }
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) {
+        if (k != eng::KeyCode::BACK) return;
+        e->stopPropagation();  // the game behind must not pause or leave on it
+        skip();
+    };
+    // The press of that key is the overlay's too.
+    keys->onKeyPressed = [](eng::KeyCode k, eng::Event* e) {
+        if (k == eng::KeyCode::BACK) e->stopPropagation();
+    };
+    eng::Director::getInstance()->getInputRouter()->addListener(keys, this);
+}
+
+bool DesktopOverlay::onSkipButton(eng::Vec2 worldPoint) const {
+    if (!skip_) return false;
+    const eng::Vec2 p = skip_->convertToNodeSpace(worldPoint);
+    const eng::Size s = skip_->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
+void DesktopOverlay::skip() {
+    if (finished_ || !skipped_) return;
+    finished_ = true;
+    eng::RefPtr<DesktopOverlay> keep(this);
+    unscheduleUpdate();
+    removeFromParent();
+    done_ = nullptr;
+    auto skipped = std::move(skipped_);
+    skipped();
 }
 
 float DesktopOverlay::getProgress() const {

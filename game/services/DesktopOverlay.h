@@ -35,7 +35,16 @@ public:
     // Ends now: removes the overlay, then runs the completion once.
     void finish();
 
+    // Lets the player end it early: a "Skip" button in the panel's corner,
+    // or Escape (a pad's B). `skipped` then runs instead of the completion.
+    void allowSkip(std::function<void()> skipped);
+    eng::ColorLayer* getSkipButton() const { return skip_; }
+    void skip();
+
 private:
+    bool onSkipButton(eng::Vec2 worldPoint) const;
+    eng::ColorLayer* skip_ = nullptr;
+    std::function<void()> skipped_;
     eng::ColorLayer* panel_ = nullptr;
     eng::ColorLayer* bar_ = nullptr;
     eng::TextLabel* countdown_ = nullptr;

@@ -257,6 +257,12 @@ void DesktopServiceKit::showVideo(const std::string& name, float seconds) {
                                                adEvents().adViewDidDismissScreen(name);
                                            });
     if (!overlay) return;
+    // Skipped, it is closed as a platform closes an unfinished video: no reward.
+    overlay->allowSkip([self, name] {
+        self->adOverlay_.reset();
+        adEvents().adViewWillDismissScreen(name);
+        adEvents().adViewDidDismissScreen(name);
+    });
     overlay->setName("ad:" + name);
     adOverlay_.reset(overlay);
     scene->addChild(overlay, DesktopOverlay::kZOrder);

@@ -37,6 +37,7 @@ void GameScene::keyControl(eng::KeyCode k) {
     };
     switch (k) {
         case eng::KeyCode::SPACE:
+        case eng::KeyCode::ENTER:  // a pad's A
         case eng::KeyCode::UP: {
             // A touch in the middle of the jump zone.
             eng::Touch t(0, {jumpZone.origin.x + jumpZone.size.width / 2,

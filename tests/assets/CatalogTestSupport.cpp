@@ -166,7 +166,8 @@ std::string fontFileFor(const std::string& assetPath) {
 }
 
 GlyphChecker::GlyphChecker() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Paired with the TTF_Quit below; SDL_ttf counts its users.
+    if (TTF_Init() != 0) {
         error_ = std::string("TTF_Init: ") + TTF_GetError();
         return;
     }

@@ -1,4 +1,5 @@
 // Start-up choices and the background and foreground notices.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,6 +112,41 @@ TEST_F(Background, DuringPlayThePauseComesAndForegroundDoesNotLiftIt) {
     AppDelegate::enterForeground();
     EXPECT_FALSE(eng::Director::getInstance()->isAnimationStopped());
     EXPECT_TRUE(game->isGamePaused());
+}
+
+SDL_Event windowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    return e;
+}
+
+// The window's own notices, as the loop hands them to the app: losing focus
+// pauses the run with its dialog and silences it; focus back starts the
+// loop and the sound again and leaves the run paused for the player.
+TEST_F(Background, FocusLostPausesAndMutesARunAndFocusBackLeavesItPaused) {
+    startGame();
+    eng::AppConfig cfg;
+    cfg.headless = true;
+    AppDelegate app(cfg, Options{});
+    int id = eng::Audio::instance().play("sound/getcoin.mp3", true);
+    ASSERT_GT(id, 0);
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(game->isGamePaused());
+    EXPECT_NE(game->getPauseDialog(), nullptr);
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimationStopped());
+    EXPECT_TRUE(eng::Audio::instance().isPaused(id));
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimationStopped());
+    EXPECT_FALSE(eng::Audio::instance().isPaused(id));
+    EXPECT_TRUE(eng::Audio::instance().isPlaying(id));
+    h.step(120);
+    EXPECT_TRUE(game->isGamePaused()) << "the player resumes by hand";
+    // A second loss while paused changes nothing and comes back the same.
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(game->isGamePaused());
+    eng::Audio::instance().stop(id);
 }
 
 TEST_F(Background, AnOpenDialogKeepsTheGameAsItIs) {

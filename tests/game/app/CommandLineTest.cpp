@@ -63,6 +63,29 @@ TEST(CommandLine, DateOptions) {
     EXPECT_NE(usage.find("--print-date"), std::string::npos);
 }
 
+TEST(CommandLine, LangPicksEnglishOrVietnameseAndNothingElse) {
+    struct Case {
+        const char* value;
+        int language;  // -1: refused
+    };
+    for (Case c : {Case{"en", 0}, Case{"vi", 1}, Case{"fr", -1}, Case{"VI", -1}, Case{"", -1}}) {
+        SCOPED_TRACE(c.value);
+        std::string err;
+        auto o = parse({"--lang", c.value}, &err);
+        if (c.language < 0) {
+            EXPECT_FALSE(o);
+            EXPECT_NE(err.find("--lang"), std::string::npos) << err;
+        } else {
+            ASSERT_TRUE(o) << err;
+            EXPECT_EQ(o->language, c.language);
+        }
+    }
+    std::string err;
+    EXPECT_FALSE(parse({"--lang"}, &err));
+    EXPECT_FALSE(parse({}, &err)->language) << "unset keeps the profile's choice";
+    EXPECT_NE(std::string(game::usageText()).find("--lang en|vi"), std::string::npos);
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
     struct Case {
         std::vector<const char*> args;

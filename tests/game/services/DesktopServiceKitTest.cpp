@@ -86,6 +86,54 @@ TEST_F(DesktopKitTest, ARewardedVideoIsAThreeSecondOverlayThatThenPaysAndCloses)
     EXPECT_EQ(l.rewards, 1);
 }
 
+// The player may skip the clip, with its button or Escape (a pad's B): it
+// closes at once, as a platform closes an unfinished video, with no reward;
+// the key does not reach the screen behind.
+TEST_F(DesktopKitTest, ARewardedVideoCanBeSkippedAndThenPaysNothing) {
+    int backBehind = 0;
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](eng::KeyCode k, eng::Event*) { backBehind += k == eng::KeyCode::BACK; };
+    eng::Director::getInstance()->getInputRouter()->addListener(keys, scene);
+    struct Case {
+        const char* how;
+        bool byKey;
+    };
+    for (Case c : {Case{"the Skip button", false}, Case{"Escape", true}}) {
+        SCOPED_TRACE(c.how);
+        RecordingListener l;
+        ads()->setListener(&l);
+        ads()->show(game::AdmobHelper::kRewarded);
+        auto* overlay = dynamic_cast<game::DesktopOverlay*>(child("ad:rewarded"));
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(overlay->getSkipButton(), nullptr);
+        ticks(kTicksPerSecond);
+        eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
+        if (c.byKey) {
+            in->keyPressed(eng::KeyCode::BACK);
+            in->keyReleased(eng::KeyCode::BACK);
+        } else {
+            eng::ColorLayer* b = overlay->getSkipButton();
+            const eng::Size bs = b->getContentSize();
+            const eng::Vec2 p = b->convertToWorldSpace({bs.width / 2, bs.height / 2});
+            in->touchBegan(1, p);
+            in->touchEnded(1, p);
+        }
+        EXPECT_EQ(child("ad:rewarded"), nullptr);
+        ticks(5 * kTicksPerSecond);
+        EXPECT_EQ(l.rewards, 0);
+        EXPECT_EQ(l.notices, (std::vector<std::string>{"willPresent rewarded", "willDismiss rewarded",
+                                                       "didDismiss rewarded"}));
+        ads()->removeListener();
+    }
+    EXPECT_EQ(backBehind, 0);
+    // A tap elsewhere on the clip does not end it.
+    ads()->show(game::AdmobHelper::kRewarded);
+    eng::InputRouter* in = eng::Director::getInstance()->getInputRouter();
+    in->touchBegan(3, eng::Vec2(5, 5));
+    in->touchEnded(3, eng::Vec2(5, 5));
+    EXPECT_NE(child("ad:rewarded"), nullptr);
+}
+
 TEST_F(DesktopKitTest, TheOverlaySwallowsTouchesMeantForTheScreenBehind) {
     int behind = 0;
     auto* touch = eng::EventListenerTouchOneByOne::create();

@@ -1,9 +1,12 @@
 // Bitmap fonts (BMFont text form, one page) drawn with cairo from DejaVu,
 // and the TrueType files copied from the system's DejaVu package.
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/Generator.h"
@@ -36,6 +39,35 @@ struct Glyph {
     int id, x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, adv = 0;
 };
 
+std::string utf8(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xc0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        s += static_cast<char>(0xe0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        s += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+    return s;
+}
+
+// Printable ASCII and every letter Vietnamese writes, so a Vietnamese text
+// never loses a letter in these fonts.
+std::vector<uint32_t> fontCharacters() {
+    std::vector<uint32_t> v;
+    for (uint32_t c = 32; c <= 126; ++c) v.push_back(c);
+    const uint32_t latin[] = {0xc0,  0xc1,  0xc2,  0xc3,  0xc8,  0xc9,  0xca,  0xcc,  0xcd,  0xd2,  0xd3,
+                              0xd4,  0xd5,  0xd9,  0xda,  0xdd,  0xe0,  0xe1,  0xe2,  0xe3,  0xe8,  0xe9,
+                              0xea,  0xec,  0xed,  0xf2,  0xf3,  0xf4,  0xf5,  0xf9,  0xfa,  0xfd,  0x102,
+                              0x103, 0x110, 0x111, 0x128, 0x129, 0x168, 0x169, 0x1a0, 0x1a1, 0x1af, 0x1b0};
+    v.insert(v.end(), std::begin(latin), std::end(latin));
+    for (uint32_t c = 0x1ea0; c <= 0x1ef9; ++c) v.push_back(c);
+    return v;
+}
+
 void writeFont(const Context& ctx, const std::string& dir, const std::string& stem, const FaceDef& f) {
     // Measure on a scratch surface first.
     Canvas scratch(8, 8);
@@ -50,14 +82,14 @@ void writeFont(const Context& ctx, const std::string& dir, const std::string& st
     int lineHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent)) + 2 * pad;
 
     std::vector<Glyph> glyphs;
-    const int pageW = 512;
+    const int pageW = 1024;
     int penX = 2, penY = 2, rowH = 0;
-    for (int c = 32; c <= 126; ++c) {
-        char s[2] = {static_cast<char>(c), 0};
+    for (uint32_t c : fontCharacters()) {
+        const std::string s = utf8(c);
         cairo_text_extents_t te;
-        cairo_text_extents(m, s, &te);
+        cairo_text_extents(m, s.c_str(), &te);
         Glyph g;
-        g.id = c;
+        g.id = static_cast<int>(c);
         g.adv = static_cast<int>(std::lround(te.x_advance + f.outlineWidth * 0.6));
         if (c == ' ') {
             glyphs.push_back(g);
@@ -91,7 +123,8 @@ void writeFont(const Context& ctx, const std::string& dir, const std::string& st
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (auto& g : glyphs) {
         if (!g.w) continue;
-        char s[2] = {static_cast<char>(g.id), 0};
+        const std::string text = utf8(static_cast<uint32_t>(g.id));
+        const char* s = text.c_str();
         cairo_text_extents_t te;
         cairo_text_extents(cr, s, &te);
         double ox = g.x - (std::floor(te.x_bearing) - pad);
