@@ -155,6 +155,9 @@ void SettingsStore::injectFault(FaultPoint point, int sqliteCode) {
         case FaultPoint::Read:
             readFault_ = sqliteCode;
             break;
+        case FaultPoint::Commit:
+            commitFault_ = sqliteCode;
+            break;
     }
 }
 
@@ -174,6 +177,13 @@ void SettingsStore::closeConnection() {
 void SettingsStore::close() {
     ++revision_;
     const std::string where = path_.empty() ? std::string("(memory)") : path_;
+    if (batchDepth_ > 0) {
+        // Closed inside a batch: what it staged is written with the rest
+        // rather than dropped.
+        logWarn("settings store " + where + " closed inside a batch");
+        batchDepth_ = 0;
+        if (mode_ == Mode::Saving && !unsaved_.empty()) mode_ = Mode::Retrying;
+    }
     if (db_ && mode_ == Mode::Retrying && !commitUnsaved(kCloseWaitMs))
         logError("settings store " + where + ": " + changes(unsaved_.size()) +
                  " could not be written before closing (" + problem_ + ")");
@@ -628,25 +638,40 @@ bool SettingsStore::writeDirect(const std::string& key, const Cell& v, int* code
     return rc == SQLITE_DONE;
 }
 
-bool SettingsStore::commitUnsaved(int waitMs) {
+bool SettingsStore::commitUnsaved(int waitMs, int* codeOut, std::string* messageOut) {
     if (unsaved_.empty()) {
         mode_ = Mode::Saving;
         problem_.clear();
         return true;
     }
-    if (writeFault_ != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, waitMs);
     int code = SQLITE_OK;
     std::string message;
-    bool ok = execFirst(db_, "BEGIN IMMEDIATE", nullptr, nullptr) == SQLITE_OK;
+    auto fail = [&](int c, const std::string& m) {
+        if (codeOut) *codeOut = c;
+        if (messageOut) *messageOut = m;
+        return false;
+    };
+    if (writeFault_ != SQLITE_OK) return fail(writeFault_, sqlite3_errstr(writeFault_));
+    sqlite3_busy_timeout(db_, waitMs);
+    bool ok = execFirst(db_, "BEGIN IMMEDIATE", nullptr, &message) == SQLITE_OK;
+    if (!ok) code = sqlite3_extended_errcode(db_);
     for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
         ok = writeDirect(it->first, it->second, &code, &message);
-    if (ok) ok = execFirst(db_, "COMMIT", nullptr, nullptr) == SQLITE_OK;
+    if (ok && commitFault_ != SQLITE_OK) {
+        ok = false;
+        code = commitFault_;
+        message = sqlite3_errstr(commitFault_);
+    }
+    if (ok) {
+        code = execFirst(db_, "COMMIT", nullptr, &message);
+        ok = code == SQLITE_OK;
+    }
     if (!ok && !sqlite3_get_autocommit(db_)) execFirst(db_, "ROLLBACK", nullptr, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (!ok) return false;
-    logInfo("settings store " + path_ + " takes writes again; " + changes(unsaved_.size()) +
-            " that waited are written");
+    if (!ok) return fail(code, message);
+    if (mode_ != Mode::Saving)
+        logInfo("settings store " + path_ + " takes writes again; " + changes(unsaved_.size()) +
+                " that waited are written");
     unsaved_.clear();
     mode_ = Mode::Saving;
     problem_.clear();
@@ -658,6 +683,11 @@ bool SettingsStore::write(const std::string& key, Cell v) {
     if (!ensureOpen()) return false;
     // As SQLite stores it, so the session reads what a reopened file would.
     if (v.type == SQLITE_FLOAT && std::isnan(v.d)) v.type = SQLITE_NULL;
+    if (batchDepth_ > 0) {
+        // Staged with the rest of the batch; its commit writes them together.
+        unsaved_[key] = std::move(v);
+        return mode_ != Mode::SessionOnly;
+    }
     switch (mode_) {
         case Mode::SessionOnly:
             unsaved_[key] = std::move(v);
@@ -781,8 +811,41 @@ bool SettingsStore::remove(const std::string& key) {
 
 bool SettingsStore::flush() {
     if (!ensureOpen()) return false;
+    // Half a batch must not reach the file.
+    if (batchDepth_ > 0) return false;
     if (mode_ == Mode::Retrying) return commitUnsaved(0);
     return mode_ == Mode::Saving;
+}
+
+void SettingsStore::beginBatch() {
+    ensureOpen();
+    ++batchDepth_;
+}
+
+bool SettingsStore::commitBatch() {
+    if (batchDepth_ <= 0) {
+        logError("settings store: commitBatch() without beginBatch()");
+        return savesChanges();
+    }
+    if (--batchDepth_ > 0) return true;
+    if (!db_) return false;
+    switch (mode_) {
+        case Mode::SessionOnly:
+            return false;
+        case Mode::Retrying:
+            // The lock was already found held once: no waiting.
+            return commitUnsaved(0);
+        case Mode::Saving:
+            break;
+    }
+    int code = SQLITE_OK;
+    std::string message;
+    if (commitUnsaved(kBusyTimeoutMs, &code, &message)) return true;
+    enterMode(Mode::Retrying, problemFor(code),
+              "cannot write a batch of " + changes(unsaved_.size()) + " to settings store " +
+                  (path_.empty() ? "(memory)" : path_) + ": " + message +
+                  "; they are kept in memory and written together once the file takes them again");
+    return false;
 }
 
 }  // namespace eng

@@ -122,13 +122,46 @@ public:
     // returns like the set calls.
     bool put(const Entry& e);
     // Tries again to write changes waiting for a lock (without waiting);
-    // true when every change so far is in the file.
+    // true when every change so far is in the file. Inside a batch it
+    // writes nothing and answers false.
     bool flush();
+
+    // A batch: the changes made between beginBatch() and the matching
+    // commitBatch() reach the file in one SQLite transaction, all or none.
+    // They read back at once; nested batches join the outermost one, whose
+    // commit writes them. A batch that cannot be written keeps its changes
+    // for the session and in the retry queue, which writes them later, still
+    // in one transaction. Set calls inside a batch return true unless the
+    // store is session-only.
+    void beginBatch();
+    // Ends one level; the outermost returns whether the batch is in the file
+    // (inner levels return true).
+    bool commitBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+    // beginBatch() on construction, commitBatch() on commit() or destruction.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store) : store_(&store) { store_->beginBatch(); }
+        ~Batch() {
+            if (store_) store_->commitBatch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        bool commit() {
+            SettingsStore* s = store_;
+            store_ = nullptr;
+            return s->commitBatch();
+        }
+
+    private:
+        SettingsStore* store_;
+    };
 
     // Test seam: until cleared with 0 (SQLITE_OK), every attempt at `point`
     // fails with `sqliteCode` as if SQLite had answered it. OpenForWriting is
-    // the read-write open of a file (the read-only fallback is not affected).
-    enum class FaultPoint { OpenForWriting, Write, Read };
+    // the read-write open of a file (the read-only fallback is not affected);
+    // Commit fails the COMMIT of a batch after its rows were written.
+    enum class FaultPoint { OpenForWriting, Write, Read, Commit };
     void injectFault(FaultPoint point, int sqliteCode);
 
 private:
@@ -160,8 +193,9 @@ private:
     static Cell cellOf(sqlite3_stmt* st, int column);
     bool write(const std::string& key, Cell v);
     bool writeDirect(const std::string& key, const Cell& v, int* code, std::string* message);
-    // Writes every waiting change in one transaction, waiting up to waitMs for the lock.
-    bool commitUnsaved(int waitMs);
+    // Writes every waiting change in one transaction, waiting up to waitMs
+    // for the lock. On failure *code and *message (when given) say why.
+    bool commitUnsaved(int waitMs, int* code = nullptr, std::string* message = nullptr);
     void enterMode(Mode m, const std::string& problem, const std::string& detail);
 
     sqlite3* db_ = nullptr;
@@ -179,6 +213,8 @@ private:
     int openFault_ = 0;
     int writeFault_ = 0;
     int readFault_ = 0;
+    int commitFault_ = 0;
+    int batchDepth_ = 0;
 };
 
 }  // namespace eng

@@ -29,7 +29,8 @@ const char* usageText() {
             "  --headless            no window and no sound device (tests, benchmarks)\n"
             "  --frames N            run N ticks (1/60 s each), then quit\n"
             "  --screenshot FILE     save the screen as PNG after the last tick\n"
-            "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
+            "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo,\n"
+            "                        or the menu opened on a board: items, shop, quests, daily\n"
             "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
             "  --autoplay            let the game play itself\n"
             "  --record FILE         write every input of the run, with its tick, to FILE\n"
@@ -104,9 +105,11 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.seed = static_cast<unsigned>(s);
         } else if (a == "--scene") {
             if (!value(v)) return fail("--scene needs a name");
-            if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" && v != "demo")
-                return fail("unknown scene '" + v +
-                            "' (available: splash, title, menu, stagemap, game, demo)");
+            if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" &&
+                v != "demo" && v != "items" && v != "shop" && v != "quests" && v != "daily")
+                return fail(
+                    "unknown scene '" + v +
+                    "' (available: splash, title, menu, stagemap, game, demo, items, shop, quests, daily)");
             o.scene = v;
         } else if (a == "--lang") {
             if (!value(v) || (v != "en" && v != "vi")) return fail("--lang needs en or vi");

@@ -56,6 +56,12 @@ eng::Scene* SceneFlow::menuScene(int first, int second) {
     return scene;
 }
 
+eng::Scene* SceneFlow::boardScene(const std::string& board) {
+    eng::Scene* scene = menuScene(0, 0);
+    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(MenuLayer::kTag))) menu->openBoard(board);
+    return scene;
+}
+
 eng::Scene* SceneFlow::stageMapScene() {
     // The menu with its stage map opened as the start button opens it.
     eng::Scene* scene = menuScene(0, 0);

@@ -28,6 +28,8 @@ public:
     static eng::Scene* menuScene(int first, int second);
     // The menu with the stage map opened over it, as its start button does.
     static eng::Scene* stageMapScene();
+    // The menu opened on one of its boards ("items", "shop", "quests", "daily").
+    static eng::Scene* boardScene(const std::string& board);
     static eng::Scene* loadingScene(int stage, int map, int hero);
     // Says what is wrong with the game's data and offers only to quit.
     static eng::Scene* damagedDataScene(const std::string& details);

@@ -15,8 +15,14 @@ bool load(const std::string& file, rapidjson::Document& out,
         error("cannot read the catalogue (" + (readError.empty() ? std::string("missing") : readError) + ")");
         return false;
     }
+    return parse(*bytes, out, error);
+}
+
+bool parse(const std::string& text, rapidjson::Document& out,
+           const std::function<void(const std::string&)>& error) {
+    out.SetObject();
     rapidjson::Document parsed;
-    parsed.Parse(bytes->data(), bytes->size());
+    parsed.Parse(text.data(), text.size());
     if (parsed.HasParseError()) {
         error("not valid JSON at byte " + std::to_string(parsed.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(parsed.GetParseError()));

@@ -18,6 +18,10 @@ using Value = rapidjson::Value;
 bool load(const std::string& file, rapidjson::Document& out,
           const std::function<void(const std::string&)>& error);
 
+// The same for catalogue text already in memory.
+bool parse(const std::string& text, rapidjson::Document& out,
+           const std::function<void(const std::string&)>& error);
+
 // The member `name` of an object, or null.
 const Value* member(const Value* obj, const char* name);
 // Element `i` of an array, or null.

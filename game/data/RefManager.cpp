@@ -12,6 +12,14 @@ namespace game {
 
 static RefManager* g_refManager = nullptr;
 
+// Balances stop at INT_MAX rather than wrapping to a negative amount.
+static int addClamped(int a, int b) {
+    int64_t sum = int64_t{a} + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(sum);
+}
+
 RefManager* RefManager::getInstance() {
     if (!g_refManager) g_refManager = new RefManager(eng::SettingsStore::instance());
     return g_refManager;
@@ -76,7 +84,23 @@ std::string RefManager::unsavedReason() const {
     return store->saveProblem();
 }
 
+bool RefManager::transaction(const std::function<void()>& change) {
+    const bool outermost = !store->inBatch();
+    bool saved = false;
+    {
+        // Commits on the way out even if `change` throws, so the store never
+        // stays in a batch.
+        eng::SettingsStore::Batch batch(*store);
+        change();
+        saved = batch.commit();
+    }
+    if (!outermost) return true;
+    return noteSaved("a set of changes", saved);
+}
+
 bool RefManager::noteSaved(const std::string& key, bool saved) {
+    // Inside a transaction nothing is in the file before its commit.
+    if (store->inBatch()) return true;
     // A failed set may still be saved by the flush's retry.
     saved = saved || store->flush();
     if (saved) {
@@ -223,7 +247,7 @@ void RefManager::decreaseFreeCoin() {
 // --- currencies ----------------------------------------------------------------------
 
 void RefManager::setUpLife(int n) {
-    numberOfLife += n;
+    numberOfLife = addClamped(numberOfLife, n);
     writeInt("MyLife", numberOfLife);
 }
 
@@ -240,7 +264,7 @@ bool RefManager::setDownLife(int n) {
 }
 
 void RefManager::setUpGoldExplored(int n) {
-    goldExplored += n;
+    goldExplored = addClamped(goldExplored, n);
     writeInt("MyGold", goldExplored);
 }
 
@@ -252,7 +276,7 @@ bool RefManager::setDownGold(int n) {
 }
 
 void RefManager::setUpDiamond(int n) {
-    diamond += n;
+    diamond = addClamped(diamond, n);
     writeInt("MyDiamond", diamond);
 }
 

@@ -8,6 +8,7 @@
 // still hold every change for the session and isProgressSaved() says so.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -146,6 +147,13 @@ public:
     void readDataQuest(int quest);
     void updateRewardedQuestTimes(int quest);
     void setUpNumberQuest(int quest, int n);
+
+    // Runs `change` (a series of the setters above) as one store
+    // transaction: its writes reach the file together or not at all, so a
+    // purchase never charges without granting. Nested calls join the outer
+    // one (and return true). Returns whether the changes were saved; the
+    // mirror keeps them for the session either way, as single writes do.
+    bool transaction(const std::function<void()>& change);
 
     // False while changes reach only this session (the store cannot save:
     // a read-only or full disk, another program's lock); the game plays on.

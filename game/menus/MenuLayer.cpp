@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -28,9 +29,14 @@
 #include "game/menus/FreeCoinBonus.h"
 #include "game/menus/MenuExits.h"
 #include "game/menus/SelectStageLayer.h"
+#include "game/menus/boards/DailyRewardBoard.h"
+#include "game/menus/boards/ItemBoard.h"
+#include "game/menus/boards/QuestBoard.h"
+#include "game/menus/boards/ShopBoard.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
 #include "game/services/LeaderboardHelper.h"
+#include "game/services/NetworkDate.h"
 
 namespace game {
 
@@ -109,12 +115,7 @@ const char* pick(const Words& w, int language) {
     return language == 0 ? w.en : w.vi;
 }
 constexpr Words kSoon = {": coming soon", ": sắp ra mắt"};
-constexpr Words kItemsSoon = {"Items: coming soon", "Vật phẩm: sắp ra mắt"};
-constexpr Words kQuests = {"Quests", "Nhiệm vụ"};
 constexpr Words kHeroes = {"Heroes", "Anh hùng"};
-constexpr Words kShop = {"The shop", "Cửa hàng"};
-constexpr Words kShopEnergy = {"The shop (energy)", "Cửa hàng (năng lượng)"};
-constexpr Words kShopGold = {"The shop (gold)", "Cửa hàng (vàng)"};
 constexpr Words kMoreGames = {"More games", "Trò chơi khác"};
 // The language names, for a catalogue that lacks them, and their room on
 // the settings board (a share of its width).
@@ -143,7 +144,7 @@ MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
 
 void MenuLayer::initInputData() {
     RefManager* p = RefManager::getInstance();
-    pickedHero = shownHero = p->getLastPickHero();
+    pickedHeroIndex = shownHeroIndex = p->getLastPickHero();
     lives = p->getNumberOfLife();
     gold = p->getGoldExplored();
     diamonds = p->getDiamond();
@@ -166,10 +167,24 @@ void MenuLayer::preloadPictures() {
                           "boss_TTK_off.png", "boss_LMS_off.png", "boss_KLPV_off.png"})
         cache.get(std::string("UI/Select_Stage/") + p);
     cache.get("cloud.png");
+    // The item, shop and quest boards' pictures (the daily board reads its own).
+    for (const char* p : {"board_item.png", "red_circle.png", "icon_money_small.png", "btn_buy_1.png",
+                          "btn_buy_2.png", "icon_max.png", "item1_health.png", "item2_bird.png",
+                          "item3_magnet.png", "item4_doublecoin.png", "item5_cooldown.png"})
+        cache.get(std::string(ItemBoard::kDir) + p);
+    for (const char* p :
+         {"board_shop.png", "tab_energy_on.png", "tab_energy_off.png", "tab_gold_on.png", "tab_gold_off.png",
+          "btn_close_shop.png", "btn_price.png", "icon_diamond.png", "confirm_dialog.png", "btn_ok.png",
+          "energy_pack_1.png", "energy_pack_2.png", "energy_pack_3.png", "energy_pack_4.png"})
+        cache.get(std::string(ShopBoard::kDir) + p);
+    for (const char* p : {"board_quest.png", "btn_claim_1.png", "btn_claim_2.png", "icon_completed.png",
+                          "quest_progress_bar.png", "quest_progress_point.png"})
+        cache.get(std::string(QuestBoard::kDir) + p);
+    cache.get("UI/UI_main_menu/line.png");
     // The settings board's language names are read now, not at its tap.
     JSonMenuManager::getInstance();
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
-    heroes->readFile(language, pickedHero);
+    heroes->readFile(language, pickedHeroIndex);
     if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
 }
 
@@ -190,6 +205,15 @@ bool MenuLayer::setUp() {
     overlay->setContentSize(visibleSize);
     overlay->setVisible(false);
     addChild(overlay, ZOverlay);
+    // The shop over its backdrop, growing from the middle of the screen.
+    shopLayer = eng::Node::create();
+    shopLayer->setContentSize(visibleSize);
+    shopLayer->setAnchorPoint({0.5f, 0.5f});
+    shopLayer->setPosition(W / 2, H / 2);
+    addChild(shopLayer, ZOverlay - 1);
+    shop = std::make_unique<ShopBoard>(*this, shopShade, shopLayer, confirmShade);
+    daily = std::make_unique<DailyRewardBoard>(*this, overlay, confirmShade);
+    daily->setOnDone([this] { initItemBoard(); });
 
     keyFocus = KeyFocus::create();
     addChild(keyFocus, ZKeys);
@@ -257,8 +281,8 @@ void MenuLayer::initBackgroundLayer() {
     } else {
         backgroundLayer->addChild(eng::ColorLayer::create({40, 28, 40, 255}));
     }
-    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHero];
+    if (shownHeroIndex < 0 || shownHeroIndex >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHeroIndex];
     for (int k = 1; k <= 2; ++k) {
         char file[128];
         std::snprintf(file, sizeof file, "UI/UI_main_menu/Preview%s/%s_effect%d.plist", p.key, p.effect, k);
@@ -279,8 +303,8 @@ void MenuLayer::initSceneLayer() {
     if (sceneLayer) sceneLayer->removeFromParentAndCleanup(true);
     sceneLayer = eng::Node::create();
     addChild(sceneLayer, ZPreview);
-    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHero];
+    if (shownHeroIndex < 0 || shownHeroIndex >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHeroIndex];
     const std::string stem = std::string("UI/UI_main_menu/Preview") + p.key + "/s_" + p.key;
     eng::SkeletonNode* hero = eng::SkeletonNode::create(stem + ".json", stem + ".atlas", 1.0f);
     if (!hero) return;  // the loader named the file
@@ -346,28 +370,18 @@ void MenuLayer::initControlLayer() {
     heroInfoBoard = board(0.35f * W, H, {-0.35f * W, 0});
     heroBar = board(W, 0.25f * H, {0, -0.25f * H});
 
+    items = std::make_unique<ItemBoard>(*this, itemBoard);
+    quests = std::make_unique<QuestBoard>(*this, questBoard);
     initItemBoard();
+    initQuestBoard(0);
 }
 
 void MenuLayer::initItemBoard() {
-    if (!itemBoard) return;
-    const float W = visibleSize.width, H = visibleSize.height;
-    itemBoard->removeAllChildrenWithCleanup(true);
-    eng::Sprite* frame = optionalSprite("UI/UI_main_menu/ItemBoard/board_item.png");
-    if (!frame) return;
-    eng::Size s = frame->getContentSize();
-    const float top = 0.89f * H, bottom = 0.27f * H;
-    if (s.width > 0 && s.height > 0)
-        frame->setScale(std::min(0.46f * W / s.width, (top - bottom) / s.height));
-    frame->setPosition(0.25f * W, (top + bottom) / 2);
-    itemBoard->addChild(frame);
-    if (auto* note = eng::TextLabel::create(pick(kItemsSoon, language), kLabelFont, 0.09f * s.height)) {
-        note->setAnchorPoint({0.5f, 0.5f});
-        note->setTextColor({90, 50, 20, 255});
-        note->setPosition(s.width / 2, 0.42f * s.height);
-        fitWidth(note, 0.9f * s.width);
-        frame->addChild(note);
-    }
+    if (items) items->initItemBoard();
+}
+
+void MenuLayer::initQuestBoard(int scrollTo) {
+    if (quests) quests->initQuestBoard(scrollTo);
 }
 
 void MenuLayer::initTopMainMenu() {
@@ -380,17 +394,11 @@ void MenuLayer::initTopMainMenu() {
 
     eng::MenuItem* back = imageButton(kTop + "btn_back.png", "back", [this] { buttonBackHandle(); });
     eng::Node* lifeBox = frameOrBlank(kTop + "frame_life.png", {barH * 5.75f, barH});
-    eng::MenuItem* addLife = imageButton(kTop + "btn_add_life.png", "addLife", [this] {
-        AudioManager::playSound(kClick);
-        shopTab = 1;
-        comingSoon(pick(kShopEnergy, language));
-    });
+    eng::MenuItem* addLife =
+        imageButton(kTop + "btn_add_life.png", "addLife", [this] { buttonAddLifeHandle(); });
     eng::Node* goldBox = frameOrBlank(kTop + "frame_money.png", {barH * 3.75f, barH});
-    eng::MenuItem* addGold = imageButton(kTop + "btn_add_money_diamond.png", "addGold", [this] {
-        AudioManager::playSound(kClick);
-        shopTab = 0;
-        comingSoon(pick(kShopGold, language));
-    });
+    eng::MenuItem* addGold =
+        imageButton(kTop + "btn_add_money_diamond.png", "addGold", [this] { buttonAddGoldHandle(); });
     eng::Node* diamondBox = frameOrBlank(kTop + "frame_diamond.png", {barH * 3.75f, barH});
 
     // Heights as shares of the bar, then one factor so that the row fits
@@ -472,6 +480,8 @@ void MenuLayer::initTopMainMenu() {
     figure(diamondBox, kDiamondFont, diamonds);
 
     if (settingsOpen || overlay->isVisible()) topMenu->setEnabled(false);
+    // After a pack is bought the bar waits for the shop to close.
+    if (shop && shop->isOpen()) topMenu->setEnabled(false);
     refreshKeys();
 }
 
@@ -539,7 +549,7 @@ void MenuLayer::initBottomMainMenu() {
         on->addChild(b, 5);
         return b;
     };
-    badge(items[0], "idle", false);
+    questBadge = badge(items[0], "idle", questBadgeOn);
     badge(items[1], "idle2", true);
     freeCoinBadge = badge(items[4], "idle", RefManager::getInstance()->getFreeCoin() >= 1);
     refreshKeys();
@@ -572,12 +582,14 @@ void MenuLayer::moveLayerViaDirection(eng::Node* layer, int direction) {
 
 void MenuLayer::showMainMenu() {
     if (bottomMenu) bottomMenu->setEnabled(true);
+    if (items) items->setTouchEnabled(true);
     moveLayerViaDirection(bottomBar, 8);
     moveLayerViaDirection(itemBoard, 4);
 }
 
 void MenuLayer::hideMainMenu() {
     if (bottomMenu) bottomMenu->setEnabled(false);
+    if (items) items->setTouchEnabled(false);
     moveLayerViaDirection(bottomBar, 2);
     moveLayerViaDirection(itemBoard, 6);
 }
@@ -588,13 +600,13 @@ void MenuLayer::setUnderMapEnabled(bool on) {
 
 void MenuLayer::openStageMap(MenuScreen as) {
     if (stageMap) return;
-    stageMap = SelectStageLayer::create(pickedHero);
+    stageMap = SelectStageLayer::create(pickedHeroIndex);
     if (!stageMap) return;
     stageMap->setHost(this);
     addChild(stageMap, ZStageMap);
     screen = as;
     if (as == MenuScreen::StageMapFromStart) {
-        RefManager::getInstance()->setLastPickHero(pickedHero);
+        RefManager::getInstance()->setLastPickHero(pickedHeroIndex);
         setUnderMapEnabled(false);
     }
     refreshKeys();
@@ -612,7 +624,11 @@ void MenuLayer::closeStageMap() {
 
 void MenuLayer::showBlurScreen() {
     if (topMenu) topMenu->setEnabled(false);
-    if (screen != MenuScreen::StageMapDirect) setUnderMapEnabled(false);
+    if (screen != MenuScreen::StageMapDirect) {
+        setUnderMapEnabled(false);
+        if (items) items->setTouchEnabled(false);
+        if (quests) quests->setTouchEnabled(false);
+    }
     overlay->setVisible(true);
     overlay->addChild(eng::ColorLayer::create({0, 0, 0, 220}));
 }
@@ -633,7 +649,13 @@ void MenuLayer::hideBlurScreen() {
                                     })));
     runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([this] {
                                         if (topMenu) topMenu->setEnabled(true);
-                                        if (screen == MenuScreen::Main) setUnderMapEnabled(true);
+                                        if (overlay->isVisible()) return;  // opened again meanwhile
+                                        if (screen == MenuScreen::Main) {
+                                            setUnderMapEnabled(true);
+                                            if (items) items->setTouchEnabled(true);
+                                        }
+                                        if (quests && screen != MenuScreen::StageMapDirect)
+                                            quests->setTouchEnabled(true);
                                         refreshKeys();
                                     })));
 }
@@ -653,13 +675,29 @@ void MenuLayer::toast(const std::string& text, float seconds, float yFraction) {
 }
 
 void MenuLayer::buttonBackHandle() {
+    if (shop && shop->isOpen()) {
+        shop->buttonCloseShopHandle();
+        return;
+    }
     switch (screen) {
         case MenuScreen::Main:
             if (topMenu) topMenu->setEnabled(false);
             if (bottomMenu) bottomMenu->setEnabled(false);
             if (exits_) exits_->toTitle();
             break;
-        case MenuScreen::Quests:
+        case MenuScreen::Quests: {
+            screen = MenuScreen::Main;
+            moveLayerViaDirection(questBoard, 4);
+            eng::Node* preview = sceneLayer;
+            runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([preview] {
+                                                if (preview)
+                                                    preview->runAction(eng::MoveTo::create(0.2f, {0, 0}));
+                                            })));
+            runAction(eng::Sequence::create(eng::DelayTime::create(0.6f), eng::CallFunc::create([this] {
+                                                if (screen == MenuScreen::Main) showMainMenu();
+                                            })));
+            break;
+        }
         case MenuScreen::Heroes:
             screen = MenuScreen::Main;
             showMainMenu();
@@ -681,7 +719,20 @@ void MenuLayer::buttonStartHandle() {
 void MenuLayer::buttonQuestHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Quest", 1);
-    comingSoon(pick(kQuests, language));
+    if (screen == MenuScreen::Quests || !questBoard) return;
+    screen = MenuScreen::Quests;
+    hideMainMenu();
+    const float W = visibleSize.width, H = visibleSize.height;
+    eng::Node* preview = sceneLayer;
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([preview, W, H] {
+                                  if (preview)
+                                      preview->runAction(eng::MoveTo::create(0.2f, {0.55f * W, -0.15f * H}));
+                              })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.6f), eng::CallFunc::create([this] {
+                                        if (screen == MenuScreen::Quests)
+                                            moveLayerViaDirection(questBoard, 6);
+                                    })));
 }
 
 void MenuLayer::buttonHeroesHandle() {
@@ -693,7 +744,95 @@ void MenuLayer::buttonHeroesHandle() {
 void MenuLayer::buttonShopHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Shop", 1);
-    comingSoon(pick(kShop, language));
+    if (shop) shop->initShopBoard(shop->getShopTab());
+}
+
+void MenuLayer::buttonAddLifeHandle() {
+    AudioManager::playSound(kClick);
+    if (shop) shop->initShopBoard(ShopBoard::kEnergyTab);
+}
+
+void MenuLayer::buttonAddGoldHandle() {
+    AudioManager::playSound(kClick);
+    if (shop) shop->initShopBoard(ShopBoard::kGoldTab);
+}
+
+void MenuLayer::initDailyRewardBoard() {
+    if (daily) daily->initDailyRewardBoard(networkDay);
+}
+
+void MenuLayer::openBoard(const std::string& board) {
+    if (board == "shop") {
+        if (shop) shop->initShopBoard(shop->getShopTab());
+    } else if (board == "quests") {
+        buttonQuestHandle();
+    } else if (board == "daily" && daily) {
+        // As if the server had just named a new day: today's date, or the
+        // first moment after the last reward's day when that was today.
+        const int64_t today = NetworkDate::dayOf(static_cast<int64_t>(std::time(nullptr)));
+        daily->initDailyRewardBoard(
+            std::max<int64_t>(today, RefManager::getInstance()->getLastDailyRewardTime() + 1));
+    }
+}
+
+// --- what the boards ask ------------------------------------------------------------------
+
+void MenuLayer::refreshBars() {
+    RefManager* p = RefManager::getInstance();
+    lives = p->getNumberOfLife();
+    gold = p->getGoldExplored();
+    diamonds = p->getDiamond();
+    itemCount[0] = p->getNumberItemHealth();
+    itemCount[1] = p->getNumberItemBird();
+    itemCount[2] = p->getNumberItemMagnet();
+    itemCount[3] = p->getNumberItemDoubleGold();
+    itemCount[4] = p->getNumberItemCoolDown();
+    initTopMainMenu();
+    if (bottomBar) {
+        initBottomMainMenu();
+        const bool under = screen == MenuScreen::Main && !overlay->isVisible() && !(shop && shop->isOpen());
+        if (bottomMenu) bottomMenu->setEnabled(under);
+    }
+}
+
+void MenuLayer::showBoardToast(const std::string& text, float seconds) {
+    toast(text, seconds, 0.25f);
+}
+
+void MenuLayer::setUnderBoardEnabled(bool on) {
+    if (stageMap) {
+        if (eng::Menu* m = stageMap->getmMenu()) m->setEnabled(on);
+        if (eng::ScrollView* s = stageMap->getmScrollView()) s->setTouchEnabled(on);
+    }
+    if (screen != MenuScreen::StageMapDirect) {
+        if (bottomMenu) bottomMenu->setEnabled(on && screen == MenuScreen::Main);
+        if (items) items->setTouchEnabled(on && screen == MenuScreen::Main);
+        if (quests) quests->setTouchEnabled(on);
+    }
+    if (on && topMenu && !overlay->isVisible()) topMenu->setEnabled(true);
+}
+
+void MenuLayer::showHero(int hero, bool pickIt) {
+    if (hero < 0 || hero >= JSonHeroManager::kHeroCount) return;
+    shownHeroIndex = hero;
+    if (pickIt) {
+        pickedHeroIndex = hero;
+        RefManager::getInstance()->setLastPickHero(hero);
+    }
+    initSceneLayer();
+}
+
+void MenuLayer::tryHero(int) {
+    // The hero board brings the free run of a locked hero.
+}
+
+void MenuLayer::setQuestBadgeVisible(bool visible) {
+    questBadgeOn = visible;
+    if (questBadge) questBadge->setVisible(visible);
+}
+
+void MenuLayer::onNewRewardDay() {
+    if (freeCoinBadge) freeCoinBadge->setVisible(true);
 }
 
 void MenuLayer::buttonLeaderboardHandle() {
@@ -825,8 +964,9 @@ void MenuLayer::onChangedLanguage(int chosen) {
         language = chosen;
         // Every text the menu shows is drawn again in the new language (the
         // hero, upgrade and quest boards join here as they are built).
-        JSonHeroManager::getInstance()->readFile(language, shownHero);
+        JSonHeroManager::getInstance()->readFile(language, shownHeroIndex);
         initItemBoard();
+        initQuestBoard(0);
     }
     showLanguageChoice();
 }
@@ -851,7 +991,7 @@ void MenuLayer::onBackKey() {
         hideBlurScreen();
         return;
     }
-    if (screen != MenuScreen::Main) {
+    if (screen != MenuScreen::Main || (shop && shop->isOpen())) {
         exitArmed = false;
         buttonBackHandle();
         return;
@@ -946,6 +1086,7 @@ void MenuLayer::onHttpRequestCompleted(const NetworkDate& answer) {
     // The device's clock can be set by hand, so only a server's date counts
     // as the day here; the daily reward opens from it.
     networkDay = answer.source() == DateSource::Source::Network ? answer.today() : 0;
+    initDailyRewardBoard();
 }
 
 bool MenuLayer::isShownMenu() const {

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/menus/LivesClock.h"
 #include "game/menus/StageMapHost.h"
+#include "game/menus/boards/BoardHost.h"
 #include "game/services/NetworkDate.h"
 
 namespace eng {
@@ -34,14 +35,18 @@ class TextLabel;
 
 namespace game {
 
+class DailyRewardBoard;
 class FreeCoinBonus;
+class ItemBoard;
 class KeyFocus;
+class QuestBoard;
+class ShopBoard;
 class MenuExits;
 class SelectStageLayer;
 
 enum class MenuScreen { Main, Quests, Heroes, StageMapFromStart, StageMapDirect };
 
-class MenuLayer : public eng::Layer, public StageMapHost {
+class MenuLayer : public eng::Layer, public StageMapHost, public BoardHost {
 public:
     // The menu's tag in its scene, so late callbacks can tell it is still shown.
     static constexpr int kTag = 500;
@@ -72,11 +77,39 @@ public:
     void initItemBoard();
     void showMainMenu();
     void hideMainMenu();
-    void showBlurScreen();
-    void hideBlurScreen();
+    void showBlurScreen() override;
+    void hideBlurScreen() override;
     // Slides a layer by its own size over 0.2 s: 2 down, 4 left, 6 right,
     // 8 up (the keypad's arrows); other values do nothing.
     void moveLayerViaDirection(eng::Node* layer, int direction);
+
+    // --- the item, shop, daily reward and quest boards -----------------------
+    // (the boards hold their handlers; these open them)
+    void initQuestBoard(int scrollTo);
+    void initDailyRewardBoard();
+    void buttonAddLifeHandle();
+    void buttonAddGoldHandle();
+    // Opens the menu straight on a board: "items", "shop", "quests", or
+    // "daily" (the daily board as on a new network day, for looking at it).
+    void openBoard(const std::string& board);
+    ItemBoard* getItemBoard() const { return items.get(); }
+    ShopBoard* getShopBoard() const { return shop.get(); }
+    QuestBoard* getQuestBoard() const { return quests.get(); }
+    DailyRewardBoard* getDailyRewardBoard() const { return daily.get(); }
+    eng::Node* getQuestBadge() const { return questBadge; }
+    eng::Node* getFreeCoinBadge() const { return freeCoinBadge; }
+
+    // --- what the boards ask (BoardHost) ----------------------------------------
+    int boardLanguage() const override { return language; }
+    void refreshBars() override;
+    void showBoardToast(const std::string& text, float seconds) override;
+    void setUnderBoardEnabled(bool enabled) override;
+    int shownHero() const override { return shownHeroIndex; }
+    int pickedHero() const override { return pickedHeroIndex; }
+    void showHero(int hero, bool pick) override;
+    void tryHero(int hero) override;
+    void setQuestBadgeVisible(bool visible) override;
+    void onNewRewardDay() override;
 
     // --- buttons ------------------------------------------------------------------------
     void buttonBackHandle();
@@ -117,7 +150,7 @@ public:
     MenuScreen getScreen() const { return screen; }
     bool isExitArmed() const { return exitArmed; }
     bool isSettingsOpen() const { return settingsOpen; }
-    int getPickedHero() const { return pickedHero; }
+    int getPickedHero() const { return pickedHeroIndex; }
     int getLives() const { return lives; }
     int getGold() const { return gold; }
     int getDiamonds() const { return diamonds; }
@@ -160,15 +193,14 @@ private:
 
     MenuScreen screen = MenuScreen::Main;
     bool exitArmed = false;
-    int pickedHero = 0;
-    int shownHero = 0;
+    int pickedHeroIndex = 0;
+    int shownHeroIndex = 0;
     int lives = 0;
     int gold = 0;
     int diamonds = 0;
     int itemCount[5] = {0, 0, 0, 0, 0};
     int language = 0;
     int64_t networkDay = 0;
-    int shopTab = 0;
     eng::Size visibleSize;
     bool settingsOpen = false;
     bool keysOnMap = false;
@@ -193,6 +225,9 @@ private:
     eng::BitmapText* countdown = nullptr;
     eng::BitmapText* extraLives = nullptr;
     eng::Node* freeCoinBadge = nullptr;
+    eng::Node* questBadge = nullptr;
+    bool questBadgeOn = false;
+    eng::Node* shopLayer = nullptr;
     eng::Node* lifeFrame = nullptr;
     SelectStageLayer* stageMap = nullptr;
     KeyFocus* keyFocus = nullptr;
@@ -201,6 +236,10 @@ private:
     MenuExits* exits_ = nullptr;
     LivesClock clock;
     std::unique_ptr<FreeCoinBonus> bonus;
+    std::unique_ptr<ItemBoard> items;
+    std::unique_ptr<ShopBoard> shop;
+    std::unique_ptr<DailyRewardBoard> daily;
+    std::unique_ptr<QuestBoard> quests;
     NetworkDate date;
 };
 

@@ -42,8 +42,9 @@ protected:
         game::RefManager::destroyInstance();
         game::JSonHeroManager::destroyInstance();
         game::ServiceKit::install(nullptr);
-        for (auto point : {eng::SettingsStore::FaultPoint::OpenForWriting,
-                           eng::SettingsStore::FaultPoint::Write, eng::SettingsStore::FaultPoint::Read})
+        for (auto point :
+             {eng::SettingsStore::FaultPoint::OpenForWriting, eng::SettingsStore::FaultPoint::Write,
+              eng::SettingsStore::FaultPoint::Read, eng::SettingsStore::FaultPoint::Commit})
             store().injectFault(point, 0);
         store().close();
         eng::Files::instance().setAssetRoot(savedAssetRoot);

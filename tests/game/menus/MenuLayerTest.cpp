@@ -98,8 +98,14 @@ struct MenuLanguageTest : MenuTest {
 };
 
 TEST_F(MenuLanguageTest, TheSwitchRedrawsTheTextsAtOnceAndTheProfileKeepsIt) {
-    const std::vector<std::string> english = {"English", "Vietnamese", "Items: coming soon"};
-    const std::vector<std::string> vietnamese = {"Tiếng Anh", "Tiếng Việt", "Vật phẩm: sắp ra mắt"};
+    // The item board's first item names itself in the language chosen.
+    JSonMenuManager::getInstance()->readItem(0, 0);
+    const std::string itemEn = JSonMenuManager::getInstance()->getItemName();
+    JSonMenuManager::getInstance()->readItem(1, 0);
+    const std::string itemVi = JSonMenuManager::getInstance()->getItemName();
+    ASSERT_NE(itemEn, itemVi);
+    const std::vector<std::string> english = {"English", "Vietnamese", itemEn};
+    const std::vector<std::string> vietnamese = {"Tiếng Anh", "Tiếng Việt", itemVi};
     const std::string noticeEn =
         JSonHeroManager::getInstance()->getNotifyAtX(MenuLayer::kPressAgainNotice, 0);
     const std::string noticeVi =
@@ -130,14 +136,14 @@ TEST_F(MenuLanguageTest, TheSwitchRedrawsTheTextsAtOnceAndTheProfileKeepsIt) {
     h.press(eng::KeyCode::BACK);
     EXPECT_EQ(toasts(noticeVi), 1);
     h.step(160);
-    tapButton("quest");
-    EXPECT_EQ(toasts("Nhiệm vụ: sắp ra mắt"), 1);
+    tapButton("moreGames");
+    EXPECT_EQ(toasts("Trò chơi khác: sắp ra mắt"), 1);
 
     // A new launch reads the choice back.
     freshProfile();
     open();
     EXPECT_EQ(menu->getLanguage(), 1);
-    EXPECT_TRUE(showsAll({"Vật phẩm: sắp ra mắt"}));
+    EXPECT_TRUE(showsAll({itemVi}));
     openSettings();
     EXPECT_EQ(chosenLanguage(), 1);
     EXPECT_TRUE(showsAll(vietnamese));
@@ -218,11 +224,8 @@ TEST_F(MenuTest, ButtonsOfTheBoardsStillToComeSaySoAndAreCounted) {
         const char* toast;  // "" for none
     };
     const Case cases[] = {
-        {"quest", "analyticsLogEvent Button|Click|Quest|1", "Quests: coming soon"},
         {"heroes", "analyticsLogEvent Button|Click|Hero|1", "Heroes: coming soon"},
-        {"shop", "analyticsLogEvent Button|Click|Shop|1", "The shop: coming soon"},
         {"moreGames", "analyticsLogEvent Button|Click|MoreGame|1", "More games: coming soon"},
-        {"addLife", "", "The shop (energy): coming soon"},
         {"leaderboard", "leaderboardShow Leaderboard", ""},
     };
     open();
