@@ -76,8 +76,8 @@ void BoardKit::fitWidth(eng::Node* n, float width) {
 }
 
 void BoardKit::pulse(eng::Node* n, float by) {
-    n->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::ScaleBy::create(0.5f, by), eng::ScaleBy::create(0.5f, 1.0f / by))));
+    n->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleBy::create(0.5f, by), eng::ScaleBy::create(0.5f, 1.0f / by))));
 }
 
 namespace {

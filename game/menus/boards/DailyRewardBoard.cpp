@@ -105,8 +105,8 @@ void DailyRewardBoard::showBoard(int counter) {
         board_->addChild(tile);
         tiles_.push_back(tile);
         const eng::Size ts = tile->getContentSize();
-        if (auto* n = BoardKit::figure("+" + BoardKit::number(table->getDailyRewardNumber()), BoardKit::kDiamondFont,
-                                       0.17f * ts.height)) {
+        if (auto* n = BoardKit::figure("+" + BoardKit::number(table->getDailyRewardNumber()),
+                                       BoardKit::kDiamondFont, 0.17f * ts.height)) {
             n->setPosition(ts.width / 2, 0.3f * ts.height);
             BoardKit::fitWidth(n, 0.9f * ts.width);
             tile->addChild(n, 1);
@@ -136,7 +136,8 @@ void DailyRewardBoard::showBoard(int counter) {
             }
         }
     }
-    claim_ = BoardKit::button(dir + "btn_recevive.png", "", {240, 86}, [this] { buttonDailyRewardHandle(); }, kWho);
+    claim_ = BoardKit::button(
+        dir + "btn_recevive.png", "", {240, 86}, [this] { buttonDailyRewardHandle(); }, kWho);
     BoardKit::fitHeight(claim_, 0.17f * bs.height);
     claim_->setPosition(place(7));
     board_->addChild(claim_, 3);
@@ -160,8 +161,8 @@ void DailyRewardBoard::buttonDailyRewardHandle() {
         confirm_->setVisible(true);
         fire();
         confirm_->schedule([this](float) { fire(); }, kFireworkEvery, kFireworks);
-        confirm_->runAction(
-            eng::Sequence::create(eng::DelayTime::create(kGrantDelay), eng::CallFunc::create([this] { grant(); })));
+        confirm_->runAction(eng::Sequence::create(eng::DelayTime::create(kGrantDelay),
+                                                  eng::CallFunc::create([this] { grant(); })));
     } else {
         grant();
     }
@@ -211,7 +212,8 @@ void DailyRewardBoard::grant() {
         i->setPosition(0.38f * ps.width, 0.58f * ps.height);
         popup->addChild(i);
     }
-    if (auto* n = BoardKit::figure(" x " + BoardKit::number(number), BoardKit::kNormalFont, 0.2f * ps.height)) {
+    if (auto* n =
+            BoardKit::figure(" x " + BoardKit::number(number), BoardKit::kNormalFont, 0.2f * ps.height)) {
         n->setAnchorPoint({0, 0.5f});
         n->setPosition(0.48f * ps.width, 0.58f * ps.height);
         popup->addChild(n);
@@ -221,8 +223,9 @@ void DailyRewardBoard::grant() {
         t->setPosition(ps.width / 2, 0.2f * ps.height);
         popup->addChild(t);
     }
-    receipt_ = BoardKit::button(std::string(kDir) + "recevive_on.png", "", {W, H},
-                                [this] { buttonConfirmDailyRewardHandle(); }, kWho);
+    receipt_ = BoardKit::button(
+        std::string(kDir) + "recevive_on.png", "", {W, H}, [this] { buttonConfirmDailyRewardHandle(); },
+        kWho);
     const eng::Size rs = receipt_->getContentSize();
     if (rs.width > 0 && rs.height > 0) receipt_->setScale(W / rs.width, H / rs.height);
     receipt_->setOpacity(0);
@@ -248,8 +251,9 @@ void DailyRewardBoard::buttonConfirmDailyRewardHandle() {
         confirm_->setVisible(false);
         eng::Node* c = confirm_;
         // Emptied once the tap that got here is over.
-        c->runAction(eng::Sequence::create(eng::DelayTime::create(0),
-                                           eng::CallFunc::create([c] { c->removeAllChildrenWithCleanup(true); })));
+        c->runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([c] {
+                                               c->removeAllChildrenWithCleanup(true);
+                                           })));
     }
 }
 

@@ -102,7 +102,8 @@ void ItemBoard::initItemBoard() {
             BoardKit::fitWidth(name, textW);
             rowNode->addChild(name);
         }
-        if (auto* about = BoardKit::text(catalogue->getItemDescription(), BoardKit::kTextFont, 0.17f * rh, black)) {
+        if (auto* about =
+                BoardKit::text(catalogue->getItemDescription(), BoardKit::kTextFont, 0.17f * rh, black)) {
             about->setMaxLineWidth(textW);
             about->setAnchorPoint({0, 1});
             about->setPosition(textX, 0.55f * rh);
@@ -114,7 +115,8 @@ void ItemBoard::initItemBoard() {
         r.price = eng::Node::create();
         r.price->setPosition(sideX, 0.76f * rh);
         rowNode->addChild(r.price);
-        eng::BitmapText* cost = BoardKit::figure(BoardKit::number(catalogue->getItemPrice()), BoardKit::kCoinFont, 0.26f * rh);
+        eng::BitmapText* cost =
+            BoardKit::figure(BoardKit::number(catalogue->getItemPrice()), BoardKit::kCoinFont, 0.26f * rh);
         float costW = 0;
         if (cost) {
             costW = cost->getContentSize().width * cost->getScaleX();

@@ -76,7 +76,8 @@ void QuestBoard::initQuestBoard(int scrollTo) {
             BoardKit::fitWidth(name, textW);
             rowNode->addChild(name);
         }
-        if (auto* about = BoardKit::text(quests->getQuestDescription(), BoardKit::kTextFont, 0.17f * rh, ink)) {
+        if (auto* about =
+                BoardKit::text(quests->getQuestDescription(), BoardKit::kTextFont, 0.17f * rh, ink)) {
             about->setMaxLineWidth(textW);
             about->setAnchorPoint({0, 1});
             about->setPosition(0.03f * vw, 0.55f * rh);
@@ -92,7 +93,8 @@ void QuestBoard::initQuestBoard(int scrollTo) {
                 rowNode->addChild(row.completed);
             }
         } else {
-            const int target = Economy::questTarget(quests->getCompleteRequest(), quests->getStepRequest(), claims);
+            const int target =
+                Economy::questTarget(quests->getCompleteRequest(), quests->getStepRequest(), claims);
             row.reward = Economy::questReward(quests->getGoldReward(), quests->getStepRequest(), claims);
             row.target = target;
             row.shown = std::min(progress, target);
@@ -100,16 +102,19 @@ void QuestBoard::initQuestBoard(int scrollTo) {
             reward->setPosition(sideX, 0.76f * rh);
             rowNode->addChild(reward);
             float rewardW = 0;
-            if (auto* g = BoardKit::figure(BoardKit::number(row.reward) + " ", BoardKit::kCoinFont, 0.24f * rh)) {
+            if (auto* g =
+                    BoardKit::figure(BoardKit::number(row.reward) + " ", BoardKit::kCoinFont, 0.24f * rh)) {
                 rewardW = g->getContentSize().width * g->getScaleX();
                 g->setAnchorPoint({1, 0.5f});
                 reward->addChild(g);
             }
-            if (eng::Sprite* coin = BoardKit::sprite("UI/UI_main_menu/ItemBoard/icon_money_small.png", kWho)) {
+            if (eng::Sprite* coin =
+                    BoardKit::sprite("UI/UI_main_menu/ItemBoard/icon_money_small.png", kWho)) {
                 BoardKit::fitHeight(coin, 0.22f * rh);
                 coin->setAnchorPoint({0, 0.5f});
                 reward->addChild(coin);
-                reward->setPositionX(sideX + (rewardW - coin->getContentSize().width * coin->getScaleX()) / 2);
+                reward->setPositionX(sideX +
+                                     (rewardW - coin->getContentSize().width * coin->getScaleX()) / 2);
             }
             const float fill = Economy::questFill(progress, target);
             if (fill < 1) {
@@ -119,13 +124,15 @@ void QuestBoard::initQuestBoard(int scrollTo) {
                 bar->setPosition(sideX, 0.34f * rh);
                 rowNode->addChild(bar);
                 const eng::Size bars = bar->getContentSize();
-                if (eng::LoadingBar* point = eng::LoadingBar::create(dir + "quest_progress_point.png", 100 * fill)) {
+                if (eng::LoadingBar* point =
+                        eng::LoadingBar::create(dir + "quest_progress_point.png", 100 * fill)) {
                     point->setAnchorPoint({0.5f, 0.5f});
                     point->setPosition(bars.width / 2, bars.height / 2);
                     bar->addChild(point);
                 }
-                if (auto* label = BoardKit::figure(BoardKit::number(row.shown) + " / " + BoardKit::number(target),
-                                                   BoardKit::kWhiteFont, 0.8f * bars.height)) {
+                if (auto* label =
+                        BoardKit::figure(BoardKit::number(row.shown) + " / " + BoardKit::number(target),
+                                         BoardKit::kWhiteFont, 0.8f * bars.height)) {
                     label->setPosition(bars.width / 2, bars.height / 2);
                     BoardKit::fitWidth(label, 0.95f * bars.width);
                     bar->addChild(label, 1);
@@ -133,8 +140,9 @@ void QuestBoard::initQuestBoard(int scrollTo) {
                 }
             } else {
                 row.state = RowState::Claimable;
-                row.claim = BoardKit::button(dir + "btn_claim_1.png", dir + "btn_claim_2.png", {180, 76},
-                                             [this, q] { buttonRewardQuest(q); }, kWho);
+                row.claim = BoardKit::button(
+                    dir + "btn_claim_1.png", dir + "btn_claim_2.png", {180, 76},
+                    [this, q] { buttonRewardQuest(q); }, kWho);
                 BoardKit::fitHeight(row.claim, 0.34f * rh);
                 row.claim->setPosition(sideX, 0.34f * rh);
                 BoardKit::pulse(row.claim, 0.9f);

@@ -112,12 +112,13 @@ void ShopBoard::initShopBoard(int tab) {
         const char* stem = energy ? "tab_energy_" : "tab_gold_";
         const bool on = (shopTab_ == kEnergyTab) == energy;
         const int target = energy ? kEnergyTab : kGoldTab;
-        eng::Button* b = BoardKit::button(dir + stem + (on ? "on.png" : "off.png"), dir + stem + "on.png",
-                                          {260, 90}, [this, target] {
-                                              AudioManager::playSound(BoardKit::kClick);
-                                              initShopBoard(target);
-                                          },
-                                          kWho);
+        eng::Button* b = BoardKit::button(
+            dir + stem + (on ? "on.png" : "off.png"), dir + stem + "on.png", {260, 90},
+            [this, target] {
+                AudioManager::playSound(BoardKit::kClick);
+                initShopBoard(target);
+            },
+            kWho);
         BoardKit::fitHeight(b, tabH);
         b->setPosition(x, boardTop - 0.2f * tabH);
         layer_->addChild(b, 2);
@@ -125,7 +126,8 @@ void ShopBoard::initShopBoard(int tab) {
     };
     energyTab_ = tabButton(true, 0.2f * W);
     goldTab_ = tabButton(false, 0.2f * W + 3.0f * tabH);
-    close_ = BoardKit::button(dir + "btn_close_shop.png", "", {90, 90}, [this] { buttonCloseShopHandle(); }, kWho);
+    close_ = BoardKit::button(
+        dir + "btn_close_shop.png", "", {90, 90}, [this] { buttonCloseShopHandle(); }, kWho);
     BoardKit::fitHeight(close_, 0.11f * H);
     close_->setPosition(0.94f * W, boardTop - 0.01f * H);
     layer_->addChild(close_, 2);
@@ -174,7 +176,8 @@ eng::Node* ShopBoard::priceEntry(eng::Node* picture, const std::string& amount, 
         gem->setPosition(0.25f * ps.width, ps.height / 2);
         plate->addChild(gem);
     }
-    if (eng::BitmapText* p = BoardKit::figure(BoardKit::number(price), BoardKit::kLifeFont, 0.55f * ps.height)) {
+    if (eng::BitmapText* p =
+            BoardKit::figure(BoardKit::number(price), BoardKit::kLifeFont, 0.55f * ps.height)) {
         p->setPosition(0.6f * ps.width, ps.height / 2);
         BoardKit::fitWidth(p, 0.5f * ps.width);
         plate->addChild(p);
@@ -212,7 +215,8 @@ void ShopBoard::buildEnergyEntries() {
     JSonMenuManager* catalogue = JSonMenuManager::getInstance();
     for (int i = 0; i < catalogue->getNumberEnergyPack(); ++i) {
         catalogue->readEnergyPack(i);
-        const int lives = catalogue->getEnergyPackNumberEnergy(), price = catalogue->getEnergyPackDiamondPrice();
+        const int lives = catalogue->getEnergyPackNumberEnergy(),
+                  price = catalogue->getEnergyPackDiamondPrice();
         eng::Node* picture = BoardKit::sprite(catalogue->getIconEnergyPackPath(), kWho);
         list_->pushBackCustomItem(
             priceEntry(picture, "x" + BoardKit::number(lives), BoardKit::kLifeFont, price));
@@ -271,18 +275,19 @@ void ShopBoard::askToConfirm(int index) {
         gem->setPosition(-0.08f * ds.width, 0);
         cost->addChild(gem);
     }
-    if (auto* p = BoardKit::figure(BoardKit::number(priceOf(index)), BoardKit::kDiamondFont, 0.13f * ds.height)) {
+    if (auto* p =
+            BoardKit::figure(BoardKit::number(priceOf(index)), BoardKit::kDiamondFont, 0.13f * ds.height)) {
         p->setAnchorPoint({0, 0.5f});
         p->setPosition(-0.02f * ds.width, 0);
         cost->addChild(p);
     }
-    ok_ = BoardKit::button(dir + "btn_ok.png", "", {200, 80}, [this, index] { buttonConfirmHandle(true, index); },
-                           kWho);
+    ok_ = BoardKit::button(
+        dir + "btn_ok.png", "", {200, 80}, [this, index] { buttonConfirmHandle(true, index); }, kWho);
     BoardKit::fitHeight(ok_, 0.2f * ds.height);
     ok_->setPosition(ds.width / 2, 0.18f * ds.height);
     dialog->addChild(ok_);
-    cancel_ = BoardKit::button(dir + "btn_close_shop.png", "", {90, 90},
-                               [this, index] { buttonConfirmHandle(false, index); }, kWho);
+    cancel_ = BoardKit::button(
+        dir + "btn_close_shop.png", "", {90, 90}, [this, index] { buttonConfirmHandle(false, index); }, kWho);
     BoardKit::fitHeight(cancel_, 0.2f * ds.height);
     cancel_->setPosition(0.95f * ds.width, 0.93f * ds.height);
     dialog->addChild(cancel_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -264,6 +265,16 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
          {P::Done, P::NotEnoughDiamonds},
          10,
          {0, 0, 17},
+         none},
+        {"goldStopsAtTheTopOfTheRange",
+         [](RefManager& p) {
+             p.setUpGoldExplored(INT_MAX - 10);
+             p.setUpDiamond(10);
+         },
+         [](Purchases& b) { return b.buyGoldPack(0); },
+         {P::Done},
+         10,
+         {INT_MAX, 0, 5},
          none},
         {"entriesThatDoNotExist",
          [](RefManager& p) {

@@ -66,7 +66,8 @@ std::string questFile(int quests) {
         o << (q ? "," : "") << "{\"questName\": {\"en\": \"Q" << q << "\", \"vi\": \"Q" << q
           << "\"}, \"questDescription\": {\"en\": \"d\", \"vi\": \"d\"}, \"completeRequest\": 5, "
              "\"goldReward\": 100, \"diamondReward\": 0, \"stepRequest\": 3, \"limitRequest\": 2}";
-    o << "], \"daily_reward\": [{\"type\": \"gold\", \"number\": 300}, {\"type\": \"play_turn\", \"number\": 3},"
+    o << "], \"daily_reward\": [{\"type\": \"gold\", \"number\": 300}, {\"type\": \"play_turn\", \"number\": "
+         "3},"
          "{\"type\": \"gold\", \"number\": 600}, {\"type\": \"diamond\", \"number\": 5},"
          "{\"type\": \"item_bird\", \"number\": 2}, {\"type\": \"gold\", \"number\": 900},"
          "{\"type\": \"diamond\", \"number\": 10}]}";
@@ -176,7 +177,8 @@ TEST_F(BoardsTest, APackIsPaidOnceAndRefusedWhenTheDiamondsDroppedBeforeTheConfi
         profile().setDownDiamond(c.dropBeforeOk);
         eng::Button* ok = shop->findButton("ok");
         ASSERT_NE(ok, nullptr);
-        const eng::Vec2 at = ok->convertToWorldSpace({ok->getContentSize().width / 2, ok->getContentSize().height / 2});
+        const eng::Vec2 at =
+            ok->convertToWorldSpace({ok->getContentSize().width / 2, ok->getContentSize().height / 2});
         for (int t = 0; t < c.okTaps; ++t) h.tap(at);
         h.step();
         EXPECT_FALSE(shop->isConfirmOpen());
@@ -299,7 +301,8 @@ TEST_F(DailyTest, NoNetworkDateOrASeventhDayDoneShowsNoBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshProfile();
-        for (int i = profile().getDailyRewardCounter(); i < c.counter; ++i) profile().increaseDailyRewardCounter();
+        for (int i = profile().getDailyRewardCounter(); i < c.counter; ++i)
+            profile().increaseDailyRewardCounter();
         profile().decreaseFreeCoin();
         const int64_t last = profile().getLastDailyRewardTime();
         const int freeCoin = profile().getFreeCoin();
