@@ -105,6 +105,10 @@ void ItemBoard::initItemBoard() {
         if (auto* about =
                 BoardKit::text(catalogue->getItemDescription(), BoardKit::kTextFont, 0.17f * rh, black)) {
             about->setMaxLineWidth(textW);
+            // A longer translation wraps to more lines: it shrinks to stay
+            // above the row's divider.
+            const float room = 0.5f * rh, tall = about->getContentSize().height;
+            if (tall > room) about->setScale(room / tall);
             about->setAnchorPoint({0, 1});
             about->setPosition(textX, 0.55f * rh);
             rowNode->addChild(about);

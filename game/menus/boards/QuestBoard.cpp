@@ -79,6 +79,10 @@ void QuestBoard::initQuestBoard(int scrollTo) {
         if (auto* about =
                 BoardKit::text(quests->getQuestDescription(), BoardKit::kTextFont, 0.17f * rh, ink)) {
             about->setMaxLineWidth(textW);
+            // A longer translation wraps to more lines: it shrinks to stay
+            // above the row's divider.
+            const float room = 0.5f * rh, tall = about->getContentSize().height;
+            if (tall > room) about->setScale(room / tall);
             about->setAnchorPoint({0, 1});
             about->setPosition(0.03f * vw, 0.55f * rh);
             rowNode->addChild(about);
