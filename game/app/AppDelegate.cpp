@@ -93,6 +93,7 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
     if (s == "title") return SceneFlow::titleScene();
     if (s == "menu") return SceneFlow::menuScene(0, 0);
     if (s == "stagemap") return SceneFlow::stageMapScene();
+    if (s == "heroes") return SceneFlow::menuScene(0, 1);
     if (s == "game") {
         // Straight into the run, without the loading screen's tick or the
         // fade after it: the run's first frame is the program's first tick.

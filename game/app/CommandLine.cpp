@@ -29,7 +29,8 @@ const char* usageText() {
             "  --headless            no window and no sound device (tests, benchmarks)\n"
             "  --frames N            run N ticks (1/60 s each), then quit\n"
             "  --screenshot FILE     save the screen as PNG after the last tick\n"
-            "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo\n"
+            "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo,\n"
+            "                        heroes (the menu on the hero board)\n"
             "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
             "  --autoplay            let the game play itself\n"
             "  --record FILE         write every input of the run, with its tick, to FILE\n"
@@ -96,9 +97,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.seed = static_cast<unsigned>(s);
         } else if (a == "--scene") {
             if (!value(v)) return fail("--scene needs a name");
-            if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" && v != "demo")
+            if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" &&
+                v != "demo" && v != "heroes")
                 return fail("unknown scene '" + v +
-                            "' (available: splash, title, menu, stagemap, game, demo)");
+                            "' (available: splash, title, menu, stagemap, game, demo, heroes)");
             o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");

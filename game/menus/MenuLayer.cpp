@@ -28,6 +28,7 @@
 #include "game/menus/FreeCoinBonus.h"
 #include "game/menus/MenuExits.h"
 #include "game/menus/SelectStageLayer.h"
+#include "game/menus/boards/HeroBoard.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/GAHelper.h"
 #include "game/services/LeaderboardHelper.h"
@@ -111,7 +112,6 @@ const char* pick(const Words& w, int language) {
 constexpr Words kSoon = {": coming soon", ": sắp ra mắt"};
 constexpr Words kItemsSoon = {"Items: coming soon", "Vật phẩm: sắp ra mắt"};
 constexpr Words kQuests = {"Quests", "Nhiệm vụ"};
-constexpr Words kHeroes = {"Heroes", "Anh hùng"};
 constexpr Words kShop = {"The shop", "Cửa hàng"};
 constexpr Words kShopEnergy = {"The shop (energy)", "Cửa hàng (năng lượng)"};
 constexpr Words kShopGold = {"The shop (gold)", "Cửa hàng (vàng)"};
@@ -143,7 +143,7 @@ MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
 
 void MenuLayer::initInputData() {
     RefManager* p = RefManager::getInstance();
-    pickedHero = shownHero = p->getLastPickHero();
+    pickedHero_ = shownHero_ = p->getLastPickHero();
     lives = p->getNumberOfLife();
     gold = p->getGoldExplored();
     diamonds = p->getDiamond();
@@ -169,7 +169,7 @@ void MenuLayer::preloadPictures() {
     // The settings board's language names are read now, not at its tap.
     JSonMenuManager::getInstance();
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
-    heroes->readFile(language, pickedHero);
+    heroes->readFile(language, pickedHero_);
     if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
 }
 
@@ -234,7 +234,7 @@ bool MenuLayer::setUp() {
         moveLayerViaDirection(topBar, 2);
         showMainMenu();
         refreshKeys();
-        if (openHeroBoardAtStart) buttonHeroesHandle();
+        if (openHeroBoardAtStart) openHeroBoard();
         AudioManager::stopSoundandMusic();
         AudioManager::playMusic(kMusic);
     }
@@ -257,8 +257,8 @@ void MenuLayer::initBackgroundLayer() {
     } else {
         backgroundLayer->addChild(eng::ColorLayer::create({40, 28, 40, 255}));
     }
-    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHero];
+    if (shownHero_ < 0 || shownHero_ >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero_];
     for (int k = 1; k <= 2; ++k) {
         char file[128];
         std::snprintf(file, sizeof file, "UI/UI_main_menu/Preview%s/%s_effect%d.plist", p.key, p.effect, k);
@@ -279,8 +279,8 @@ void MenuLayer::initSceneLayer() {
     if (sceneLayer) sceneLayer->removeFromParentAndCleanup(true);
     sceneLayer = eng::Node::create();
     addChild(sceneLayer, ZPreview);
-    if (shownHero < 0 || shownHero >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHero];
+    if (shownHero_ < 0 || shownHero_ >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero_];
     const std::string stem = std::string("UI/UI_main_menu/Preview") + p.key + "/s_" + p.key;
     eng::SkeletonNode* hero = eng::SkeletonNode::create(stem + ".json", stem + ".atlas", 1.0f);
     if (!hero) return;  // the loader named the file
@@ -347,6 +347,8 @@ void MenuLayer::initControlLayer() {
     heroBar = board(W, 0.25f * H, {0, -0.25f * H});
 
     initItemBoard();
+    heroBoard = std::make_unique<HeroBoard>(*this, heroBar, heroInfoBoard, upgradeBoard);
+    heroBoard->rebuildAll();
 }
 
 void MenuLayer::initItemBoard() {
@@ -539,7 +541,7 @@ void MenuLayer::initBottomMainMenu() {
         on->addChild(b, 5);
         return b;
     };
-    badge(items[0], "idle", false);
+    questBadge = badge(items[0], "idle", false);
     badge(items[1], "idle2", true);
     freeCoinBadge = badge(items[4], "idle", RefManager::getInstance()->getFreeCoin() >= 1);
     refreshKeys();
@@ -583,18 +585,20 @@ void MenuLayer::hideMainMenu() {
 }
 
 void MenuLayer::setUnderMapEnabled(bool on) {
-    if (bottomMenu) bottomMenu->setEnabled(on);
+    // The main bar is down while the hero board is up.
+    if (bottomMenu) bottomMenu->setEnabled(on && screen != MenuScreen::Heroes);
+    if (heroBoard) heroBoard->setEnabled(on);
 }
 
 void MenuLayer::openStageMap(MenuScreen as) {
     if (stageMap) return;
-    stageMap = SelectStageLayer::create(pickedHero);
+    stageMap = SelectStageLayer::create(pickedHero_);
     if (!stageMap) return;
     stageMap->setHost(this);
     addChild(stageMap, ZStageMap);
     screen = as;
     if (as == MenuScreen::StageMapFromStart) {
-        RefManager::getInstance()->setLastPickHero(pickedHero);
+        RefManager::getInstance()->setLastPickHero(pickedHero_);
         setUnderMapEnabled(false);
     }
     refreshKeys();
@@ -633,7 +637,8 @@ void MenuLayer::hideBlurScreen() {
                                     })));
     runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([this] {
                                         if (topMenu) topMenu->setEnabled(true);
-                                        if (screen == MenuScreen::Main) setUnderMapEnabled(true);
+                                        if (screen == MenuScreen::Main || screen == MenuScreen::Heroes)
+                                            setUnderMapEnabled(true);
                                         refreshKeys();
                                     })));
 }
@@ -660,9 +665,11 @@ void MenuLayer::buttonBackHandle() {
             if (exits_) exits_->toTitle();
             break;
         case MenuScreen::Quests:
-        case MenuScreen::Heroes:
             screen = MenuScreen::Main;
             showMainMenu();
+            break;
+        case MenuScreen::Heroes:
+            leaveHeroBoard();
             break;
         case MenuScreen::StageMapFromStart:
             closeStageMap();
@@ -687,7 +694,7 @@ void MenuLayer::buttonQuestHandle() {
 void MenuLayer::buttonHeroesHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Hero", 1);
-    comingSoon(pick(kHeroes, language));
+    openHeroBoard();
 }
 
 void MenuLayer::buttonShopHandle() {
@@ -825,8 +832,10 @@ void MenuLayer::onChangedLanguage(int chosen) {
         language = chosen;
         // Every text the menu shows is drawn again in the new language (the
         // hero, upgrade and quest boards join here as they are built).
-        JSonHeroManager::getInstance()->readFile(language, shownHero);
+        JSonHeroManager::getInstance()->readFile(language, shownHero_);
         initItemBoard();
+        initHeroInfoBoard();
+        initUpgradeBoard();
     }
     showLanguageChoice();
 }
@@ -847,6 +856,10 @@ void MenuLayer::selectedMusic(bool on) {
 }
 
 void MenuLayer::onBackKey() {
+    if (popupMenu) {
+        closePopup(false);
+        return;
+    }
     if (settingsOpen) {
         hideBlurScreen();
         return;
@@ -957,14 +970,14 @@ bool MenuLayer::isShownMenu() const {
 // --- keys ---------------------------------------------------------------------------------
 
 eng::MenuItem* MenuLayer::findButton(const std::string& name) const {
-    for (eng::Menu* m : {topMenu, bottomMenu, settingsMenu})
+    for (eng::Menu* m : {topMenu, bottomMenu, settingsMenu, popupMenu})
         if (m)
             if (auto* item = dynamic_cast<eng::MenuItem*>(m->getChildByName(name))) return item;
     return nullptr;
 }
 
 void MenuLayer::refreshKeys() {
-    if (!keyFocus || settingsOpen) return;
+    if (!keyFocus || settingsOpen || popupMenu) return;
     std::vector<eng::MenuItem*> items;
     int focus = 0;
     // The focus stays on the same button when a bar is rebuilt, not when
@@ -982,6 +995,10 @@ void MenuLayer::refreshKeys() {
         for (eng::MenuItem* i : stageMap->getKeyItems()) items.push_back(i);
         focus = stageMap->getKeyStart();
         add(topMenu);
+    } else if (screen == MenuScreen::Heroes && heroBoard) {
+        add(heroBoard->getBar().getMenu());
+        add(topMenu);
+        focus = std::max(0, shownHero_);
     } else {
         add(bottomMenu);
         add(topMenu);

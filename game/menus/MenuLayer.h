@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/menus/LivesClock.h"
 #include "game/menus/StageMapHost.h"
+#include "game/menus/boards/BoardHost.h"
 #include "game/services/NetworkDate.h"
 
 namespace eng {
@@ -35,13 +36,14 @@ class TextLabel;
 namespace game {
 
 class FreeCoinBonus;
+class HeroBoard;
 class KeyFocus;
 class MenuExits;
 class SelectStageLayer;
 
 enum class MenuScreen { Main, Quests, Heroes, StageMapFromStart, StageMapDirect };
 
-class MenuLayer : public eng::Layer, public StageMapHost {
+class MenuLayer : public eng::Layer, public StageMapHost, public BoardHost {
 public:
     // The menu's tag in its scene, so late callbacks can tell it is still shown.
     static constexpr int kTag = 500;
@@ -72,8 +74,8 @@ public:
     void initItemBoard();
     void showMainMenu();
     void hideMainMenu();
-    void showBlurScreen();
-    void hideBlurScreen();
+    void showBlurScreen() override;
+    void hideBlurScreen() override;
     // Slides a layer by its own size over 0.2 s: 2 down, 4 left, 6 right,
     // 8 up (the keypad's arrows); other values do nothing.
     void moveLayerViaDirection(eng::Node* layer, int direction);
@@ -117,7 +119,7 @@ public:
     MenuScreen getScreen() const { return screen; }
     bool isExitArmed() const { return exitArmed; }
     bool isSettingsOpen() const { return settingsOpen; }
-    int getPickedHero() const { return pickedHero; }
+    int getPickedHero() const { return pickedHero_; }
     int getLives() const { return lives; }
     int getGold() const { return gold; }
     int getDiamonds() const { return diamonds; }
@@ -136,6 +138,36 @@ public:
     void update(float dt) override;
     void onExit() override;
 
+    // --- the hero board (MenuLayerHeroes.cpp) --------------------------------------
+    HeroBoard* getHeroBoard() const { return heroBoard.get(); }
+    int getShownHero() const { return shownHero_; }
+    void initBottomHeroMenu();
+    void initHeroInfoBoard();
+    void initUpgradeBoard();
+    void buttonPickHeroHandle(int hero);
+    void buttonTryHeroHandle();
+    void buttonUnlockHeroHandle();
+    void buttonUpgradeHeroHandle();
+    void buttonUpgradeSkillHandle(int skill, int cost);
+    // A message with an OK button over the overlay; OK closes it, or opens
+    // a new menu on the hero board when `toHeroBoard`.
+    void showPopupInfoDialog(const std::string& text, bool toHeroBoard);
+    bool isPopupOpen() const { return popupMenu != nullptr; }
+    void GoToHeroesMenu();
+
+    // --- what the boards ask (BoardHost) ------------------------------------------
+    int boardLanguage() const override { return language; }
+    void refreshBars() override;
+    void showBoardToast(const std::string& text, float seconds) override;
+    void setUnderBoardEnabled(bool enabled) override;
+    int shownHero() const override { return shownHero_; }
+    int pickedHero() const override { return pickedHero_; }
+    void showHero(int hero, bool pick) override;
+    void tryHero(int hero) override;
+    void setQuestBadgeVisible(bool visible) override;
+    void onNewRewardDay() override;
+    void showBoardMessage(const std::string& text) override { showPopupInfoDialog(text, false); }
+
 private:
     MenuLayer(bool openStageMap, bool openHeroBoard);
     bool setUp();
@@ -152,6 +184,12 @@ private:
     void toast(const std::string& text, float seconds, float yFraction);
     void flyLifeIcon();
     void refreshKeys();
+    void openHeroBoard();
+    void leaveHeroBoard();
+    void closePopup(bool toHeroBoard);
+    // Moves a board's layer to `to` over the slide time, dropping a slide
+    // still under way (a quick open and close must not leave it astray).
+    void slideTo(eng::Node* layer, eng::Vec2 to);
     eng::MenuItem* imageButton(const std::string& picture, const std::string& name,
                                std::function<void()> action, eng::Color3B tint = {255, 255, 255});
 
@@ -160,8 +198,9 @@ private:
 
     MenuScreen screen = MenuScreen::Main;
     bool exitArmed = false;
-    int pickedHero = 0;
-    int shownHero = 0;
+    // Named apart from the BoardHost getters of the same meaning.
+    int pickedHero_ = 0;
+    int shownHero_ = 0;
     int lives = 0;
     int gold = 0;
     int diamonds = 0;
@@ -197,6 +236,11 @@ private:
     SelectStageLayer* stageMap = nullptr;
     KeyFocus* keyFocus = nullptr;
     eng::EventListenerKeyboard* backKeys = nullptr;
+
+    std::unique_ptr<HeroBoard> heroBoard;
+    eng::Menu* popupMenu = nullptr;
+    eng::Node* questBadge = nullptr;
+    bool questBadgeShown = false;
 
     MenuExits* exits_ = nullptr;
     LivesClock clock;

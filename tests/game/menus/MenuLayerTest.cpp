@@ -219,7 +219,6 @@ TEST_F(MenuTest, ButtonsOfTheBoardsStillToComeSaySoAndAreCounted) {
     };
     const Case cases[] = {
         {"quest", "analyticsLogEvent Button|Click|Quest|1", "Quests: coming soon"},
-        {"heroes", "analyticsLogEvent Button|Click|Hero|1", "Heroes: coming soon"},
         {"shop", "analyticsLogEvent Button|Click|Shop|1", "The shop: coming soon"},
         {"moreGames", "analyticsLogEvent Button|Click|MoreGame|1", "More games: coming soon"},
         {"addLife", "", "The shop (energy): coming soon"},
