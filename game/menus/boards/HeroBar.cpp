@@ -46,7 +46,8 @@ eng::Animation* burstAnimation() {
     if (eng::Animation* a = cache.getAnimation(kBurst)) return a;
     eng::Animation* a = eng::Animation::create();
     for (const char* f : {"effect_unlock_2.png", "effect_unlock_1.png"})
-        if (!a->addSpriteFrameWithFile(kDir + f)) eng::logError("hero board: picture " + kDir + f + " is missing");
+        if (!a->addSpriteFrameWithFile(kDir + f))
+            eng::logError("hero board: picture " + kDir + f + " is missing");
     if (a->getFrameCount() == 0) return nullptr;
     a->setDelayPerUnit(0.1f);
     cache.addAnimation(a, kBurst);
@@ -93,9 +94,9 @@ void HeroBar::build(int shownHero, int language) {
         profile->pointToCurrentHero(i);
         heroes->readFile(language, i);
         const bool locked = profile->getIsLockedHero();
-        const std::string picture = i == shownHero
-                                        ? (locked ? heroes->getIconLockedSelected() : heroes->getIconUnlockedSelected())
-                                        : (locked ? heroes->getIconLocked() : heroes->getIconUnlocked());
+        const std::string picture =
+            i == shownHero ? (locked ? heroes->getIconLockedSelected() : heroes->getIconUnlockedSelected())
+                           : (locked ? heroes->getIconLocked() : heroes->getIconUnlocked());
         eng::MenuItemSprite* icon = pictureButton(
             picture,
             [this, i](eng::Ref*) {
@@ -144,7 +145,8 @@ void HeroBar::build(int shownHero, int language) {
             price_ = HeroPanelArt::number(price);
             const eng::Size c = action_->getContentSize();
             eng::Node* tag = HeroPanelArt::priceTag(price, diamondPrice_, 0.45f * c.height);
-            tag->setPosition(c.width / 2, c.height / 2);
+            // Right of the padlock drawn on the button.
+            tag->setPosition(0.58f * c.width, c.height / 2);
             action_->addChild(tag, 1);
         }
     } else {
@@ -162,9 +164,10 @@ void HeroBar::build(int shownHero, int language) {
         } else {
             const int price = Economy::heroLevelPrice(heroes->getGoldUpgradeLevelX(shownHero), level);
             price_ = HeroPanelArt::number(price);
-            // The price rides above the button, whose picture carries its own words.
-            eng::Node* tag = HeroPanelArt::priceTag(price, false, tagH);
-            tag->setPosition(0.85f * W, 0.46f * H + HeroPanelArt::shownHeight(action_) / 2 + 0.6f * tagH);
+            // The button's picture carries its own words: the price stands
+            // where the try button of a locked hero would.
+            eng::Node* tag = HeroPanelArt::priceTag(price, false, 1.3f * tagH);
+            tag->setPosition(0.64f * W, 0.46f * H);
             layer_->addChild(tag, 2);
         }
     }

@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 constexpr const char* kNames[JSonHeroManager::kHeroCount] = {"DuongQua", "CoLong", "HoangDung", "HoangDuocSu",
-                                                            "QuachTinh"};
+                                                             "QuachTinh"};
 
 int skillLevel(const RefManager& p, int skill) {
     switch (skill) {
@@ -32,8 +32,9 @@ int skillLevel(const RefManager& p, int skill) {
 
 HeroBoard::HeroBoard(BoardHost& host, eng::Node* heroBar, eng::Node* infoBoard, eng::Node* upgradeBoard)
     : host_(host),
-      bar_(heroBar, HeroBar::Actions{[this](int h) { buttonPickHeroHandle(h); }, [this] { buttonTryHeroHandle(); },
-                                     [this] { buttonUnlockHeroHandle(); }, [this] { buttonUpgradeHeroHandle(); }}),
+      bar_(heroBar,
+           HeroBar::Actions{[this](int h) { buttonPickHeroHandle(h); }, [this] { buttonTryHeroHandle(); },
+                            [this] { buttonUnlockHeroHandle(); }, [this] { buttonUpgradeHeroHandle(); }}),
       info_(infoBoard),
       skills_(upgradeBoard, [this](eng::Ref* sender, eng::Widget::TouchEventType type, int skill, int cost) {
           upgradeSkillHero(sender, type, skill, cost);
@@ -141,8 +142,8 @@ void HeroBoard::buttonUpgradeHeroHandle() {
     const PurchaseResult r = Purchases().buyHeroLevel(hero);
     pointAtShown();
     if (r == PurchaseResult::NotEnoughGold) {
-        host_.showBoardToast(JSonHeroManager::getInstance()->getNotifyAtX(kLevelShortNotice, host_.boardLanguage()),
-                             3.0f);
+        host_.showBoardToast(
+            JSonHeroManager::getInstance()->getNotifyAtX(kLevelShortNotice, host_.boardLanguage()), 3.0f);
         return;
     }
     if (r == PurchaseResult::Done)
@@ -172,13 +173,14 @@ void HeroBoard::buttonUpgradeSkillHandle(int skill, int cost) {
     const PurchaseResult r = Purchases().buySkillLevel(hero, skill);
     pointAtShown();
     if (r == PurchaseResult::NotEnoughGold) {
-        host_.showBoardToast(JSonHeroManager::getInstance()->getNotifyAtX(kSkillShortNotice, host_.boardLanguage()),
-                             1.5f);
+        host_.showBoardToast(
+            JSonHeroManager::getInstance()->getNotifyAtX(kSkillShortNotice, host_.boardLanguage()), 1.5f);
         return;
     }
     if (r == PurchaseResult::Done)
-        GAHelper::getInstance()->logEvent("UpgradeSkill", std::string(heroName(hero)) + " skill " + HeroPanelArt::number(skill),
-                                          "level " + HeroPanelArt::number(skillLevel(*profile, skill)), 1);
+        GAHelper::getInstance()->logEvent(
+            "UpgradeSkill", std::string(heroName(hero)) + " skill " + HeroPanelArt::number(skill),
+            "level " + HeroPanelArt::number(skillLevel(*profile, skill)), 1);
     host_.refreshBars();
     initUpgradeBoard();
 }

@@ -33,14 +33,14 @@ struct Skill {
 Skill readSkill(const RefManager& p, const JSonHeroManager& c, int k) {
     switch (k) {
         case 0:
-            return {c.getPathMainImageSkill1(), c.getNameOfSkill_1(), p.getLevelSkill_1(), p.getNumberUseSkill_1(),
-                    p.getDurationSkill_1(), p.getCoolDownSkill_1()};
+            return {c.getPathMainImageSkill1(), c.getNameOfSkill_1(),   p.getLevelSkill_1(),
+                    p.getNumberUseSkill_1(),    p.getDurationSkill_1(), p.getCoolDownSkill_1()};
         case 1:
-            return {c.getPathMainImageSkill2(), c.getNameOfSkill_2(), p.getLevelSkill_2(), p.getNumberUseSkill_2(),
-                    p.getDurationSkill_2(), p.getCoolDownSkill_2()};
+            return {c.getPathMainImageSkill2(), c.getNameOfSkill_2(),   p.getLevelSkill_2(),
+                    p.getNumberUseSkill_2(),    p.getDurationSkill_2(), p.getCoolDownSkill_2()};
         default:
-            return {c.getPathMainImageSkill3(), c.getNameOfSkill_3(), p.getLevelSkill_3(), p.getNumberUseSkill_3(),
-                    p.getDurationSkill_3(), p.getCoolDownSkill_3()};
+            return {c.getPathMainImageSkill3(), c.getNameOfSkill_3(),   p.getLevelSkill_3(),
+                    p.getNumberUseSkill_3(),    p.getDurationSkill_3(), p.getCoolDownSkill_3()};
     }
 }
 
@@ -53,7 +53,8 @@ std::string seconds(float s) {
 
 }  // namespace
 
-SkillUpgradeBoard::SkillUpgradeBoard(eng::Node* layer, Touch touch) : layer_(layer), touch_(std::move(touch)) {}
+SkillUpgradeBoard::SkillUpgradeBoard(eng::Node* layer, Touch touch)
+    : layer_(layer), touch_(std::move(touch)) {}
 
 void SkillUpgradeBoard::setEnabled(bool on) {
     for (Row& r : rows_)
@@ -123,8 +124,8 @@ void SkillUpgradeBoard::build(int hero, int language) {
         // Skill level: the label and the bar of points.
         y -= lineH;
         float bx = x;
-        if (eng::TextLabel* t =
-                Art::text(menu->readMenuText(language, kTextSkillLevel), Art::kTextFont, 0.7f * lineH, kBlack)) {
+        if (eng::TextLabel* t = Art::text(menu->readMenuText(language, kTextSkillLevel), Art::kTextFont,
+                                          0.7f * lineH, kBlack)) {
             t->setPosition(x, y);
             Art::fitWidth(t, 0.45f * textRoom);
             board->addChild(t);
@@ -153,7 +154,8 @@ void SkillUpgradeBoard::build(int hero, int language) {
         row.stepLabel = menu->readMenuText(language, byUses ? kTextUses : kTextDuration);
         row.stepValue = byUses ? Art::number(s.uses) : seconds(s.duration);
         row.cooldown = seconds(s.cooldown);
-        auto pair = [&](const std::string& label, const std::string& value, const char* font, float at, float room) {
+        auto pair = [&](const std::string& label, const std::string& value, const char* font, float at,
+                        float room) {
             float px = at;
             if (eng::TextLabel* t = Art::text(label, Art::kTextFont, 0.7f * lineH, kBlack)) {
                 t->setPosition(px, y);

@@ -23,10 +23,10 @@ public:
         eng::Button* button = nullptr;  // null at the highest level
         std::string price;              // "" at the highest level
         bool max = false;
-        int points = 0;          // level points drawn in the bar
-        std::string stepLabel;   // the uses' or the duration's label
-        std::string stepValue;   // uses, or whole seconds of duration
-        std::string cooldown;    // whole seconds
+        int points = 0;         // level points drawn in the bar
+        std::string stepLabel;  // the uses' or the duration's label
+        std::string stepValue;  // uses, or whole seconds of duration
+        std::string cooldown;   // whole seconds
     };
 
     SkillUpgradeBoard(eng::Node* layer, Touch touch);

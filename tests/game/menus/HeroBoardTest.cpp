@@ -105,8 +105,8 @@ TEST_F(HeroBoardTest, UnlockRefusalsSayWhyAndChargeNothing) {
         std::string toast;
     };
     const Case cases[] = {
-        {9, 1000000, 1, tip(12)},    // Duong Qua below 10, whatever the gold
-        {10, 19999, 1, notice(5)},   // the level is there, the gold is not
+        {9, 1000000, 1, tip(12)},   // Duong Qua below 10, whatever the gold
+        {10, 19999, 1, notice(5)},  // the level is there, the gold is not
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast);
