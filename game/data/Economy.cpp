@@ -18,7 +18,8 @@ int clampToInt(double v) {
 }
 
 int grown(int base, int step, int claims) {
-    const int factor = clampToInt(std::pow(static_cast<double>(step), static_cast<double>(std::max(claims, 0))));
+    const int factor =
+        clampToInt(std::pow(static_cast<double>(step), static_cast<double>(std::max(claims, 0))));
     return clampToInt(static_cast<double>(base) * static_cast<double>(factor));
 }
 

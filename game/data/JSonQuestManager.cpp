@@ -65,7 +65,8 @@ JSonQuestManager::JSonQuestManager(FromText, const std::string& text, const std:
     validate();
 }
 
-std::unique_ptr<JSonQuestManager> JSonQuestManager::fromString(const std::string& text, const std::string& name) {
+std::unique_ptr<JSonQuestManager> JSonQuestManager::fromString(const std::string& text,
+                                                               const std::string& name) {
     return std::unique_ptr<JSonQuestManager>(new JSonQuestManager(FromText{}, text, name));
 }
 
@@ -96,7 +97,8 @@ void JSonQuestManager::validate() {
         const Value* arr = member(&doc_->json, name);
         const std::string n(name);
         if (!arr) return addError("member \"" + n + "\" is missing");
-        if (!arr->IsArray()) return addError("member \"" + n + "\" must be an array, found " + typeName(*arr));
+        if (!arr->IsArray())
+            return addError("member \"" + n + "\" must be an array, found " + typeName(*arr));
         const int count = static_cast<int>(arr->Size());
         if (count < needed)
             addError("member \"" + n + "\" holds " + std::to_string(count) + " " + unit + ", " +

@@ -34,7 +34,8 @@ public:
     // Parses `file` (a path under the asset root) through the engine's files.
     explicit JSonQuestManager(const std::string& file = kFile);
     // A catalogue parsed from `text`, reported under `name` (fuzzing, tests).
-    static std::unique_ptr<JSonQuestManager> fromString(const std::string& text, const std::string& name = kFile);
+    static std::unique_ptr<JSonQuestManager> fromString(const std::string& text,
+                                                        const std::string& name = kFile);
     virtual ~JSonQuestManager();
     JSonQuestManager(const JSonQuestManager&) = delete;
     JSonQuestManager& operator=(const JSonQuestManager&) = delete;

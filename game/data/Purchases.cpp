@@ -179,7 +179,8 @@ PurchaseResult Purchases::buyHeroLevel(int hero) {
     if (p.getIsLockedHero()) return PurchaseResult::HeroLocked;
     JSonHeroManager* cat = JSonHeroManager::getInstance();
     if (p.getCurrentLevel() >= cat->getMaxLevel()) return PurchaseResult::AtLimit;
-    const int price = Economy::heroLevelPrice(std::max(cat->getGoldUpgradeLevelX(hero), 0), p.getCurrentLevel());
+    const int price =
+        Economy::heroLevelPrice(std::max(cat->getGoldUpgradeLevelX(hero), 0), p.getCurrentLevel());
     if (p.getGoldExplored() < price) return PurchaseResult::NotEnoughGold;
     p.transaction([&] {
         p.setDownGold(price);

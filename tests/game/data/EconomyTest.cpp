@@ -1,9 +1,9 @@
 // The economy's rules, as tables of cases.
-#include "game/data/Economy.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "game/data/Economy.h"
 
 using game::Economy;
 
@@ -34,10 +34,11 @@ TEST(EconomyTest, QuestTargetsAndRewardsGrowByTheStepAndNeverOverflow) {
     struct Case {
         int complete, reward, step, claims, target, gold;
     };
-    for (const Case& c : {Case{10, 100, 2, 0, 10, 100}, Case{10, 100, 2, 1, 20, 200}, Case{10, 100, 2, 2, 40, 400},
-                          Case{5, 100, 3, 1, 15, 300}, Case{5, 100, 0, 1, 0, 0}, Case{5, 100, 1, 50, 5, 100},
-                          Case{5, 100, 10, 40, INT_MAX, INT_MAX}, Case{5, 100, 2, 31, INT_MAX, INT_MAX},
-                          Case{INT_MAX, INT_MAX, 2, 1, INT_MAX, INT_MAX}, Case{5, 100, 2, -3, 5, 100}}) {
+    for (const Case& c :
+         {Case{10, 100, 2, 0, 10, 100}, Case{10, 100, 2, 1, 20, 200}, Case{10, 100, 2, 2, 40, 400},
+          Case{5, 100, 3, 1, 15, 300}, Case{5, 100, 0, 1, 0, 0}, Case{5, 100, 1, 50, 5, 100},
+          Case{5, 100, 10, 40, INT_MAX, INT_MAX}, Case{5, 100, 2, 31, INT_MAX, INT_MAX},
+          Case{INT_MAX, INT_MAX, 2, 1, INT_MAX, INT_MAX}, Case{5, 100, 2, -3, 5, 100}}) {
         SCOPED_TRACE(testing::Message() << c.complete << "/" << c.step << "^" << c.claims);
         EXPECT_EQ(Economy::questTarget(c.complete, c.step, c.claims), c.target);
         EXPECT_EQ(Economy::questReward(c.reward, c.step, c.claims), c.gold);
@@ -48,8 +49,9 @@ TEST(EconomyTest, TheQuestListScrollsWithinBoundsForAnyNumberOfQuests) {
     struct Case {
         int row, quests, percent;
     };
-    for (const Case& c : {Case{0, 18, 0}, Case{7, 18, 50}, Case{14, 18, 100}, Case{17, 18, 100}, Case{3, 5, 100},
-                          Case{1, 6, 50}, Case{2, 4, 0}, Case{0, 0, 0}, Case{3, -2, 0}, Case{-5, 18, 0}}) {
+    for (const Case& c :
+         {Case{0, 18, 0}, Case{7, 18, 50}, Case{14, 18, 100}, Case{17, 18, 100}, Case{3, 5, 100},
+          Case{1, 6, 50}, Case{2, 4, 0}, Case{0, 0, 0}, Case{3, -2, 0}, Case{-5, 18, 0}}) {
         EXPECT_EQ(Economy::questScrollPercent(c.row, c.quests), c.percent) << c.row << " of " << c.quests;
     }
 }

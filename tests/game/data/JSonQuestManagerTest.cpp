@@ -75,8 +75,8 @@ TEST(QuestCatalogueTest, ADamagedCatalogueReadsAsEmptyAndIsNamed) {
          300},
         {"unknownType", questText(quest, replaced(day, "gold", "gems")),
          "member \"daily_reward[0].type\" is \"gems\", not one of", 10, 100, 2, 3, "", 300},
-        {"shortWeek", replaced(questText(quest, day), R"(], "daily_reward": [)" + day + ",",
-                               R"(], "daily_reward": [)"),
+        {"shortWeek",
+         replaced(questText(quest, day), R"(], "daily_reward": [)" + day + ",", R"(], "daily_reward": [)"),
          "member \"daily_reward\" holds 6 days, 7 are needed", 10, 100, 2, 3, "gold", 300},
     };
     for (const Case& c : cases) {

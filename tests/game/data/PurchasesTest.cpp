@@ -1,10 +1,9 @@
 // Every purchase of the boards, as a table: what it needs, what it charges
 // (exactly once), what it grants, and that a refusal changes nothing.
-#include "game/data/Purchases.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "game/data/JSonMenuManager.h"
 #include "game/data/JSonQuestManager.h"
+#include "game/data/Purchases.h"
 #include "game/data/RefManager.h"
 #include "tests/game/data/GameDataTestUtil.h"
 
@@ -77,26 +77,44 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
     };
     auto none = [](RefManager&) {};
     const std::vector<Case> cases = {
-        {"heroLevelsAtTheGrowingPriceUpToMaxLevel", [](RefManager& p) { p.setUpGoldExplored(4309 + 5); },
-         [](Purchases& b) { return b.buyHeroLevel(0); }, {P::Done, P::Done, P::Done, P::Done, P::AtLimit}, 1157,
+        {"heroLevelsAtTheGrowingPriceUpToMaxLevel",
+         [](RefManager& p) { p.setUpGoldExplored(4309 + 5); },
+         [](Purchases& b) { return b.buyHeroLevel(0); },
+         {P::Done, P::Done, P::Done, P::Done, P::AtLimit},
+         1157,
          {5, 0, 5},
          [](RefManager& p) {
              p.pointToCurrentHero(0);
              EXPECT_EQ(p.getCurrentLevel(), 5);
              EXPECT_EQ(p.getBonusScore(), 4);
          }},
-        {"heroLevelShortByOne", [](RefManager& p) { p.setUpGoldExplored(1049); levelUp(p, 0, 1); },
-         [](Purchases& b) { return b.buyHeroLevel(0); }, {P::NotEnoughGold}, 0, {1049, 0, 5},
+        {"heroLevelShortByOne",
+         [](RefManager& p) {
+             p.setUpGoldExplored(1049);
+             levelUp(p, 0, 1);
+         },
+         [](Purchases& b) { return b.buyHeroLevel(0); },
+         {P::NotEnoughGold},
+         0,
+         {1049, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getCurrentLevel(), 2); }},
-        {"lockedHeroHasNoLevels", [](RefManager& p) { p.setUpGoldExplored(5000); },
-         [](Purchases& b) { return b.buySkillLevel(2, 0); }, {P::HeroLocked}, 0, {5000, 0, 5}, none},
+        {"lockedHeroHasNoLevels",
+         [](RefManager& p) { p.setUpGoldExplored(5000); },
+         [](Purchases& b) { return b.buySkillLevel(2, 0); },
+         {P::HeroLocked},
+         0,
+         {5000, 0, 5},
+         none},
         {"coLongWhileDuongQuaIsAtNine",
          [](RefManager& p) {
              p.setUpGoldExplored(100000);
              p.setUpDiamond(1000);
              levelUp(p, 0, 8);
          },
-         [](Purchases& b) { return b.unlockHero(1); }, {P::PreviousHeroTooLow}, 0, {100000, 1000, 5},
+         [](Purchases& b) { return b.unlockHero(1); },
+         {P::PreviousHeroTooLow},
+         0,
+         {100000, 1000, 5},
          [](RefManager& p) {
              p.pointToCurrentHero(1);
              EXPECT_TRUE(p.getIsLockedHero());
@@ -106,7 +124,10 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
              p.setUpDiamond(50);
              levelUp(p, 0, 9);
          },
-         [](Purchases& b) { return b.unlockHero(1); }, {P::Done, P::AlreadyOwned}, 50, {0, 0, 5},
+         [](Purchases& b) { return b.unlockHero(1); },
+         {P::Done, P::AlreadyOwned},
+         50,
+         {0, 0, 5},
          [](RefManager& p) {
              p.pointToCurrentHero(1);
              EXPECT_FALSE(p.getIsLockedHero());
@@ -117,18 +138,27 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
              p.unLockHero(1);
              levelUp(p, 1, 9);
          },
-         [](Purchases& b) { return b.unlockHero(2); }, {P::NotEnoughGold}, 0, {1999, 0, 5}, none},
+         [](Purchases& b) { return b.unlockHero(2); },
+         {P::NotEnoughGold},
+         0,
+         {1999, 0, 5},
+         none},
         {"skillNineToTenCosts2100ThenMaxed",
          [](RefManager& p) {
              p.setUpGoldExplored(2100 + 2299);
              p.pointToCurrentHero(0);
              for (int i = 1; i < 9; ++i) p.increaseLevelSkill_1();
          },
-         [](Purchases& b) { return b.buySkillLevel(0, 0); }, {P::Done, P::AtLimit}, 2100, {2299, 0, 5},
+         [](Purchases& b) { return b.buySkillLevel(0, 0); },
+         {P::Done, P::AtLimit},
+         2100,
+         {2299, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getLevelSkill_1(), 10); }},
-        {"twoUseSkillGainsUsesAtThreeSixNine", [](RefManager& p) { p.setUpGoldExplored(11700); },
+        {"twoUseSkillGainsUsesAtThreeSixNine",
+         [](RefManager& p) { p.setUpGoldExplored(11700); },
          [](Purchases& b) { return b.buySkillLevel(0, 1); },
-         {P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::AtLimit}, 2100,
+         {P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::AtLimit},
+         2100,
          {0, 0, 5},
          [](RefManager& p) {
              EXPECT_EQ(p.getLevelSkill_2(), 10);
@@ -136,8 +166,12 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
              EXPECT_FLOAT_EQ(p.getDurationSkill_2(), 6.0f);
              EXPECT_FLOAT_EQ(p.getCoolDownSkill_2(), 14.5f - 9.0f);
          }},
-        {"oneUseSkillGainsDurationInstead", [](RefManager& p) { p.setUpGoldExplored(500 + 700 + 899); },
-         [](Purchases& b) { return b.buySkillLevel(0, 0); }, {P::Done, P::Done, P::NotEnoughGold}, 700, {899, 0, 5},
+        {"oneUseSkillGainsDurationInstead",
+         [](RefManager& p) { p.setUpGoldExplored(500 + 700 + 899); },
+         [](Purchases& b) { return b.buySkillLevel(0, 0); },
+         {P::Done, P::Done, P::NotEnoughGold},
+         700,
+         {899, 0, 5},
          [](RefManager& p) {
              // Level 3 reached: one second more, still one use.
              EXPECT_EQ(p.getLevelSkill_1(), 3);
@@ -145,62 +179,119 @@ TEST_F(PurchasesTest, EachPurchaseChargesOnceGrantsAndRefusesAsTheRulesSay) {
              EXPECT_EQ(p.getNumberUseSkill_1(), 1);
              EXPECT_FLOAT_EQ(p.getCoolDownSkill_1(), 11.5f);
          }},
-        {"aCooldownReachingZeroIsStoredAsItIs", [](RefManager& p) { p.setUpGoldExplored(11700); },
+        {"aCooldownReachingZeroIsStoredAsItIs",
+         [](RefManager& p) { p.setUpGoldExplored(11700); },
          [](Purchases& b) { return b.buySkillLevel(0, 2); },
-         {P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done}, 2100, {0, 0, 5},
+         {P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done, P::Done},
+         2100,
+         {0, 0, 5},
          [](RefManager& p) { EXPECT_FLOAT_EQ(p.getCoolDownSkill_3(), 0.0f); }},
-        {"questPaysAtEachGrowingTarget", [](RefManager& p) { p.setUpNumberQuest(0, 20); },
-         [](Purchases& b) { return b.claimQuest(0); }, {P::Done, P::Done, P::AtLimit}, 300, {400, 0, 5},
+        {"questPaysAtEachGrowingTarget",
+         [](RefManager& p) { p.setUpNumberQuest(0, 20); },
+         [](Purchases& b) { return b.claimQuest(0); },
+         {P::Done, P::Done, P::AtLimit},
+         300,
+         {400, 0, 5},
          [](RefManager& p) {
              p.readDataQuest(0);
              EXPECT_EQ(p.getRewardedQuestTimes(), 2);
              EXPECT_EQ(p.getNumberQuest(), 20) << "the counter is never reset";
          }},
-        {"questBelowItsTarget", [](RefManager& p) { p.setUpNumberQuest(1, 9); },
-         [](Purchases& b) { return b.claimQuest(1); }, {P::NotClaimable}, 0, {0, 0, 5}, none},
+        {"questBelowItsTarget",
+         [](RefManager& p) { p.setUpNumberQuest(1, 9); },
+         [](Purchases& b) { return b.claimQuest(1); },
+         {P::NotClaimable},
+         0,
+         {0, 0, 5},
+         none},
         {"dailyFourthDayIsFiveDiamonds",
          [](RefManager& p) {
              for (int i = 0; i < 3; ++i) p.increaseDailyRewardCounter();
          },
-         [](Purchases& b) { return b.claimDailyReward(); }, {P::Done}, 5, {0, 5, 5},
+         [](Purchases& b) { return b.claimDailyReward(); },
+         {P::Done},
+         5,
+         {0, 5, 5},
          [](RefManager& p) { EXPECT_EQ(p.getDailyRewardCounter(), 4); }},
         {"dailyTwoEagleCalls",
          [](RefManager& p) {
              for (int i = 0; i < 4; ++i) p.increaseDailyRewardCounter();
          },
-         [](Purchases& b) { return b.claimDailyReward(); }, {P::Done}, 2, {0, 0, 5},
+         [](Purchases& b) { return b.claimDailyReward(); },
+         {P::Done},
+         2,
+         {0, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getNumberItemBird(), 3); }},
         {"dailyAfterTheSeventhDay",
          [](RefManager& p) {
              for (int i = 0; i < 7; ++i) p.increaseDailyRewardCounter();
          },
-         [](Purchases& b) { return b.claimDailyReward(); }, {P::AtLimit}, 0, {0, 0, 5},
+         [](Purchases& b) { return b.claimDailyReward(); },
+         {P::AtLimit},
+         0,
+         {0, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getDailyRewardCounter(), 7); }},
-        {"healthItemWithExactlyItsPrice", [](RefManager& p) { p.setUpGoldExplored(300); },
-         [](Purchases& b) { return b.buyItem(0); }, {P::Done, P::AlreadyOwned}, 300, {0, 0, 5},
+        {"healthItemWithExactlyItsPrice",
+         [](RefManager& p) { p.setUpGoldExplored(300); },
+         [](Purchases& b) { return b.buyItem(0); },
+         {P::Done, P::AlreadyOwned},
+         300,
+         {0, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getNumberItemHealth(), 1); }},
-        {"theEagleCallOfAFreshProfileIsOwned", [](RefManager& p) { p.setUpGoldExplored(1000); },
-         [](Purchases& b) { return b.buyItem(1); }, {P::AlreadyOwned}, 0, {1000, 0, 5}, none},
-        {"magnetShortOfGold", [](RefManager& p) { p.setUpGoldExplored(499); },
-         [](Purchases& b) { return b.buyItem(2); }, {P::NotEnoughGold}, 0, {499, 0, 5},
+        {"theEagleCallOfAFreshProfileIsOwned",
+         [](RefManager& p) { p.setUpGoldExplored(1000); },
+         [](Purchases& b) { return b.buyItem(1); },
+         {P::AlreadyOwned},
+         0,
+         {1000, 0, 5},
+         none},
+        {"magnetShortOfGold",
+         [](RefManager& p) { p.setUpGoldExplored(499); },
+         [](Purchases& b) { return b.buyItem(2); },
+         {P::NotEnoughGold},
+         0,
+         {499, 0, 5},
          [](RefManager& p) { EXPECT_EQ(p.getNumberItemMagnet(), 0); }},
-        {"goldPackForDiamonds", [](RefManager& p) { p.setUpDiamond(19); },
-         [](Purchases& b) { return b.buyGoldPack(0); }, {P::Done, P::NotEnoughDiamonds}, 10, {5000, 9, 5}, none},
-        {"energyPackForDiamonds", [](RefManager& p) { p.setUpDiamond(10); },
-         [](Purchases& b) { return b.buyEnergyPack(1); }, {P::Done, P::NotEnoughDiamonds}, 10, {0, 0, 17}, none},
+        {"goldPackForDiamonds",
+         [](RefManager& p) { p.setUpDiamond(19); },
+         [](Purchases& b) { return b.buyGoldPack(0); },
+         {P::Done, P::NotEnoughDiamonds},
+         10,
+         {5000, 9, 5},
+         none},
+        {"energyPackForDiamonds",
+         [](RefManager& p) { p.setUpDiamond(10); },
+         [](Purchases& b) { return b.buyEnergyPack(1); },
+         {P::Done, P::NotEnoughDiamonds},
+         10,
+         {0, 0, 17},
+         none},
+        {"goldStopsAtTheTopOfTheRange",
+         [](RefManager& p) {
+             p.setUpGoldExplored(INT_MAX - 10);
+             p.setUpDiamond(10);
+         },
+         [](Purchases& b) { return b.buyGoldPack(0); },
+         {P::Done},
+         10,
+         {INT_MAX, 0, 5},
+         none},
         {"entriesThatDoNotExist",
          [](RefManager& p) {
              p.setUpGoldExplored(100000);
              p.setUpDiamond(1000);
          },
          [](Purchases& b) {
-             for (PurchaseResult r : {b.buyItem(5), b.buyItem(-1), b.buyGoldPack(2), b.buyEnergyPack(-1),
-                                      b.unlockHero(5), b.buyHeroLevel(-1), b.buySkillLevel(0, 3),
-                                      b.claimQuest(18), b.claimQuest(-1)})
+             for (PurchaseResult r :
+                  {b.buyItem(5), b.buyItem(-1), b.buyGoldPack(2), b.buyEnergyPack(-1), b.unlockHero(5),
+                   b.buyHeroLevel(-1), b.buySkillLevel(0, 3), b.claimQuest(18), b.claimQuest(-1)})
                  if (r != PurchaseResult::NoSuchEntry) return r;
              return b.unlockHero(0);
          },
-         {P::AlreadyOwned}, 0, {100000, 1000, 5}, none},
+         {P::AlreadyOwned},
+         0,
+         {100000, 1000, 5},
+         none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
