@@ -348,6 +348,7 @@ void MenuLayer::initControlLayer() {
 
     initItemBoard();
     heroBoard = std::make_unique<HeroBoard>(*this, heroBar, heroInfoBoard, upgradeBoard);
+    heroBoard->setOnBarRebuild([this](bool built) { onHeroBarRebuild(built); });
     heroBoard->rebuildAll();
 }
 

@@ -184,6 +184,8 @@ private:
     void toast(const std::string& text, float seconds, float yFraction);
     void flyLifeIcon();
     void refreshKeys();
+    // The keys stay on the same button of the hero bar across a rebuild.
+    void onHeroBarRebuild(bool built);
     void openHeroBoard();
     void leaveHeroBoard();
     void closePopup(bool toHeroBoard);
@@ -241,6 +243,7 @@ private:
     eng::Menu* popupMenu = nullptr;
     eng::Node* questBadge = nullptr;
     bool questBadgeShown = false;
+    std::string heroKeyName;
 
     MenuExits* exits_ = nullptr;
     LivesClock clock;

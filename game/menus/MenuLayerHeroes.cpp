@@ -32,7 +32,6 @@ constexpr const char* kOk = "UI/UI_main_menu/ShopBoard/btn_ok.png";
 
 void MenuLayer::initBottomHeroMenu() {
     if (heroBoard) heroBoard->initBottomHeroMenu();
-    refreshKeys();
 }
 
 void MenuLayer::initHeroInfoBoard() {
@@ -61,6 +60,20 @@ void MenuLayer::buttonUpgradeHeroHandle() {
 
 void MenuLayer::buttonUpgradeSkillHandle(int skill, int cost) {
     if (heroBoard) heroBoard->buttonUpgradeSkillHandle(skill, cost);
+}
+
+void MenuLayer::onHeroBarRebuild(bool built) {
+    if (!keyFocus) return;
+    if (!built) {
+        eng::MenuItem* f = keyFocus->getFocused();
+        heroKeyName = f ? f->getName() : "";
+        return;
+    }
+    refreshKeys();
+    if (screen != MenuScreen::Heroes || heroKeyName.empty() || !heroBoard || !heroBoard->getBar().getMenu())
+        return;
+    if (auto* item = dynamic_cast<eng::MenuItem*>(heroBoard->getBar().getMenu()->getChildByName(heroKeyName)))
+        if (KeyFocus::isUsable(item)) keyFocus->setFocused(item);
 }
 
 // --- opening and leaving --------------------------------------------------------------
@@ -123,6 +136,8 @@ void MenuLayer::leaveHeroBoard() {
     scheduleOnce(
         [this](float) {
             showMainMenu();
+            // Back on the main bar, the keys start again on the start button.
+            keyFocus->setItems({});
             refreshKeys();
         },
         0.6f, "heroMainBack");

@@ -52,8 +52,10 @@ void HeroBoard::pointAtShown() const {
 }
 
 void HeroBoard::initBottomHeroMenu() {
+    if (onBarRebuild_) onBarRebuild_(false);
     bar_.build(host_.shownHero(), host_.boardLanguage());
     bar_.setEnabled(enabled_);
+    if (onBarRebuild_) onBarRebuild_(true);
 }
 
 void HeroBoard::initHeroInfoBoard() {

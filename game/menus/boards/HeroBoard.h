@@ -5,8 +5,10 @@
 // and asks its host, the menu, for the rest. After every purchase the three
 // panels are rebuilt from the profile, so the button of a purchase that just
 // happened is gone before a second tap can reach it.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/ui/Widget.h"
 #include "game/menus/boards/HeroBar.h"
@@ -53,6 +55,9 @@ public:
     void upgradeSkillHero(eng::Ref* sender, eng::Widget::TouchEventType type, int skill, int cost);
     void buttonUpgradeSkillHandle(int skill, int cost);
 
+    // Called before (false) and after (true) every rebuild of the bar: the
+    // menu's keys walk its buttons.
+    void setOnBarRebuild(std::function<void(bool)> fn) { onBarRebuild_ = std::move(fn); }
     // The bar's buttons and the skill buttons stop (false) or start again.
     void setEnabled(bool on);
 
@@ -68,6 +73,7 @@ private:
     HeroInfoBoard info_;
     SkillUpgradeBoard skills_;
     bool enabled_ = true;
+    std::function<void(bool)> onBarRebuild_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
+#include "game/hud/KeyFocus.h"
 #include "game/menus/boards/HeroBoard.h"
 #include "tests/game/menus/MenuFixture.h"
 
@@ -63,6 +64,21 @@ TEST_F(HeroBoardTest, TheHeroesButtonOpensTheBoardAndIsCounted) {
     // Slid in: the bar's icons answer where they are drawn.
     tap(bar().getIcon(1));
     EXPECT_EQ(menu->getShownHero(), 1);
+}
+
+TEST_F(HeroBoardTest, TheKeysWalkTheHeroBarAndEscapeLeaves) {
+    openBoard();
+    KeyFocus* keys = menu->getKeyFocus();
+    EXPECT_EQ(keys->getFocused(), bar().getIcon(0));
+    h.press(eng::KeyCode::RIGHT);
+    h.press(eng::KeyCode::ENTER);
+    EXPECT_EQ(menu->getShownHero(), 1);
+    EXPECT_EQ(keys->getFocused(), bar().getIcon(1));  // the rebuilt bar keeps the place
+    h.press(eng::KeyCode::BACK);
+    EXPECT_EQ(menu->getScreen(), MenuScreen::Main);
+    EXPECT_EQ(menu->getShownHero(), 0);
+    h.step(60);
+    EXPECT_EQ(keys->getFocused(), menu->findButton("start"));
 }
 
 TEST_F(HeroBoardTest, PickingTheShownHeroOnlyClicks) {
