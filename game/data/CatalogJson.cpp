@@ -22,7 +22,8 @@ bool parse(const std::string& text, rapidjson::Document& out,
            const std::function<void(const std::string&)>& error) {
     out.SetObject();
     rapidjson::Document parsed;
-    parsed.Parse(text.data(), text.size());
+    // Iterative: a deeply nested file must give an error, not overflow the stack.
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (parsed.HasParseError()) {
         error("not valid JSON at byte " + std::to_string(parsed.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(parsed.GetParseError()));

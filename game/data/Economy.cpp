@@ -26,6 +26,8 @@ int grown(int base, int step, int claims) {
 }  // namespace
 
 int Economy::heroLevelPrice(int basePrice, int level) {
+    // Nothing to grow, and the loop below ends only on a growing price.
+    if (basePrice <= 0) return 0;
     float price = static_cast<float>(basePrice);
     // Float on purpose: the price shown and charged is this truncated figure.
     for (int l = 1; l < level && price < static_cast<float>(kIntMax); ++l) price *= 1.05f;

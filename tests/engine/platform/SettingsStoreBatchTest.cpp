@@ -150,3 +150,24 @@ TEST(SettingsStoreBatch, AStoreThatCannotWriteKeepsTheBatchForTheSession) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsBatch, ClosingInsideABatchWritesWhatItStagedInsteadOfDroppingIt) {
+    s.beginBatch();
+    buy();
+    LogCapture log;
+    s.close();
+    EXPECT_FALSE(s.inBatch());
+    EXPECT_EQ(inFile(path, "MyGold"), "700");
+    EXPECT_EQ(inFile(path, "NumberOfItemHealth"), "1");
+    // A stray commit afterwards is reported, not fatal.
+    log.take();
+    s.commitBatch();
+    EXPECT_FALSE(s.inBatch());
+    const auto lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("commitBatch() without beginBatch()"), std::string::npos) << lines[0];
+}
+
+}  // namespace

@@ -13,10 +13,11 @@ TEST(EconomyTest, HeroLevelPricesGrowByFivePercentInFloatAndTruncate) {
     struct Case {
         int base, level, price;
     };
-    for (const Case& c : {Case{1000, 1, 1000}, Case{1000, 2, 1050}, Case{1000, 3, 1102}, Case{1000, 4, 1157},
-                          Case{1000, 0, 1000}, Case{0, 30, 0}, Case{100, 11, 162},
-                          // Far beyond any catalogue: stops at INT_MAX instead of overflowing.
-                          Case{INT_MAX, 2, INT_MAX}, Case{1000, 100000, INT_MAX}}) {
+    for (const Case& c :
+         {Case{1000, 1, 1000}, Case{1000, 2, 1050}, Case{1000, 3, 1102}, Case{1000, 4, 1157},
+          Case{1000, 0, 1000}, Case{0, 30, 0}, Case{0, INT_MAX, 0}, Case{-5, 3, 0}, Case{100, 11, 162},
+          // Far beyond any catalogue: stops at INT_MAX instead of overflowing.
+          Case{INT_MAX, 2, INT_MAX}, Case{1000, 100000, INT_MAX}}) {
         EXPECT_EQ(Economy::heroLevelPrice(c.base, c.level), c.price) << c.base << " at " << c.level;
     }
 }

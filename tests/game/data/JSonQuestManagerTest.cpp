@@ -119,4 +119,16 @@ TEST(QuestCatalogueTest, ADamagedCatalogueReadsAsEmptyAndIsNamed) {
     }
 }
 
+TEST(QuestCatalogueTest, ADeeplyNestedFileIsAnErrorNotACrash) {
+    const std::string deep = "{\"quests\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    platform_test::LogCapture log;
+    auto cat = JSonQuestManager::fromString(deep, "json/Quest.json");
+    EXPECT_EQ(cat->getNumberQuest(), 1);
+    EXPECT_FALSE(cat->isValid());
+    auto broken = JSonQuestManager::fromString(std::string(200000, '['), "json/Quest.json");
+    ASSERT_FALSE(broken->isValid());
+    EXPECT_EQ(broken->getErrors().front().rfind("json/Quest.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(broken->getNumberQuest(), 0);
+}
+
 }  // namespace
