@@ -97,6 +97,7 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
     if (s == "title") return SceneFlow::titleScene();
     if (s == "menu") return SceneFlow::menuScene(0, 0);
     if (s == "stagemap") return SceneFlow::stageMapScene();
+    if (s == "heroes") return SceneFlow::menuScene(0, 1);
     if (s == "items" || s == "shop" || s == "quests" || s == "daily") return SceneFlow::boardScene(s);
     if (s == "game") {
         // Straight into the run, without the loading screen's tick or the

@@ -30,7 +30,7 @@ const char* usageText() {
             "  --frames N            run N ticks (1/60 s each), then quit\n"
             "  --screenshot FILE     save the screen as PNG after the last tick\n"
             "  --scene NAME          start on a scene: splash (default), title, menu, stagemap, game, demo,\n"
-            "                        or the menu opened on a board: items, shop, quests, daily\n"
+            "                        or the menu opened on a board: heroes, items, shop, quests, daily\n"
             "  --stage S --map M --hero H   stage, map and hero for --scene game\n"
             "  --autoplay            let the game play itself\n"
             "  --record FILE         write every input of the run, with its tick, to FILE\n"
@@ -106,10 +106,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--scene") {
             if (!value(v)) return fail("--scene needs a name");
             if (v != "splash" && v != "title" && v != "menu" && v != "stagemap" && v != "game" &&
-                v != "demo" && v != "items" && v != "shop" && v != "quests" && v != "daily")
-                return fail(
-                    "unknown scene '" + v +
-                    "' (available: splash, title, menu, stagemap, game, demo, items, shop, quests, daily)");
+                v != "demo" && v != "heroes" && v != "items" && v != "shop" && v != "quests" && v != "daily")
+                return fail("unknown scene '" + v +
+                            "' (available: splash, title, menu, stagemap, game, demo, heroes, items, shop, "
+                            "quests, daily)");
             o.scene = v;
         } else if (a == "--lang") {
             if (!value(v) || (v != "en" && v != "vi")) return fail("--lang needs en or vi");

@@ -7,6 +7,7 @@
 #include "game/app/LoadingLayer.h"
 #include "game/app/SceneIntro.h"
 #include "game/app/StandInScreen.h"
+#include "game/data/StageMaps.h"
 #include "game/menus/MenuExits.h"
 #include "game/menus/MenuLayer.h"
 #include "game/stage/RunExits.h"
@@ -39,6 +40,7 @@ public:
     void toMenu(bool openStageMap, bool openHeroBoard) override {
         SceneFlow::menuToMenu(openStageMap ? 1 : 0, openHeroBoard ? 1 : 0);
     }
+    void tryHero(int hero) override { SceneFlow::tryHero(hero); }
 };
 
 }  // namespace
@@ -95,7 +97,7 @@ void SceneFlow::menuToMenu(int first, int second) {
     replace(menuScene(first, second), 0);
 }
 void SceneFlow::tryHero(int hero) {
-    replace(loadingScene(1, 0, hero), kTryHero);
+    replace(loadingScene(StageMaps::kTrialStage, StageMaps::kTrialMap, hero), kTryHero);
 }
 void SceneFlow::playFromStageMap(int stage, int map, int hero) {
     replace(loadingScene(stage, map, hero), 0);

@@ -30,6 +30,7 @@
 #include "game/menus/MenuExits.h"
 #include "game/menus/SelectStageLayer.h"
 #include "game/menus/boards/DailyRewardBoard.h"
+#include "game/menus/boards/HeroBoard.h"
 #include "game/menus/boards/ItemBoard.h"
 #include "game/menus/boards/QuestBoard.h"
 #include "game/menus/boards/ShopBoard.h"
@@ -115,7 +116,6 @@ const char* pick(const Words& w, int language) {
     return language == 0 ? w.en : w.vi;
 }
 constexpr Words kSoon = {": coming soon", ": sắp ra mắt"};
-constexpr Words kHeroes = {"Heroes", "Anh hùng"};
 constexpr Words kMoreGames = {"More games", "Trò chơi khác"};
 // The language names, for a catalogue that lacks them, and their room on
 // the settings board (a share of its width).
@@ -144,7 +144,7 @@ MenuLayer* MenuLayer::create(bool openStageMap, bool openHeroBoard) {
 
 void MenuLayer::initInputData() {
     RefManager* p = RefManager::getInstance();
-    pickedHeroIndex = shownHeroIndex = p->getLastPickHero();
+    pickedHero_ = shownHero_ = p->getLastPickHero();
     lives = p->getNumberOfLife();
     gold = p->getGoldExplored();
     diamonds = p->getDiamond();
@@ -184,7 +184,7 @@ void MenuLayer::preloadPictures() {
     // The settings board's language names are read now, not at its tap.
     JSonMenuManager::getInstance();
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
-    heroes->readFile(language, pickedHeroIndex);
+    heroes->readFile(language, pickedHero_);
     if (!heroes->getSelectCharacterPoint().empty()) cache.get(heroes->getSelectCharacterPoint());
 }
 
@@ -258,7 +258,7 @@ bool MenuLayer::setUp() {
         moveLayerViaDirection(topBar, 2);
         showMainMenu();
         refreshKeys();
-        if (openHeroBoardAtStart) buttonHeroesHandle();
+        if (openHeroBoardAtStart) openHeroBoard();
         AudioManager::stopSoundandMusic();
         AudioManager::playMusic(kMusic);
     }
@@ -281,8 +281,8 @@ void MenuLayer::initBackgroundLayer() {
     } else {
         backgroundLayer->addChild(eng::ColorLayer::create({40, 28, 40, 255}));
     }
-    if (shownHeroIndex < 0 || shownHeroIndex >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHeroIndex];
+    if (shownHero_ < 0 || shownHero_ >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero_];
     for (int k = 1; k <= 2; ++k) {
         char file[128];
         std::snprintf(file, sizeof file, "UI/UI_main_menu/Preview%s/%s_effect%d.plist", p.key, p.effect, k);
@@ -303,8 +303,8 @@ void MenuLayer::initSceneLayer() {
     if (sceneLayer) sceneLayer->removeFromParentAndCleanup(true);
     sceneLayer = eng::Node::create();
     addChild(sceneLayer, ZPreview);
-    if (shownHeroIndex < 0 || shownHeroIndex >= JSonHeroManager::kHeroCount) return;
-    const Preview& p = kPreviews[shownHeroIndex];
+    if (shownHero_ < 0 || shownHero_ >= JSonHeroManager::kHeroCount) return;
+    const Preview& p = kPreviews[shownHero_];
     const std::string stem = std::string("UI/UI_main_menu/Preview") + p.key + "/s_" + p.key;
     eng::SkeletonNode* hero = eng::SkeletonNode::create(stem + ".json", stem + ".atlas", 1.0f);
     if (!hero) return;  // the loader named the file
@@ -374,6 +374,9 @@ void MenuLayer::initControlLayer() {
     quests = std::make_unique<QuestBoard>(*this, questBoard);
     initItemBoard();
     initQuestBoard(0);
+    heroBoard = std::make_unique<HeroBoard>(*this, heroBar, heroInfoBoard, upgradeBoard);
+    heroBoard->setOnBarRebuild([this](bool built) { onHeroBarRebuild(built); });
+    heroBoard->rebuildAll();
 }
 
 void MenuLayer::initItemBoard() {
@@ -595,18 +598,20 @@ void MenuLayer::hideMainMenu() {
 }
 
 void MenuLayer::setUnderMapEnabled(bool on) {
-    if (bottomMenu) bottomMenu->setEnabled(on);
+    // The main bar is down while the hero board is up.
+    if (bottomMenu) bottomMenu->setEnabled(on && screen != MenuScreen::Heroes);
+    if (heroBoard) heroBoard->setEnabled(on);
 }
 
 void MenuLayer::openStageMap(MenuScreen as) {
     if (stageMap) return;
-    stageMap = SelectStageLayer::create(pickedHeroIndex);
+    stageMap = SelectStageLayer::create(pickedHero_);
     if (!stageMap) return;
     stageMap->setHost(this);
     addChild(stageMap, ZStageMap);
     screen = as;
     if (as == MenuScreen::StageMapFromStart) {
-        RefManager::getInstance()->setLastPickHero(pickedHeroIndex);
+        RefManager::getInstance()->setLastPickHero(pickedHero_);
         setUnderMapEnabled(false);
     }
     refreshKeys();
@@ -650,7 +655,7 @@ void MenuLayer::hideBlurScreen() {
     runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([this] {
                                         if (topMenu) topMenu->setEnabled(true);
                                         if (overlay->isVisible()) return;  // opened again meanwhile
-                                        if (screen == MenuScreen::Main) {
+                                        if (screen == MenuScreen::Main || screen == MenuScreen::Heroes) {
                                             setUnderMapEnabled(true);
                                             if (items) items->setTouchEnabled(true);
                                         }
@@ -699,8 +704,7 @@ void MenuLayer::buttonBackHandle() {
             break;
         }
         case MenuScreen::Heroes:
-            screen = MenuScreen::Main;
-            showMainMenu();
+            leaveHeroBoard();
             break;
         case MenuScreen::StageMapFromStart:
             closeStageMap();
@@ -738,7 +742,7 @@ void MenuLayer::buttonQuestHandle() {
 void MenuLayer::buttonHeroesHandle() {
     AudioManager::playSound(kClick);
     GAHelper::getInstance()->logEvent("Button", "Click", "Hero", 1);
-    comingSoon(pick(kHeroes, language));
+    openHeroBoard();
 }
 
 void MenuLayer::buttonShopHandle() {
@@ -793,6 +797,7 @@ void MenuLayer::refreshBars() {
         const bool under = screen == MenuScreen::Main && !overlay->isVisible() && !(shop && shop->isOpen());
         if (bottomMenu) bottomMenu->setEnabled(under);
     }
+    initBottomHeroMenu();
 }
 
 void MenuLayer::showBoardToast(const std::string& text, float seconds) {
@@ -810,20 +815,6 @@ void MenuLayer::setUnderBoardEnabled(bool on) {
         if (quests) quests->setTouchEnabled(on);
     }
     if (on && topMenu && !overlay->isVisible()) topMenu->setEnabled(true);
-}
-
-void MenuLayer::showHero(int hero, bool pickIt) {
-    if (hero < 0 || hero >= JSonHeroManager::kHeroCount) return;
-    shownHeroIndex = hero;
-    if (pickIt) {
-        pickedHeroIndex = hero;
-        RefManager::getInstance()->setLastPickHero(hero);
-    }
-    initSceneLayer();
-}
-
-void MenuLayer::tryHero(int) {
-    // The hero board brings the free run of a locked hero.
 }
 
 void MenuLayer::setQuestBadgeVisible(bool visible) {
@@ -964,9 +955,11 @@ void MenuLayer::onChangedLanguage(int chosen) {
         language = chosen;
         // Every text the menu shows is drawn again in the new language (the
         // hero, upgrade and quest boards join here as they are built).
-        JSonHeroManager::getInstance()->readFile(language, shownHeroIndex);
+        JSonHeroManager::getInstance()->readFile(language, shownHero_);
         initItemBoard();
         initQuestBoard(0);
+        initHeroInfoBoard();
+        initUpgradeBoard();
     }
     showLanguageChoice();
 }
@@ -987,6 +980,10 @@ void MenuLayer::selectedMusic(bool on) {
 }
 
 void MenuLayer::onBackKey() {
+    if (popupMenu) {
+        closePopup(false);
+        return;
+    }
     if (settingsOpen) {
         hideBlurScreen();
         return;
@@ -1098,14 +1095,14 @@ bool MenuLayer::isShownMenu() const {
 // --- keys ---------------------------------------------------------------------------------
 
 eng::MenuItem* MenuLayer::findButton(const std::string& name) const {
-    for (eng::Menu* m : {topMenu, bottomMenu, settingsMenu})
+    for (eng::Menu* m : {topMenu, bottomMenu, settingsMenu, popupMenu})
         if (m)
             if (auto* item = dynamic_cast<eng::MenuItem*>(m->getChildByName(name))) return item;
     return nullptr;
 }
 
 void MenuLayer::refreshKeys() {
-    if (!keyFocus || settingsOpen) return;
+    if (!keyFocus || settingsOpen || popupMenu) return;
     std::vector<eng::MenuItem*> items;
     int focus = 0;
     // The focus stays on the same button when a bar is rebuilt, not when
@@ -1123,6 +1120,10 @@ void MenuLayer::refreshKeys() {
         for (eng::MenuItem* i : stageMap->getKeyItems()) items.push_back(i);
         focus = stageMap->getKeyStart();
         add(topMenu);
+    } else if (screen == MenuScreen::Heroes && heroBoard) {
+        add(heroBoard->getBar().getMenu());
+        add(topMenu);
+        focus = std::max(0, shownHero_);
     } else {
         add(bottomMenu);
         add(topMenu);

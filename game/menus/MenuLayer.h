@@ -38,6 +38,7 @@ namespace game {
 class DailyRewardBoard;
 class FreeCoinBonus;
 class ItemBoard;
+class HeroBoard;
 class KeyFocus;
 class QuestBoard;
 class ShopBoard;
@@ -99,18 +100,6 @@ public:
     eng::Node* getQuestBadge() const { return questBadge; }
     eng::Node* getFreeCoinBadge() const { return freeCoinBadge; }
 
-    // --- what the boards ask (BoardHost) ----------------------------------------
-    int boardLanguage() const override { return language; }
-    void refreshBars() override;
-    void showBoardToast(const std::string& text, float seconds) override;
-    void setUnderBoardEnabled(bool enabled) override;
-    int shownHero() const override { return shownHeroIndex; }
-    int pickedHero() const override { return pickedHeroIndex; }
-    void showHero(int hero, bool pick) override;
-    void tryHero(int hero) override;
-    void setQuestBadgeVisible(bool visible) override;
-    void onNewRewardDay() override;
-
     // --- buttons ------------------------------------------------------------------------
     void buttonBackHandle();
     void buttonStartHandle();
@@ -150,7 +139,7 @@ public:
     MenuScreen getScreen() const { return screen; }
     bool isExitArmed() const { return exitArmed; }
     bool isSettingsOpen() const { return settingsOpen; }
-    int getPickedHero() const { return pickedHeroIndex; }
+    int getPickedHero() const { return pickedHero_; }
     int getLives() const { return lives; }
     int getGold() const { return gold; }
     int getDiamonds() const { return diamonds; }
@@ -169,6 +158,36 @@ public:
     void update(float dt) override;
     void onExit() override;
 
+    // --- the hero board (MenuLayerHeroes.cpp) --------------------------------------
+    HeroBoard* getHeroBoard() const { return heroBoard.get(); }
+    int getShownHero() const { return shownHero_; }
+    void initBottomHeroMenu();
+    void initHeroInfoBoard();
+    void initUpgradeBoard();
+    void buttonPickHeroHandle(int hero);
+    void buttonTryHeroHandle();
+    void buttonUnlockHeroHandle();
+    void buttonUpgradeHeroHandle();
+    void buttonUpgradeSkillHandle(int skill, int cost);
+    // A message with an OK button over the overlay; OK closes it, or opens
+    // a new menu on the hero board when `toHeroBoard`.
+    void showPopupInfoDialog(const std::string& text, bool toHeroBoard);
+    bool isPopupOpen() const { return popupMenu != nullptr; }
+    void GoToHeroesMenu();
+
+    // --- what the boards ask (BoardHost) ------------------------------------------
+    int boardLanguage() const override { return language; }
+    void refreshBars() override;
+    void showBoardToast(const std::string& text, float seconds) override;
+    void setUnderBoardEnabled(bool enabled) override;
+    int shownHero() const override { return shownHero_; }
+    int pickedHero() const override { return pickedHero_; }
+    void showHero(int hero, bool pick) override;
+    void tryHero(int hero) override;
+    void setQuestBadgeVisible(bool visible) override;
+    void onNewRewardDay() override;
+    void showBoardMessage(const std::string& text) override { showPopupInfoDialog(text, false); }
+
 private:
     MenuLayer(bool openStageMap, bool openHeroBoard);
     bool setUp();
@@ -185,6 +204,14 @@ private:
     void toast(const std::string& text, float seconds, float yFraction);
     void flyLifeIcon();
     void refreshKeys();
+    // The keys stay on the same button of the hero bar across a rebuild.
+    void onHeroBarRebuild(bool built);
+    void openHeroBoard();
+    void leaveHeroBoard();
+    void closePopup(bool toHeroBoard);
+    // Moves a board's layer to `to` over the slide time, dropping a slide
+    // still under way (a quick open and close must not leave it astray).
+    void slideTo(eng::Node* layer, eng::Vec2 to);
     eng::MenuItem* imageButton(const std::string& picture, const std::string& name,
                                std::function<void()> action, eng::Color3B tint = {255, 255, 255});
 
@@ -193,8 +220,9 @@ private:
 
     MenuScreen screen = MenuScreen::Main;
     bool exitArmed = false;
-    int pickedHeroIndex = 0;
-    int shownHeroIndex = 0;
+    // Named apart from the BoardHost getters of the same meaning.
+    int pickedHero_ = 0;
+    int shownHero_ = 0;
     int lives = 0;
     int gold = 0;
     int diamonds = 0;
@@ -232,6 +260,10 @@ private:
     SelectStageLayer* stageMap = nullptr;
     KeyFocus* keyFocus = nullptr;
     eng::EventListenerKeyboard* backKeys = nullptr;
+
+    std::unique_ptr<HeroBoard> heroBoard;
+    eng::Menu* popupMenu = nullptr;
+    std::string heroKeyName;
 
     MenuExits* exits_ = nullptr;
     LivesClock clock;

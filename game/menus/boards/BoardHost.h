@@ -44,6 +44,9 @@ public:
     // A new calendar day began: the free-coin grant is renewed and its
     // badge shown.
     virtual void onNewRewardDay() = 0;
+    // Added for the hero board: a message with an OK button over the dark
+    // overlay (an unlocked hero). Without one a toast says it.
+    virtual void showBoardMessage(const std::string& text) { showBoardToast(text, 1.5f); }
 };
 
 }  // namespace game

@@ -50,7 +50,7 @@ TEST(RunRecording, HeaderValuesAreCheckedAsTheCommandLineWouldCheckThem) {
         {"stage=9", "f:1: stage=9 cannot be used (--stage needs a number from 1 to 4)"},
         {"scene=moon",
          "f:1: scene=moon cannot be used (unknown scene 'moon' (available: splash, title, menu, "
-         "stagemap, game, demo, items, shop, quests, daily))"},
+         "stagemap, game, demo, heroes, items, shop, quests, daily))"},
         {"window=big", "f:1: window=big cannot be used (--window needs WIDTHxHEIGHT, for example 1280x720)"},
         {"seed=-1", "f:1: seed=-1 cannot be used (--seed needs a whole number >= 0)"},
         {"clock=soon", "f:1: clock=soon is not a time in seconds"},

@@ -12,6 +12,7 @@
 #include "game/app/SceneIntro.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
+#include "game/data/StageMaps.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
 #include "game/hud/KeyFocus.h"
@@ -184,6 +185,19 @@ TEST_F(SceneFlowTest, FromTheTitleToARunAndBackByKeys) {
     ASSERT_TRUE(arrive([&] { return title() != nullptr; }, 120));
 }
 
+TEST_F(SceneFlowTest, TryingALockedHeroRunsTheTrialMapThroughTheLoadingScreen) {
+    h.run(SceneFlow::menuScene(0, 1));
+    h.step(60);
+    ASSERT_NE(menu(), nullptr);
+    menu()->buttonPickHeroHandle(2);
+    menu()->buttonTryHeroHandle();
+    ASSERT_TRUE(arrive([&] { return loading() != nullptr; }, 60));
+    EXPECT_EQ(loading()->getStage(), StageMaps::kTrialStage);
+    EXPECT_EQ(loading()->getMap(), StageMaps::kTrialMap);
+    EXPECT_EQ(loading()->getHero(), 2);
+    EXPECT_EQ(RefManager::getInstance()->getLastPickHero(), 0);  // the trial picks nobody
+}
+
 TEST_F(SceneFlowTest, TheCommandLineScenesOpenTheirScreens) {
     struct Case {
         const char* scene;
@@ -191,7 +205,8 @@ TEST_F(SceneFlowTest, TheCommandLineScenesOpenTheirScreens) {
         MenuScreen screen;
     };
     for (const Case& c : {Case{"title", true, MenuScreen::Main}, Case{"menu", false, MenuScreen::Main},
-                          Case{"stagemap", false, MenuScreen::StageMapFromStart}}) {
+                          Case{"stagemap", false, MenuScreen::StageMapFromStart},
+                          Case{"heroes", false, MenuScreen::Heroes}}) {
         SCOPED_TRACE(c.scene);
         Options o;
         o.scene = c.scene;

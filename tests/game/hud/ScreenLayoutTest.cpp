@@ -56,6 +56,9 @@ int expectButtonsOnScreen(const eng::Node* root) {
         const eng::Rect r = n->getBoundingBox();
         const eng::Vec2 lo = n->getParent()->convertToWorldSpace({r.getMinX(), r.getMinY()});
         const eng::Vec2 hi = n->getParent()->convertToWorldSpace({r.getMaxX(), r.getMaxY()});
+        // A board waiting off screen to slide in is wholly outside: only a
+        // button the screen cuts is wrong.
+        if (hi.x <= 0.5f || lo.x >= vs.width - 0.5f || hi.y <= 0.5f || lo.y >= vs.height - 0.5f) continue;
         const std::string name = n->getName().empty() ? "button " + std::to_string(checked) : n->getName();
         EXPECT_GE(lo.x, -0.5f) << name;
         EXPECT_GE(lo.y, -0.5f) << name;
@@ -108,6 +111,25 @@ TEST_P(MenuOnScreen, EveryButtonOfTheMenuAndItsSettingsLiesInsideTheScreen) {
     {
         SCOPED_TRACE("settings board");
         EXPECT_GE(expectButtonsOnScreen(menu), 9);
+    }
+}
+
+TEST_P(MenuOnScreen, EveryButtonOfTheHeroBoardAndTheShopLiesInsideTheScreen) {
+    useScreen(GetParam());
+    open();
+    tapButton("heroes");
+    h.step(60);
+    ASSERT_EQ(menu->getScreen(), game::MenuScreen::Heroes);
+    {
+        SCOPED_TRACE("hero board");
+        // Five heroes, try and the action button at least.
+        EXPECT_GE(expectButtonsOnScreen(menu), 7);
+    }
+    menu->buttonShopHandle();
+    h.step(30);
+    {
+        SCOPED_TRACE("shop");
+        EXPECT_GE(expectButtonsOnScreen(menu), 3);
     }
 }
 

@@ -224,7 +224,6 @@ TEST_F(MenuTest, ButtonsOfTheBoardsStillToComeSaySoAndAreCounted) {
         const char* toast;  // "" for none
     };
     const Case cases[] = {
-        {"heroes", "analyticsLogEvent Button|Click|Hero|1", "Heroes: coming soon"},
         {"moreGames", "analyticsLogEvent Button|Click|MoreGame|1", "More games: coming soon"},
         {"leaderboard", "leaderboardShow Leaderboard", ""},
     };
