@@ -222,6 +222,11 @@ std::optional<InputLog> InputLog::parse(const std::string& text, const std::stri
                 if (eq == std::string::npos || eq + 1 == t[i].size() || !optionKeyOk(k))
                     return fail("'" + t[i] + "' is not an option (key=value)");
                 if (log.option(k)) return fail("option '" + k + "' is given twice");
+                // Written back, a control character would not read as itself (a
+                // '\r' before the line break is dropped), so none is taken.
+                for (char c : t[i])
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                        return fail("option '" + k + "' holds a control character");
                 log.options.emplace_back(k, t[i].substr(eq + 1));
             }
             header = true;

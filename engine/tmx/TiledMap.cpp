@@ -157,13 +157,17 @@ void TiledMap::draw(Renderer& renderer, const AffineTransform& m) {
                 const float texW = static_cast<float>(tex->getPixelsWide());
                 const float texH = static_cast<float>(tex->getPixelsHigh());
                 if (texW <= 0 || texH <= 0) continue;
-                const int local = static_cast<int>(gid - static_cast<uint32_t>(ts.firstGid));
-                const int sx = ts.margin + (local % ts.columns) * (ts.tileWidth + ts.spacing);
-                const int sy = ts.margin + (local / ts.columns) * (ts.tileHeight + ts.spacing);
+                // 64-bit: a tileset without a tile count lets a gid reach rows
+                // far below the picture, past what an int holds.
+                const int64_t local = gid - static_cast<uint32_t>(ts.firstGid);
+                const int64_t sx = ts.margin + (local % ts.columns) * (ts.tileWidth + ts.spacing);
+                const int64_t sy = ts.margin + (local / ts.columns) * (ts.tileHeight + ts.spacing);
                 // A grid running past the picture draws nothing rather than garbage.
                 if (sx + ts.tileWidth > texW || sy + ts.tileHeight > texH) continue;
-                const float u0 = sx / texW, u1 = (sx + ts.tileWidth) / texW;
-                const float v0 = sy / texH, v1 = (sy + ts.tileHeight) / texH;
+                const float u0 = static_cast<float>(sx) / texW,
+                            u1 = static_cast<float>(sx + ts.tileWidth) / texW;
+                const float v0 = static_cast<float>(sy) / texH,
+                            v1 = static_cast<float>(sy + ts.tileHeight) / texH;
 
                 const float x0 = c * tw + ox + ts.offsetX / csf;
                 const float y0 = (mapH - 1 - row) * th + oy - ts.offsetY / csf;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "engine/core/Base64.h"
@@ -131,6 +133,8 @@ int intAttr(const pugi::xml_node& n, const char* attr, int fallback, int lo, int
         double d = 0;
         if (!parseDouble(a.value(), d) || d != std::floor(d))
             fail(where(n) + " attribute '" + attr + "' is not an integer: \"" + a.value() + "\"");
+        // Checked as a double: "1e300" does not fit a long long.
+        if (d < lo || d > hi) fail(where(n) + " attribute '" + attr + "' is out of range: " + a.value());
         v = static_cast<long long>(d);
     }
     if (v < lo || v > hi) fail(where(n) + " attribute '" + attr + "' is out of range: " + a.value());
@@ -147,7 +151,7 @@ double numAttr(const pugi::xml_node& n, const char* attr, double fallback) {
 }
 
 constexpr int kMaxDim = 1 << 16;
-constexpr long long kMaxTiles = 1LL << 24;  // per layer; keeps a bad file from eating memory
+constexpr long long kMaxTiles = TmxParser::kMaxMapTiles;
 
 void readProperties(const pugi::xml_node& owner, Props& props) {
     pugi::xml_node list = owner.child("properties");
@@ -183,10 +187,20 @@ void readProperties(const pugi::xml_node& owner, Props& props) {
     }
 }
 
+// A template file read once per map: its object, and that object's gid
+// already in the map's numbering (empty when it has none).
+struct Template {
+    pugi::xml_document doc;
+    pugi::xml_node object;
+    std::string gid;
+};
+
 struct Loader {
     std::string file;
     TmxParser::Reader reader;
     float csf = 1;
+    long long objectsSoFar = 0;
+    std::map<std::string, std::unique_ptr<Template>> templates;
 
     void loadDocument(const std::string& text, const std::string& path, pugi::xml_document& doc) {
         pugi::xml_parse_result r =
@@ -356,55 +370,150 @@ struct Loader {
         g.visible = n.attribute("visible").as_int(1) != 0;
         readProperties(n, g.properties);
         const double mapHeightPx = static_cast<double>(map.height) * map.tileHeight;
-        for (pugi::xml_node o : n.children("object")) {
-            Props props;
-            std::string label =
-                "object " + std::string(o.attribute("id").as_string("?")) + " in group '" + g.name + "'";
-            double x = numAttr(o, "x", 0), y = numAttr(o, "y", 0);
-            double w = numAttr(o, "width", 0), h = numAttr(o, "height", 0);
-            if (w < 0 || h < 0) fail(label + " has a negative size");
-            bool tileObject = static_cast<bool>(o.attribute("gid"));
-            if (pugi::xml_node poly = o.child("polygon") ? o.child("polygon") : o.child("polyline")) {
-                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-                readPoints(poly.attribute("points").as_string(), label, x0, y0, x1, y1);
-                x += x0;
-                y += y0;
-                w = x1 - x0;
-                h = y1 - y0;
-            } else if (o.child("point")) {
-                w = h = 0;
-            } else if (o.child("text")) {
-                // text objects are rectangles for our purposes
+        for (pugi::xml_node instance : n.children("object")) {
+            std::string label = "object " + std::string(instance.attribute("id").as_string("?")) +
+                                " in group '" + g.name + "'";
+            if (++objectsSoFar > TmxParser::kMaxMapObjects)
+                fail("the map holds more than " + std::to_string(TmxParser::kMaxMapObjects) + " objects");
+            pugi::xml_document scratch;
+            pugi::xml_node o = instance;
+            if (const char* tx = instance.attribute("template").as_string(nullptr)) {
+                std::string path = tmx::joinPath(file, tx);
+                label += " (template '" + path + "')";
+                try {
+                    o = applyTemplate(instance, path, map, scratch);
+                } catch (const Fail& f) {
+                    fail(label + ": " + f.msg);
+                }
             }
-            // Tile objects are anchored at their bottom-left in Tiled.
-            double yUp = tileObject ? mapHeightPx - y : mapHeightPx - y - h;
-            props.set("x", PropValue::ofFloat(x / csf));
-            props.set("y", PropValue::ofFloat(yUp / csf));
-            props.set("width", PropValue::ofFloat(w / csf));
-            props.set("height", PropValue::ofFloat(h / csf));
-            props.set("name", PropValue::ofString(o.attribute("name").as_string()));
-            // Tiled 1.9 renamed "type" to "class".
-            std::string type = o.attribute("type").as_string(o.attribute("class").as_string());
-            props.set("type", typedString(type));
-            if (o.attribute("id"))
-                props.set("id", PropValue::ofInt(intAttr(o, "id", 0, 0, 2147483647, false)));
-            if (o.attribute("rotation")) props.set("rotation", PropValue::ofFloat(numAttr(o, "rotation", 0)));
-            if (tileObject) {
-                long long gid = 0;
-                if (!parseLong(o.attribute("gid").value(), gid) || gid < 0 || gid > 0xffffffffLL)
-                    fail(label + " has a bad gid");
-                props.set("gid", PropValue::ofInt(gid));
-            }
-            if (o.attribute("visible"))
-                props.set("visible", PropValue::ofBool(o.attribute("visible").as_int(1) != 0));
             try {
-                readProperties(o, props);
+                g.objects.push_back(readObject(o, label, mapHeightPx));
             } catch (const Fail& f) {
+                // Messages about the attributes alone would not say which template gave them.
+                if (o == instance || f.msg.rfind(label, 0) == 0) throw;
                 fail(label + ": " + f.msg);
             }
-            g.objects.push_back(std::move(props));
         }
         return g;
+    }
+
+    Props readObject(const pugi::xml_node& o, const std::string& label, double mapHeightPx) {
+        Props props;
+        double x = numAttr(o, "x", 0), y = numAttr(o, "y", 0);
+        double w = numAttr(o, "width", 0), h = numAttr(o, "height", 0);
+        if (w < 0 || h < 0) fail(label + " has a negative size");
+        bool tileObject = static_cast<bool>(o.attribute("gid"));
+        if (pugi::xml_node poly = o.child("polygon") ? o.child("polygon") : o.child("polyline")) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            readPoints(poly.attribute("points").as_string(), label, x0, y0, x1, y1);
+            x += x0;
+            y += y0;
+            w = x1 - x0;
+            h = y1 - y0;
+        } else if (o.child("point")) {
+            w = h = 0;
+        } else if (o.child("text")) {
+            // text objects are rectangles for our purposes
+        }
+        // Tile objects are anchored at their bottom-left in Tiled.
+        double yUp = tileObject ? mapHeightPx - y : mapHeightPx - y - h;
+        props.set("x", PropValue::ofFloat(x / csf));
+        props.set("y", PropValue::ofFloat(yUp / csf));
+        props.set("width", PropValue::ofFloat(w / csf));
+        props.set("height", PropValue::ofFloat(h / csf));
+        props.set("name", PropValue::ofString(o.attribute("name").as_string()));
+        // Tiled 1.9 renamed "type" to "class".
+        std::string type = o.attribute("type").as_string(o.attribute("class").as_string());
+        props.set("type", typedString(type));
+        if (o.attribute("id")) props.set("id", PropValue::ofInt(intAttr(o, "id", 0, 0, 2147483647, false)));
+        if (o.attribute("rotation")) props.set("rotation", PropValue::ofFloat(numAttr(o, "rotation", 0)));
+        if (tileObject) {
+            long long gid = 0;
+            if (!parseLong(o.attribute("gid").value(), gid) || gid < 0 || gid > 0xffffffffLL)
+                fail(label + " has a bad gid");
+            props.set("gid", PropValue::ofInt(gid));
+        }
+        if (o.attribute("visible"))
+            props.set("visible", PropValue::ofBool(o.attribute("visible").as_int(1) != 0));
+        try {
+            readProperties(o, props);
+        } catch (const Fail& f) {
+            fail(label + ": " + f.msg);
+        }
+        return props;
+    }
+
+    // The template's object under the instance's attributes, shape and
+    // properties, built in `scratch`.
+    pugi::xml_node applyTemplate(const pugi::xml_node& instance, const std::string& path,
+                                 const TmxMapData& map, pugi::xml_document& scratch) {
+        const Template& t = loadTemplate(path, map);
+        pugi::xml_node merged = scratch.append_copy(t.object);
+        if (!t.gid.empty() && !instance.attribute("gid")) merged.attribute("gid").set_value(t.gid.c_str());
+        for (pugi::xml_attribute a : instance.attributes()) {
+            if (std::string(a.name()) == "template") continue;
+            pugi::xml_attribute m = merged.attribute(a.name());
+            if (!m) m = merged.append_attribute(a.name());
+            m.set_value(a.value());
+        }
+        static const char* const kShapes[] = {"polygon", "polyline", "point", "ellipse", "text"};
+        bool ownShape = false;
+        for (const char* s : kShapes) ownShape = ownShape || instance.child(s);
+        if (ownShape) {
+            for (const char* s : kShapes)
+                while (pugi::xml_node c = merged.child(s)) merged.remove_child(c);
+            for (const char* s : kShapes)
+                if (pugi::xml_node c = instance.child(s)) merged.append_copy(c);
+        }
+        // Later properties of the same name replace earlier ones when read.
+        if (pugi::xml_node own = instance.child("properties")) {
+            pugi::xml_node list = merged.child("properties");
+            if (!list) list = merged.append_child("properties");
+            for (pugi::xml_node p : own.children()) list.append_copy(p);
+        }
+        return merged;
+    }
+
+    const Template& loadTemplate(const std::string& path, const TmxMapData& map) {
+        if (auto it = templates.find(path); it != templates.end()) return *it->second;
+        auto t = std::make_unique<Template>();
+        std::string err;
+        std::optional<std::string> text = reader(path, &err);
+        if (!text) fail("cannot be read: " + err);
+        loadDocument(*text, path, t->doc);
+        pugi::xml_node root = t->doc.child("template");
+        if (!root) fail("not a template file (no <template> root)");
+        t->object = root.child("object");
+        if (!t->object) fail("holds no <object>");
+        if (t->object.attribute("template")) fail("a template cannot itself use a template");
+        if (pugi::xml_attribute g = t->object.attribute("gid")) {
+            long long raw = 0;
+            if (!parseLong(g.value(), raw) || raw < 0 || raw > 0xffffffffLL)
+                fail("has a bad gid \"" + std::string(g.value()) + "\"");
+            t->gid = std::to_string(mapGid(static_cast<uint32_t>(raw), root, path, map));
+        }
+        return *templates.emplace(path, std::move(t)).first->second;
+    }
+
+    // A gid of the template's own tileset, renumbered for the map that loads
+    // the same tileset file.
+    static uint32_t mapGid(uint32_t raw, const pugi::xml_node& root, const std::string& path,
+                           const TmxMapData& map) {
+        pugi::xml_node tsNode = root.child("tileset");
+        if (!tsNode) fail("has a tile object but no <tileset>");
+        const char* src = tsNode.attribute("source").as_string(nullptr);
+        if (!src) fail("embeds its tileset; only a tileset file (.tsx) can be shared with the map");
+        const int first = intAttr(tsNode, "firstgid", 1, 1, static_cast<int>(kTmxGidMask), true);
+        const uint32_t gid = raw & kTmxGidMask;
+        if (gid < static_cast<uint32_t>(first)) fail("has a gid below its tileset's firstgid");
+        const std::string tsPath = tmx::joinPath(path, src);
+        for (const TmxTileset& ts : map.tilesets) {
+            if (ts.source != tsPath) continue;
+            const uint64_t moved = static_cast<uint64_t>(ts.firstGid) + (gid - static_cast<uint32_t>(first));
+            if (moved > kTmxGidMask) fail("has a gid past the last tile");
+            return static_cast<uint32_t>(moved) | (raw & ~kTmxGidMask);
+        }
+        fail("uses the tileset '" + tsPath + "', which the map does not load");
     }
 
     // Numbers in "type" (the item kinds 0/1/2) read as ints; anything else stays text.
@@ -462,6 +571,16 @@ struct Loader {
         if (static_cast<long long>(out.width) * out.height > kMaxTiles)
             fail("map of " + std::to_string(out.width) + "x" + std::to_string(out.height) +
                  " tiles is too large");
+        // All layers are sized up before any is decoded, so many layers
+        // cannot add up to more than one may hold.
+        long long tiles = 0;
+        for (pugi::xml_node n : map.children("layer")) {
+            tiles += static_cast<long long>(intAttr(n, "width", out.width, 0, kMaxDim, false)) *
+                     intAttr(n, "height", out.height, 0, kMaxDim, false);
+            if (tiles > TmxParser::kMaxMapTiles)
+                fail("layer '" + std::string(n.attribute("name").as_string()) + "' takes the map past " +
+                     std::to_string(TmxParser::kMaxMapTiles) + " tiles in all layers");
+        }
         readProperties(map, out.properties);
         for (pugi::xml_node n : map.children()) {
             std::string tag = n.name();

@@ -63,8 +63,11 @@ void GameScene::loadBackground() {
             std::string err;
             copy = eng::TiledMap::create(arena, &err);
             if (!copy) {
-                eng::logError("boss arena missing: " + err);
-                break;
+                // A boss map ends in its arena: without it the run would end in the void.
+                loadError = "boss arena missing: " + err;
+                eng::logError("cannot build the stage: " + loadError);
+                map = nullptr;
+                return;
             }
             copy->setAnchorPoint({0, 0});
             copy->setScale(mapScale);

@@ -1,7 +1,8 @@
 // libFuzzer target for TMX loading and map drawing.
 //
 // The input is a map file; if it holds a line "--tsx--", what follows is
-// served as every external tileset the map names. A map that loads is
+// served as every external tileset the map names, and after a line "--tx--"
+// as every object template (either part may come alone). A map that loads is
 // turned into a node (with a made-up picture per tileset) and drawn at a
 // few placements on the null renderer.
 #include <SDL.h>
@@ -41,18 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)once;
 
     std::string input(reinterpret_cast<const char*>(data), size);
-    std::string tsx;
-    const std::string mark = "\n--tsx--\n";
-    if (size_t at = input.find(mark); at != std::string::npos) {
-        tsx = input.substr(at + mark.size());
-        input.resize(at);
-    }
-    auto reader = [&](const std::string&, std::string* err) -> std::optional<std::string> {
-        if (tsx.empty()) {
+    std::string tsx, tx;
+    auto cut = [&](const std::string& mark, std::string& part) {
+        if (size_t at = input.find(mark); at != std::string::npos) {
+            part = input.substr(at + mark.size());
+            input.resize(at);
+        }
+    };
+    cut("\n--tx--\n", tx);
+    cut("\n--tsx--\n", tsx);
+    auto reader = [&](const std::string& path, std::string* err) -> std::optional<std::string> {
+        const bool isTemplate = path.size() >= 3 && path.compare(path.size() - 3, 3, ".tx") == 0;
+        const std::string& part = isTemplate ? tx : tsx;
+        if (part.empty()) {
             if (err) *err = "no such file";
             return std::nullopt;
         }
-        return tsx;
+        return part;
     };
 
     std::vector<uint8_t> decoded;

@@ -9,7 +9,9 @@
 #
 # For every scene in SCENES it first runs the program on pristine assets
 # under strace to learn which asset files that scene really opens. Then, for
-# each kind of file (KINDS) it picks up to PER_KIND of those files and runs
+# each kind of file (KINDS) it picks up to PER_KIND of those files from each
+# family of that kind (see family(): stage maps, coin formations and
+# interface layouts are sampled apart) and runs
 # the scene once per damage in MODES, each time on a fresh copy of the assets
 # with just that one file damaged:
 #   delete   the file is gone
@@ -31,8 +33,10 @@
 #              opened); harmless when the damage did not matter, e.g. half
 #              an MP3, or when an earlier error stopped the scene first
 #   REPORTED   a message names the damaged file
+#   RAN        the run's own stage map or boss arena was damaged and the
+#              program still exited 0 (it must stop with status 1)
 #   LOST       the damaged profile is gone instead of kept aside
-# CRASH, SANITIZER, HANG, EXIT, VALUE and LOST are faults. Logs of every
+# CRASH, SANITIZER, HANG, EXIT, VALUE, RAN and LOST are faults. Logs of every
 # run that is not REPORTED are kept under OUT.
 #
 # Settings (environment): SCENES, KINDS, MODES, PER_KIND (3; 0 = all),
@@ -119,6 +123,31 @@ damage() {
 }
 export -f damage
 
+# family FILE -> the group FILE is sampled in: the maps are split into
+# stage maps and boss arenas (Map/mapN/), coin formations (Map/*.tmx) and
+# interface layouts (UI/); any other file is grouped by its kind.
+family() {
+    case "$1" in
+        Map/map[0-9]*/*.tmx) echo stage-map ;;
+        Map/*/*.tmx | Map/*.tmx) echo formation ;;
+        UI/*.tmx) echo layout ;;
+        *) echo "${1##*.}" ;;
+    esac
+}
+export -f family
+
+# is_run_map SCENE FILE: FILE is the stage map or boss arena of SCENE's run
+# (game:S:M...), which the run cannot be played without.
+is_run_map() {
+    local IFS=':'
+    # shellcheck disable=SC2206
+    local p=($1)
+    [ "${p[0]}" = game ] || return 1
+    local s="${p[1]:-1}" m="${p[2]:-1}"
+    [ "$2" = "Map/map$s/map$m.tmx" ] || [ "$2" = "Map/map$s/mapboss.tmx" ]
+}
+export -f is_run_map
+
 # judge RC LOG STDOUT FILE -> one word.
 judge() {
     local rc="$1" log="$2" out="$3" rel="$4"
@@ -158,6 +187,10 @@ one_run() {
     local rc=$?
     local verdict
     verdict="$(judge "$rc" "$log" "$out" "$rel")"
+    # Every damage here leaves a map that cannot be read: the run must stop.
+    if is_run_map "$scene" "$rel" && [ "$rc" -eq 0 ] && { [ "$verdict" = REPORTED ] || [ "$verdict" = QUIET ]; }; then
+        verdict=RAN
+    fi
     # The first message naming the file, to read what the player is told.
     local said
     said="$(grep -a -m1 -F -- "${rel##*/}" "$log" | cut -c1-200)"
@@ -191,15 +224,21 @@ for scene in $SCENES; do
     grep -oE "\"$ASSETS/[^\"]+\"[^=]*= [0-9]+" "$work/trace" | sed -E "s|^\"$ASSETS/||; s|\".*||" |
         sort -u >"$OUT/opened-$tag.txt"
     for kind in $KINDS; do
-        files="$(grep -E "\.$kind\$" "$OUT/opened-$tag.txt")"
-        [ -n "$files" ] || continue
-        n=$(echo "$files" | wc -l)
-        if [ "$PER_KIND" -gt 0 ] && [ "$n" -gt "$PER_KIND" ]; then
-            # Spread the picks over the list instead of taking the first few.
-            files="$(echo "$files" | awk -v n="$n" -v k="$PER_KIND" 'BEGIN{s=n/k} {if (NR-1 >= int(c*s)) {print; c++}}' | head -n "$PER_KIND")"
-        fi
-        for f in $files; do
-            for mode in $MODES; do echo "$scene $f $mode" >>"$OUT/jobs.txt"; done
+        all="$(grep -E "\.$kind\$" "$OUT/opened-$tag.txt")"
+        [ -n "$all" ] || continue
+        # Each family of the kind gets its own picks, so that many files of
+        # one family (the coin formations) cannot crowd out another (the
+        # stage maps, the interface layouts).
+        for fam in $(echo "$all" | while read -r f; do family "$f"; done | sort -u); do
+            files="$(echo "$all" | while read -r f; do [ "$(family "$f")" = "$fam" ] && echo "$f"; done)"
+            n=$(echo "$files" | wc -l)
+            if [ "$PER_KIND" -gt 0 ] && [ "$n" -gt "$PER_KIND" ]; then
+                # Spread the picks over the list instead of taking the first few.
+                files="$(echo "$files" | awk -v n="$n" -v k="$PER_KIND" 'BEGIN{s=n/k} {if (NR-1 >= int(c*s)) {print; c++}}' | head -n "$PER_KIND")"
+            fi
+            for f in $files; do
+                for mode in $MODES; do echo "$scene $f $mode" >>"$OUT/jobs.txt"; done
+            done
         done
     done
     rm -rf "$work"
@@ -261,7 +300,7 @@ for mode in $MODES; do profile_run "$mode"; done
 echo "== summary ($RESULTS)"
 awk '{print $4}' "$RESULTS" | sort | uniq -c
 echo "runs: $(wc -l <"$RESULTS")"
-is_fault='$4 ~ /^(CRASH|SANITIZER|HANG|EXIT|VALUE|LOST|ERROR)/'
+is_fault='$4 ~ /^(CRASH|SANITIZER|HANG|EXIT|VALUE|RAN|LOST|ERROR)/'
 faults=$(awk "$is_fault" "$RESULTS" | wc -l)
 if [ "$faults" -gt 0 ]; then
     echo "faults:"

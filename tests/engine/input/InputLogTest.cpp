@@ -118,6 +118,8 @@ TEST(InputLog, ABadLineStopsTheFileWithItsNameAndNumber) {
         {"peakrider-input 1 scene=\n", "f:1: 'scene=' is not an option (key=value)"},
         {"peakrider-input 1 Scene=game\n", "f:1: 'Scene=game' is not an option (key=value)"},
         {"peakrider-input 1 seed=1 seed=2\n", "f:1: option 'seed' is given twice"},
+        {"peakrider-input 1 scene=game stne=u\r \n", "f:1: option 'stne' holds a control character"},
+        {"peakrider-input 1 scene=ga\x01me\n", "f:1: option 'scene' holds a control character"},
         {h + "0 key-pressed A\n", "f:2: '0' is not a tick (a whole number from 1), 'setting' or 'end'"},
         {h + "-4 key-pressed A\n", "f:2: '-4' is not a tick (a whole number from 1), 'setting' or 'end'"},
         {h + "+4 key-pressed A\n", "f:2: '+4' is not a tick (a whole number from 1), 'setting' or 'end'"},

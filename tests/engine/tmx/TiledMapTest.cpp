@@ -375,6 +375,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "isometric"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a tile count (nor the picture's height) nothing bounds a gid when
+// the map loads; one many rows below the picture must not wrap round into it.
+TEST(TiledMap, TilesFarBelowThePictureDrawNothing) {
+    Stage stage;
+    const std::string xml =
+        "<map width=\"3\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"><tileset firstgid=\"1\" "
+        "name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"1\"><image source=\"tiles.png\" "
+        "width=\"64\"/></tileset><layer name=\"l\"><data encoding=\"csv\">1,3," +
+        std::to_string(eng::kTmxGidMask) + "</data></layer></map>";
+    TiledMap* map = mapFromXml(xml);
+    ASSERT_NE(map, nullptr);
+    stage.scene->addChild(map);
+    stage.tick();
+    EXPECT_EQ(map->getLastDrawnTiles(), 2);
+    for (const auto& b : stage.recorder.batches)
+        for (const auto& v : b.vertices) {
+            EXPECT_GE(v.v, 0.0f);
+            EXPECT_LE(v.v, 1.0f);
+        }
+}
+
 TEST(TiledMap, ChildrenRideOnTheMapAndHiddenMapsDrawNothing) {
     Stage stage;
     TiledMap* map = TiledMap::create("tmx/map_csv.tmx");

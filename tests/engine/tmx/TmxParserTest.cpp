@@ -123,6 +123,129 @@ TEST_F(TmxEncodings, TypedPropertiesOverrideAttributes) {
     EXPECT_EQ(items->findObject("round")->getString("type"), "enemy");
 }
 
+struct TemplateCase {
+    const char* name;
+    float x, y, w, h;
+    PropValue type;
+    long long gid;  // -1: not a tile object
+    const char* prop;
+    PropValue value;
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TmxTemplates : public FixtureRoot, public ::testing::WithParamInterface<TemplateCase> {};
+
+// Map height 64 px. The template gives defaults, the instance overrides them;
+// coin.tx numbers its tiles from 1 in tiles.tsx, which the map loads at 5.
+TEST_P(TmxTemplates, InstancesMergeOverTheirTemplate) {
+    const TemplateCase& c = GetParam();
+    TmxMapData m = loadOrFail("tmx/map_template.tmx");
+    const Props* o = m.findObjectGroup("items")->findObject(c.name);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FLOAT_EQ(o->getFloat("x"), c.x);
+    EXPECT_FLOAT_EQ(o->getFloat("y"), c.y);
+    EXPECT_FLOAT_EQ(o->getFloat("width"), c.w);
+    EXPECT_FLOAT_EQ(o->getFloat("height"), c.h);
+    EXPECT_EQ(o->get("type"), c.type);
+    if (c.gid < 0)
+        EXPECT_FALSE(o->has("gid"));
+    else
+        EXPECT_EQ(o->get("gid"), PropValue::ofInt(c.gid));
+    EXPECT_EQ(o->get(c.prop), c.value);
+    EXPECT_FALSE(o->has("template"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, TmxTemplates,
+    ::testing::Values(
+        // tile template: flip bit kept, tile 3 of the template is tile 7 of the map
+        TemplateCase{"coin", 32, 0, 16, 16, PropValue::ofInt(80), 0x40000007, "value", PropValue::ofInt(5)},
+        // the instance's own gid is already in the map's numbering
+        TemplateCase{"flipped", 48, 0, 16, 16, PropValue::ofInt(80), 0x80000006, "value",
+                     PropValue::ofInt(5)},
+        TemplateCase{"zone", 8, 32, 32, 16, PropValue::ofString("enemy"), -1, "speed",
+                     PropValue::ofFloat(2.5)},
+        // instance attributes and properties win, the rest stays the template's
+        TemplateCase{"wide", 0, 48, 64, 16, PropValue::ofInt(2), -1, "speed", PropValue::ofFloat(4)},
+        TemplateCase{"wide", 0, 48, 64, 16, PropValue::ofInt(2), -1, "boss", PropValue::ofBool(true)},
+        // the instance's own shape replaces the template's rectangle
+        TemplateCase{"dot", 40, 4, 0, 0, PropValue::ofString("enemy"), -1, "boss", PropValue::ofBool(true)}),
+    [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
+
+TEST_F(FixtureRoot, TemplateIsReadOncePerMap) {
+    int reads = 0;
+    auto reader = [&](const std::string& path, std::string* err) -> std::optional<std::string> {
+        ++reads;
+        if (path == "maps/t.tx") return std::string("<template><object name=\"a\" width=\"4\"/></template>");
+        *err = "no such file";
+        return std::nullopt;
+    };
+    std::string xml =
+        "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"g\">";
+    for (int i = 0; i < 5; ++i) xml += "<object template=\"t.tx\" x=\"" + std::to_string(i) + "\"/>";
+    xml += "</objectgroup></map>";
+    TmxMapData m;
+    std::string error;
+    ASSERT_TRUE(TmxParser::parse(xml, "maps/one.tmx", m, error, 1, reader)) << error;
+    ASSERT_EQ(m.objectGroups[0].objects.size(), 5u);
+    EXPECT_EQ(m.objectGroups[0].objects[4].getString("name"), "a");
+    EXPECT_FLOAT_EQ(m.objectGroups[0].objects[4].getFloat("x"), 4);
+    EXPECT_EQ(reads, 1);
+}
+
+// Layers are sized up together: at the cap a map still loads its layers,
+// one tile more and it is refused before any layer is decoded.
+TEST(TmxLimits, TilesOfAllLayersAreCapped) {
+    const long long cap = TmxParser::kMaxMapTiles;
+    ASSERT_EQ(cap % 2048, 0);
+    const std::string rows = std::to_string(cap / 2048 / 2);
+    auto map = [&](const std::string& secondHeight) {
+        return "<map width=\"2048\" height=\"" + rows +
+               "\" tilewidth=\"8\" tileheight=\"8\"><layer name=\"a\"/><layer name=\"b\" height=\"" +
+               secondHeight + "\"/></map>";
+    };
+    TmxMapData m;
+    std::string error;
+    EXPECT_FALSE(TmxParser::parse(map(rows), "maps/big.tmx", m, error, 1));
+    EXPECT_NE(error.find("layer 'a' has no <data>"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(TmxParser::parse(map(std::to_string(cap / 2048 / 2 + 1)), "maps/big.tmx", m, error, 1));
+    EXPECT_EQ(error,
+              "maps/big.tmx: layer 'b' takes the map past " + std::to_string(cap) + " tiles in all layers");
+
+    // Forty modest compressed layers add up the same way.
+    std::string many = "<map width=\"1024\" height=\"256\" tilewidth=\"8\" tileheight=\"8\">";
+    for (int i = 0; i < 40; ++i)
+        many += "<layer name=\"l" + std::to_string(i) +
+                "\"><data encoding=\"base64\" compression=\"zlib\">eJwDAAAAAAE=</data></layer>";
+    many += "</map>";
+    error.clear();
+    EXPECT_FALSE(TmxParser::parse(many, "maps/many.tmx", m, error, 1));
+    EXPECT_NE(error.find("layer 'l16' takes the map past"), std::string::npos) << error;
+}
+
+TEST(TmxLimits, ObjectsOfAllGroupsAreCapped) {
+    auto map = [](long long perGroup) {
+        std::string body;
+        for (int g = 0; g < 2; ++g) {
+            body += "<objectgroup name=\"g\">";
+            for (long long i = 0; i < perGroup; ++i) body += "<object/>";
+            body += "</objectgroup>";
+        }
+        return "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" + body + "</map>";
+    };
+    TmxMapData m;
+    std::string error;
+    EXPECT_TRUE(TmxParser::parse(map(TmxParser::kMaxMapObjects / 2), "maps/o.tmx", m, error, 1)) << error;
+    EXPECT_FALSE(TmxParser::parse(map(TmxParser::kMaxMapObjects / 2 + 1), "maps/o.tmx", m, error, 1));
+    EXPECT_NE(error.find("more than " + std::to_string(TmxParser::kMaxMapObjects) + " objects"),
+              std::string::npos)
+        << error;
+}
+
 struct BadCase {
     const char* what;
     std::string xml;
@@ -148,6 +271,14 @@ TEST_P(TmxErrors, NameTheFileAndTheProblem) {
     const BadCase& c = GetParam();
     auto reader = [](const std::string& path, std::string* err) -> std::optional<std::string> {
         if (path == "maps/bad.tsx") return std::string("<tileset name=\"x\" tilewidth=\"8\"/>");
+        if (path == "maps/notpl.tx") return std::string("<tileset/>");
+        if (path == "maps/empty.tx") return std::string("<template/>");
+        if (path == "maps/badx.tx") return std::string("<template><object x=\"wide\"/></template>");
+        if (path == "maps/tile.tx")
+            return std::string(
+                "<template><tileset firstgid=\"1\" source=\"sub/x.tsx\"/><object gid=\"2\"/></template>");
+        if (path == "maps/notile.tx") return std::string("<template><object gid=\"2\"/></template>");
+        if (path == "maps/nest.tx") return std::string("<template><object template=\"nest.tx\"/></template>");
         *err = "no such file";
         return std::nullopt;
     };
@@ -218,6 +349,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "object 1 in group 'g': property 'p'"},
         BadCase{"objx", mapWith("<objectgroup name=\"g\"><object id=\"1\" x=\"abc\"/></objectgroup>"),
                 "not a number"},
+        BadCase{"hugewidth", "<map width=\"1e300\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>",
+                "<map> attribute 'width' is out of range: 1e300"},
+        BadCase{"hugeneg", mapWith("<objectgroup name=\"g\"><object id=\"-9e99\"/></objectgroup>"),
+                "attribute 'id' is out of range: -9e99"},
+        BadCase{"tplgone",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"gone.tx\"/></objectgroup>"),
+                "object 1 in group 'g' (template 'maps/gone.tx'): cannot be read: no such file"},
+        BadCase{"tplroot",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"notpl.tx\"/></objectgroup>"),
+                "(template 'maps/notpl.tx'): not a template file"},
+        BadCase{"tplempty",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"empty.tx\"/></objectgroup>"),
+                "(template 'maps/empty.tx'): holds no <object>"},
+        BadCase{"tplbadx",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"badx.tx\"/></objectgroup>"),
+                "(template 'maps/badx.tx'): <object> attribute 'x' is not a number"},
+        BadCase{"tpltileset",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"tile.tx\"/></objectgroup>"),
+                "(template 'maps/tile.tx'): uses the tileset 'maps/sub/x.tsx', which the map does not load"},
+        BadCase{"tplnotileset",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"notile.tx\"/></objectgroup>"),
+                "(template 'maps/notile.tx'): has a tile object but no <tileset>"},
+        BadCase{"tplnested",
+                mapWith("<objectgroup name=\"g\"><object id=\"1\" template=\"nest.tx\"/></objectgroup>"),
+                "a template cannot itself use a template"},
         BadCase{"poly",
                 mapWith("<objectgroup name=\"g\"><object id=\"1\"><polygon points=\"1,2 3\"/></object>"
                         "</objectgroup>"),

@@ -2,6 +2,8 @@
 // non-zero exit, before it opens anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,42 @@ TEST(ProgramFaults, EveryMapTheGameHasRunsCleanlyAndCountsEveryTick) {
         EXPECT_EQ(r.err, "") << which;
         EXPECT_NE(r.summary().find("run: " + which), std::string::npos) << r.out;
         EXPECT_NE(r.summary().find(" frames=150 "), std::string::npos) << r.out;
+    }
+}
+
+// A run whose stage map or boss arena cannot be read is not played: the
+// program stops with the file named, instead of running on without it.
+TEST(ProgramFaults, DamagedStageMapsStopTheRunNamingTheFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        int stage, map;
+        std::string file, bytes;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, "Map/map1/map1.tmx", "garbage"},
+        {1, 1, "Map/map1/map1.tmx", "<map/>"},
+        {1, 3, "Map/map1/mapboss.tmx", "garbage"},  // 1/3 is a boss map
+        {4, 4, "Map/map4/mapboss.tmx", ""},
+    };
+    for (const Case& c : cases) {
+        testkit::TempDir data, root;
+        const fs::path assets = fs::path(root.path()) / "assets";
+        // Links are enough: the damaged file is replaced, never written through.
+        std::error_code ec;
+        fs::copy(testkit::assetDir(), assets,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+        if (ec) {  // another file system: a real copy
+            fs::remove_all(assets);
+            fs::copy(testkit::assetDir(), assets, fs::copy_options::recursive);
+        }
+        fs::remove(assets / c.file);
+        std::ofstream(assets / c.file, std::ios::binary) << c.bytes;
+        auto r = runProgram("--headless --frames 30 --scene game --stage " + std::to_string(c.stage) +
+                            " --map " + std::to_string(c.map) + " --assets '" + assets.string() +
+                            "' --data-dir '" + data.path() + "'");
+        EXPECT_EQ(r.status, 1) << c.file << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.file + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(r.summary(), "") << c.file;
     }
 }
 
