@@ -15,6 +15,7 @@
 // reward). The menu owns the request: leaving the screen cancels it, and an
 // answer reaching a menu that is no longer the running scene's is ignored.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,11 @@ public:
     // Notices of the hero catalogue the menu shows.
     static constexpr int kNoLifeNotice = 1;
     static constexpr int kPressAgainNotice = 12;
+    // The menu text pointing to the hero board once a second map is open.
+    static constexpr int kUpgradeHintText = 11;
+    // A second tap on the same purchase button within this many ticks
+    // (0.3 s) is the rest of a double tap and buys nothing.
+    static constexpr uint64_t kPurchaseSettleTicks = 18;
 
     static MenuLayer* create(bool openStageMap, bool openHeroBoard);
     ~MenuLayer() override;
@@ -187,6 +193,9 @@ public:
     void setQuestBadgeVisible(bool visible) override;
     void onNewRewardDay() override;
     void showBoardMessage(const std::string& text) override { showPopupInfoDialog(text, false); }
+    bool acceptPurchaseTap(const std::string& key) override;
+    bool isPurchaseSettling() const override;
+    void boardKeysChanged() override { refreshKeys(); }
 
 private:
     MenuLayer(bool openStageMap, bool openHeroBoard);
@@ -209,6 +218,12 @@ private:
     void openHeroBoard();
     void leaveHeroBoard();
     void closePopup(bool toHeroBoard);
+    // The upgrade hint over a stage map opened after a won map.
+    void showUpgradeHint();
+    void setMapTouch(bool on);
+    // Makes `layer` take every touch while it shows, so nothing under a
+    // backdrop answers.
+    void shield(eng::Node* layer);
     // Moves a board's layer to `to` over the slide time, dropping a slide
     // still under way (a quick open and close must not leave it astray).
     void slideTo(eng::Node* layer, eng::Vec2 to);
@@ -263,6 +278,9 @@ private:
 
     std::unique_ptr<HeroBoard> heroBoard;
     eng::Menu* popupMenu = nullptr;
+    bool hintShown = false;
+    // The tick each purchase button's last tap was accepted on.
+    std::map<std::string, uint64_t> purchaseTaps;
     std::string heroKeyName;
 
     MenuExits* exits_ = nullptr;
