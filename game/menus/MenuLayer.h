@@ -4,12 +4,13 @@
 // the stage map, which opens over the menu from the start button (or at
 // once, after a won map). The boards that slide in beside the preview
 // (items, heroes, upgrades, quests, shop, daily reward) have their layers
-// here; until they are built their buttons say so.
+// here and live in boards/.
 //
 // The menu keeps copies of lives, gold and diamonds while it is shown and
 // changes copy and profile together, rebuilding the top bar after a change.
-// Keys: the arrows move between the buttons, Enter presses, Escape is the
-// back button (twice within 2.5 s on the main screen quits).
+// Keys: the arrows move between the buttons of the screen or of the open
+// board, Enter presses, Escape closes the board or is the back button
+// (twice within 2.5 s on the main screen quits).
 //
 // Each visit asks once for the network date (networkDay, for the daily
 // reward). The menu owns the request: leaving the screen cancels it, and an

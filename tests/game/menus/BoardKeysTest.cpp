@@ -72,7 +72,8 @@ struct BoardKeysTest : MenuTest {
         while (!todo.empty()) {
             eng::MenuItem* at = todo.back();
             todo.pop_back();
-            for (eng::KeyCode k : {eng::KeyCode::LEFT, eng::KeyCode::RIGHT, eng::KeyCode::UP, eng::KeyCode::DOWN}) {
+            for (eng::KeyCode k :
+                 {eng::KeyCode::LEFT, eng::KeyCode::RIGHT, eng::KeyCode::UP, eng::KeyCode::DOWN}) {
                 keys()->setFocused(at);
                 h.press(k);
                 eng::MenuItem* to = keys()->getFocused();
@@ -144,8 +145,7 @@ TEST_F(BoardKeysTest, TheArrowsReachEveryButtonOfTheOpenBoard) {
              return w;
          },
          false},
-        {"quests",
-         false,
+        {"quests", false,
          [this] {
              tapButton("quest");
              h.step(60);
@@ -157,8 +157,7 @@ TEST_F(BoardKeysTest, TheArrowsReachEveryButtonOfTheOpenBoard) {
              return w;
          },
          false},
-        {"shop",
-         false,
+        {"shop", false,
          [this] {
              tapButton("addGold");
              h.step(30);
@@ -171,8 +170,7 @@ TEST_F(BoardKeysTest, TheArrowsReachEveryButtonOfTheOpenBoard) {
              return w;
          },
          true},
-        {"confirmation",
-         false,
+        {"confirmation", false,
          [this] {
              tapButton("addGold");
              h.step(30);
@@ -184,15 +182,14 @@ TEST_F(BoardKeysTest, TheArrowsReachEveryButtonOfTheOpenBoard) {
              return std::vector<const eng::Node*>{shop->findButton("ok"), shop->findButton("cancel")};
          },
          true},
-        {"daily",
-         false,
+        {"daily", false,
          [this] {
              menu->openBoard("daily");
              h.step(30);
          },
-         [this] { return std::vector<const eng::Node*>{menu->getDailyRewardBoard()->getClaimButton()}; }, true},
-        {"daily receipt",
-         false,
+         [this] { return std::vector<const eng::Node*>{menu->getDailyRewardBoard()->getClaimButton()}; },
+         true},
+        {"daily receipt", false,
          [this] {
              menu->openBoard("daily");
              h.step(30);
@@ -284,7 +281,10 @@ TEST_F(BoardKeysTest, NothingUnderTheShopOrTheDailyBoardAnswersATap) {
              tapButton("addGold");
              h.step(30);
          },
-         [this] { return menu->getShopBoard()->isOpen() && menu->getShopBoard()->getShopTab() == ShopBoard::kGoldTab; }},
+         [this] {
+             return menu->getShopBoard()->isOpen() &&
+                    menu->getShopBoard()->getShopTab() == ShopBoard::kGoldTab;
+         }},
         {"daily",
          [this] {
              menu->openBoard("daily");
@@ -336,7 +336,8 @@ TEST_F(BoardKeysTest, ADoubleTapOnAnyPurchaseButtonPaysOrChargesOnce) {
          },
          [] {
              JSonMenuManager::getInstance()->readGoldPack(0);
-             return (1000 - profile().getDiamond()) / JSonMenuManager::getInstance()->getCoinPackDiamondPrice();
+             return (1000 - profile().getDiamond()) /
+                    JSonMenuManager::getInstance()->getCoinPackDiamondPrice();
          }},
         {"quest claim", false,
          [this] {
