@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/hud/KeyTarget.h"
 
 namespace game {
 
@@ -73,6 +74,8 @@ bool KeyFocus::init() {
 
 bool KeyFocus::isUsable(const eng::MenuItem* item) {
     if (!item || !item->isRunning() || !item->isEnabled()) return false;
+    if (auto* target = dynamic_cast<const KeyTarget*>(item))
+        if (!target->isTargetUsable()) return false;
     for (const eng::Node* n = item; n; n = n->getParent())
         if (!n->isVisible()) return false;
     if (auto* menu = dynamic_cast<const eng::Menu*>(item->getParent()))
@@ -109,8 +112,16 @@ void KeyFocus::popItems() {
 }
 
 eng::MenuItem* KeyFocus::getFocused() const {
-    if (sets_.empty()) return nullptr;
-    const Set& s = sets_.back();
+    return sets_.empty() ? nullptr : focusedIn(sets_.back());
+}
+
+eng::MenuItem* KeyFocus::getFocusedAt(size_t level) const {
+    if (level >= sets_.size() || sets_[level].items.empty()) return nullptr;
+    const Set& s = sets_[level];
+    return s.items.at(static_cast<size_t>(std::min(s.focus, static_cast<int>(s.items.size()) - 1)));
+}
+
+eng::MenuItem* KeyFocus::focusedIn(const Set& s) const {
     if (s.items.empty()) return nullptr;
     int i = firstUsable(s, std::min(s.focus, static_cast<int>(s.items.size()) - 1));
     return i < 0 ? nullptr : s.items.at(static_cast<size_t>(i));
@@ -167,6 +178,7 @@ bool KeyFocus::press() {
 }
 
 void KeyFocus::focusChanged() {
+    if (auto* target = dynamic_cast<KeyTarget*>(getFocused())) target->bringIntoView();
     if (onFocus_)
         if (eng::MenuItem* item = getFocused()) {
             eng::RefPtr<eng::MenuItem> keep(item);

@@ -8,7 +8,8 @@
 // closes, and the arrows never reach the items under it. Items are held
 // (retained) but skipped while they are off the scene, hidden, disabled or
 // in a disabled menu, so a bar rebuilt under the set needs a new set.
-// Escape is left to the screen.
+// Escape is left to the screen. Touch controls that are not menu items join
+// through a KeyTarget riding on them.
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Back to the set below (the bottom set stays).
     void popItems();
     size_t depth() const { return sets_.size(); }
+    // The item set `level` (0 the bottom one) points at, usable or not
+    // (a set under a modal one); null when the set is empty.
+    eng::MenuItem* getFocusedAt(size_t level) const;
 
     // The item the arrows point at, or null when none of the set can be used.
     eng::MenuItem* getFocused() const;
@@ -65,6 +69,7 @@ private:
     void focusChanged();
     void placeHighlight();
     int firstUsable(const Set& s, int from) const;
+    eng::MenuItem* focusedIn(const Set& s) const;
 
     std::vector<Set> sets_;
     eng::ColorLayer* bars_[4] = {nullptr, nullptr, nullptr, nullptr};

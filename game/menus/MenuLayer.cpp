@@ -25,6 +25,7 @@
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/hud/KeyFocus.h"
+#include "game/hud/ProfileNotice.h"
 #include "game/hud/Twinkle.h"
 #include "game/menus/FreeCoinBonus.h"
 #include "game/menus/MenuExits.h"
@@ -211,6 +212,7 @@ bool MenuLayer::setUp() {
     shopLayer->setAnchorPoint({0.5f, 0.5f});
     shopLayer->setPosition(W / 2, H / 2);
     addChild(shopLayer, ZOverlay - 1);
+    for (eng::Node* backdrop : {shopShade, confirmShade, overlay}) shield(backdrop);
     shop = std::make_unique<ShopBoard>(*this, shopShade, shopLayer, confirmShade);
     daily = std::make_unique<DailyRewardBoard>(*this, overlay, confirmShade);
     daily->setOnDone([this] { initItemBoard(); });
@@ -249,8 +251,10 @@ bool MenuLayer::setUp() {
         initTopMainMenu();
         moveLayerViaDirection(topBar, 2);
         openStageMap(MenuScreen::StageMapDirect);
-        stageMap->moveAva();
+        if (stageMap) stageMap->moveAva();
         refreshKeys();
+        RefManager* p = RefManager::getInstance();
+        if (p->getCurrentMapUnLocked() > 1 && !p->getMenuTutorialUpgrade()) showUpgradeHint();
     } else {
         initBackgroundLayer();
         initSceneLayer();
@@ -701,6 +705,7 @@ void MenuLayer::buttonBackHandle() {
             runAction(eng::Sequence::create(eng::DelayTime::create(0.6f), eng::CallFunc::create([this] {
                                                 if (screen == MenuScreen::Main) showMainMenu();
                                             })));
+            refreshKeys();
             break;
         }
         case MenuScreen::Heroes:
@@ -737,6 +742,8 @@ void MenuLayer::buttonQuestHandle() {
                                         if (screen == MenuScreen::Quests)
                                             moveLayerViaDirection(questBoard, 6);
                                     })));
+    // The keys walk the claims (and the top bar's back).
+    refreshKeys();
 }
 
 void MenuLayer::buttonHeroesHandle() {
@@ -798,6 +805,36 @@ void MenuLayer::refreshBars() {
         if (bottomMenu) bottomMenu->setEnabled(under);
     }
     initBottomHeroMenu();
+    // Every purchase ends here: one the profile could not keep is said on
+    // screen (once while the notice shows).
+    if (!getChildByName(ProfileNotice::kName)) ProfileNotice::showIfUnsaved(this, *p);
+}
+
+bool MenuLayer::acceptPurchaseTap(const std::string& key) {
+    const uint64_t now = eng::Director::getInstance()->getTickCount();
+    auto it = purchaseTaps.find(key);
+    if (it != purchaseTaps.end() && now - it->second < kPurchaseSettleTicks) return false;
+    purchaseTaps[key] = now;
+    return true;
+}
+
+bool MenuLayer::isPurchaseSettling() const {
+    const uint64_t now = eng::Director::getInstance()->getTickCount();
+    for (const auto& [key, tick] : purchaseTaps)
+        if (now - tick < kPurchaseSettleTicks) return true;
+    return false;
+}
+
+void MenuLayer::shield(eng::Node* layer) {
+    if (!layer) return;
+    auto* guard = eng::EventListenerTouchOneByOne::create();
+    guard->setSwallowTouches(true);
+    guard->onTouchBegan = [layer](eng::Touch*, eng::Event*) {
+        for (const eng::Node* n = layer; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    eng::Director::getInstance()->getInputRouter()->addListener(guard, layer);
 }
 
 void MenuLayer::showBoardToast(const std::string& text, float seconds) {
@@ -814,7 +851,8 @@ void MenuLayer::setUnderBoardEnabled(bool on) {
         if (items) items->setTouchEnabled(on && screen == MenuScreen::Main);
         if (quests) quests->setTouchEnabled(on);
     }
-    if (on && topMenu && !overlay->isVisible()) topMenu->setEnabled(true);
+    if (heroBoard) heroBoard->setEnabled(on && screen == MenuScreen::Heroes);
+    if (topMenu) topMenu->setEnabled(on && !overlay->isVisible());
 }
 
 void MenuLayer::setQuestBadgeVisible(bool visible) {
@@ -988,6 +1026,17 @@ void MenuLayer::onBackKey() {
         hideBlurScreen();
         return;
     }
+    if (shop && shop->isConfirmOpen()) {
+        shop->buttonConfirmHandle(false, 0);
+        return;
+    }
+    if (daily && daily->isShown()) {
+        // Closing the board unclaimed would lose the day's tile (it is
+        // taken when shown): the key waits for the claim, then dismisses
+        // the receipt.
+        if (daily->getReceiptButton()) daily->buttonConfirmDailyRewardHandle();
+        return;
+    }
     if (screen != MenuScreen::Main || (shop && shop->isOpen())) {
         exitArmed = false;
         buttonBackHandle();
@@ -1103,36 +1152,67 @@ eng::MenuItem* MenuLayer::findButton(const std::string& name) const {
 
 void MenuLayer::refreshKeys() {
     if (!keyFocus || settingsOpen || popupMenu) return;
-    std::vector<eng::MenuItem*> items;
-    int focus = 0;
-    // The focus stays on the same button when a bar is rebuilt, not when
-    // the stage map opens or closes.
+    // The focus stays on the same button of each set when a bar or board is
+    // rebuilt, not when the stage map opens or closes.
+    std::vector<std::string> was;
+    for (size_t level = 0; level < keyFocus->depth(); ++level) {
+        // (Not one of a bar still being built off the scene.)
+        eng::MenuItem* f = keyFocus->getFocusedAt(level);
+        was.push_back(f && f->isRunning() ? f->getName() : "");
+    }
     const bool onMap = stageMap != nullptr;
-    const std::string was =
-        keyFocus->getFocused() && onMap == keysOnMap ? keyFocus->getFocused()->getName() : "";
+    if (onMap != keysOnMap && !was.empty()) was[0].clear();
     keysOnMap = onMap;
+
+    std::vector<eng::MenuItem*> keys;
+    int focus = 0;
     auto add = [&](eng::Menu* m) {
         if (!m) return;
         for (eng::Node* n : m->getChildren())
-            if (auto* i = dynamic_cast<eng::MenuItem*>(n)) items.push_back(i);
+            if (auto* i = dynamic_cast<eng::MenuItem*>(n)) keys.push_back(i);
+    };
+    auto addAll = [&](const std::vector<eng::MenuItem*>& more) {
+        keys.insert(keys.end(), more.begin(), more.end());
     };
     if (stageMap) {
-        for (eng::MenuItem* i : stageMap->getKeyItems()) items.push_back(i);
+        for (eng::MenuItem* i : stageMap->getKeyItems()) keys.push_back(i);
         focus = stageMap->getKeyStart();
         add(topMenu);
     } else if (screen == MenuScreen::Heroes && heroBoard) {
         add(heroBoard->getBar().getMenu());
+        addAll(heroBoard->getSkills().keyItems());
         add(topMenu);
         focus = std::max(0, shownHero_);
+    } else if (screen == MenuScreen::Quests && quests) {
+        addAll(quests->keyItems());
+        add(topMenu);
     } else {
         add(bottomMenu);
         add(topMenu);
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i]->getName() == "start") focus = static_cast<int>(i);
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i]->getName() == "start") focus = static_cast<int>(i);
+        if (items) addAll(items->keyItems());
     }
-    for (size_t i = 0; i < items.size() && !was.empty(); ++i)
-        if (items[i]->getName() == was) focus = static_cast<int>(i);
-    keyFocus->setItems(items, focus);
+    auto named = [](const std::vector<eng::MenuItem*>& set, const std::string& name, int otherwise) {
+        for (size_t i = 0; i < set.size() && !name.empty(); ++i)
+            if (set[i]->getName() == name) return static_cast<int>(i);
+        return otherwise;
+    };
+
+    // The modal boards stack over the screen's own buttons.
+    std::vector<std::vector<eng::MenuItem*>> over;
+    if (shop && shop->isOpen()) {
+        over.push_back(shop->keyItems());
+        if (shop->isConfirmOpen()) over.push_back(shop->confirmKeyItems());
+    }
+    if (daily && daily->isShown()) over.push_back(daily->keyItems());
+
+    while (keyFocus->depth() > 1) keyFocus->popItems();
+    keyFocus->setItems(keys, named(keys, was.empty() ? "" : was[0], focus));
+    for (size_t k = 0; k < over.size(); ++k) {
+        const std::string name = k + 1 < was.size() ? was[k + 1] : "";
+        keyFocus->pushItems(over[k], named(over[k], name, 0));
+    }
 }
 
 }  // namespace game

@@ -4,17 +4,19 @@
 // the stage map, which opens over the menu from the start button (or at
 // once, after a won map). The boards that slide in beside the preview
 // (items, heroes, upgrades, quests, shop, daily reward) have their layers
-// here; until they are built their buttons say so.
+// here and live in boards/.
 //
 // The menu keeps copies of lives, gold and diamonds while it is shown and
 // changes copy and profile together, rebuilding the top bar after a change.
-// Keys: the arrows move between the buttons, Enter presses, Escape is the
-// back button (twice within 2.5 s on the main screen quits).
+// Keys: the arrows move between the buttons of the screen or of the open
+// board, Enter presses, Escape closes the board or is the back button
+// (twice within 2.5 s on the main screen quits).
 //
 // Each visit asks once for the network date (networkDay, for the daily
 // reward). The menu owns the request: leaving the screen cancels it, and an
 // answer reaching a menu that is no longer the running scene's is ignored.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,11 @@ public:
     // Notices of the hero catalogue the menu shows.
     static constexpr int kNoLifeNotice = 1;
     static constexpr int kPressAgainNotice = 12;
+    // The menu text pointing to the hero board once a second map is open.
+    static constexpr int kUpgradeHintText = 11;
+    // A second tap on the same purchase button within this many ticks
+    // (0.3 s) is the rest of a double tap and buys nothing.
+    static constexpr uint64_t kPurchaseSettleTicks = 18;
 
     static MenuLayer* create(bool openStageMap, bool openHeroBoard);
     ~MenuLayer() override;
@@ -187,6 +194,9 @@ public:
     void setQuestBadgeVisible(bool visible) override;
     void onNewRewardDay() override;
     void showBoardMessage(const std::string& text) override { showPopupInfoDialog(text, false); }
+    bool acceptPurchaseTap(const std::string& key) override;
+    bool isPurchaseSettling() const override;
+    void boardKeysChanged() override { refreshKeys(); }
 
 private:
     MenuLayer(bool openStageMap, bool openHeroBoard);
@@ -209,6 +219,12 @@ private:
     void openHeroBoard();
     void leaveHeroBoard();
     void closePopup(bool toHeroBoard);
+    // The upgrade hint over a stage map opened after a won map.
+    void showUpgradeHint();
+    void setMapTouch(bool on);
+    // Makes `layer` take every touch while it shows, so nothing under a
+    // backdrop answers.
+    void shield(eng::Node* layer);
     // Moves a board's layer to `to` over the slide time, dropping a slide
     // still under way (a quick open and close must not leave it astray).
     void slideTo(eng::Node* layer, eng::Vec2 to);
@@ -263,6 +279,9 @@ private:
 
     std::unique_ptr<HeroBoard> heroBoard;
     eng::Menu* popupMenu = nullptr;
+    bool hintShown = false;
+    // The tick each purchase button's last tap was accepted on.
+    std::map<std::string, uint64_t> purchaseTaps;
     std::string heroKeyName;
 
     MenuExits* exits_ = nullptr;

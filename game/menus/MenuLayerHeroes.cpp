@@ -8,12 +8,15 @@
 #include "engine/sched/Actions.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "game/data/AudioManager.h"
 #include "game/data/JSonHeroManager.h"
+#include "game/data/JSonMenuManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/KeyFocus.h"
 #include "game/menus/MenuExits.h"
 #include "game/menus/MenuLayer.h"
+#include "game/menus/SelectStageLayer.h"
 #include "game/menus/boards/HeroBoard.h"
 #include "game/menus/boards/HeroPanelArt.h"
 
@@ -185,10 +188,32 @@ void MenuLayer::closePopup(bool toHeroBoard) {
     popupMenu->setEnabled(false);
     popupMenu = nullptr;
     keyFocus->popItems();
-    if (toHeroBoard)
+    if (toHeroBoard) {
         GoToHeroesMenu();
-    else
-        hideBlurScreen();
+        return;
+    }
+    if (hintShown) {
+        // The hint dismissed with the back key was still seen: it is shown
+        // once, and the map answers again.
+        hintShown = false;
+        RefManager::getInstance()->setupMenuTutorialUpgrate();
+        setMapTouch(true);
+    }
+    hideBlurScreen();
+}
+
+void MenuLayer::showUpgradeHint() {
+    if (popupMenu || !stageMap) return;
+    showPopupInfoDialog(JSonMenuManager::getInstance()->readMenuText(language, kUpgradeHintText), true);
+    if (!popupMenu) return;
+    hintShown = true;
+    setMapTouch(false);
+}
+
+void MenuLayer::setMapTouch(bool on) {
+    if (!stageMap) return;
+    if (eng::Menu* m = stageMap->getmMenu()) m->setEnabled(on);
+    if (eng::ScrollView* v = stageMap->getmScrollView()) v->setTouchEnabled(on);
 }
 
 // --- what the boards ask ------------------------------------------------------------------

@@ -47,6 +47,18 @@ public:
     // Added for the hero board: a message with an OK button over the dark
     // overlay (an unlocked hero). Without one a toast says it.
     virtual void showBoardMessage(const std::string& text) { showBoardToast(text, 1.5f); }
+    // A tap on the purchase button `key` ("item 2", "skill 0", "quest 5"...)
+    // goes ahead: false when the same button was accepted moments ago (the
+    // second tap of a double tap, which must not pay or charge again).
+    virtual bool acceptPurchaseTap(const std::string& key) {
+        (void)key;
+        return true;
+    }
+    // A purchase tap was accepted moments ago (a tap now is likely the
+    // second of a double tap, landing on what the first one uncovered).
+    virtual bool isPurchaseSettling() const { return false; }
+    // The board's buttons changed (built, opened, closed): the keys follow.
+    virtual void boardKeysChanged() {}
 };
 
 }  // namespace game

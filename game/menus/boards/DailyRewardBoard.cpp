@@ -11,6 +11,7 @@
 #include "game/data/JSonQuestManager.h"
 #include "game/data/Purchases.h"
 #include "game/data/RefManager.h"
+#include "game/hud/KeyTarget.h"
 #include "game/menus/boards/BoardHost.h"
 #include "game/menus/boards/BoardKit.h"
 
@@ -47,6 +48,16 @@ DailyRewardBoard::DailyRewardBoard(BoardHost& host, eng::Node* overlay, eng::Nod
 DailyRewardBoard::~DailyRewardBoard() {
     for (Burst& b : bursts_)
         if (b.texture) b.texture->release();
+}
+
+std::vector<eng::MenuItem*> DailyRewardBoard::keyItems() const {
+    std::vector<eng::MenuItem*> keys;
+    if (!board_) return keys;
+    if (receiptKey_)
+        keys.push_back(receiptKey_);
+    else if (claimKey_)
+        keys.push_back(claimKey_);
+    return keys;
 }
 
 eng::Node* DailyRewardBoard::getTile(int day) const {
@@ -142,10 +153,13 @@ void DailyRewardBoard::showBoard(int counter) {
     claim_->setPosition(place(7));
     board_->addChild(claim_, 3);
     BoardKit::pulse(claim_, 0.9f);
+    claimKey_ = KeyTarget::create(claim_, "claim", [this] { buttonDailyRewardHandle(); });
+    receiptKey_ = nullptr;
 
     const float full = board_->getScaleX();
     board_->setScale(0);
     board_->runAction(eng::ScaleTo::create(0.2f, full));
+    host_.boardKeysChanged();
 }
 
 void DailyRewardBoard::buttonDailyRewardHandle() {
@@ -233,6 +247,8 @@ void DailyRewardBoard::grant() {
     if (eng::Sprite* s = receipt_->getRendererClicked()) s->setOpacity(0);
     receipt_->setPosition(W / 2, H / 2);
     confirm_->addChild(receipt_, 10);
+    receiptKey_ = KeyTarget::create(receipt_, "receipt", [this] { buttonConfirmDailyRewardHandle(); });
+    host_.boardKeysChanged();
 }
 
 void DailyRewardBoard::buttonConfirmDailyRewardHandle() {
@@ -243,9 +259,11 @@ void DailyRewardBoard::buttonConfirmDailyRewardHandle() {
     claim_ = nullptr;
     if (receipt_) receipt_->setTouchEnabled(false);
     receipt_ = nullptr;
+    claimKey_ = receiptKey_ = nullptr;
     host_.refreshBars();
     if (onDone_) onDone_();
     host_.hideBlurScreen();
+    host_.boardKeysChanged();
     if (confirm_) {
         confirm_->unschedule(kFireworks);
         confirm_->setVisible(false);

@@ -13,6 +13,7 @@
 
 namespace eng {
 class Button;
+class MenuItem;
 class Node;
 class Texture;
 }  // namespace eng
@@ -54,6 +55,8 @@ public:
     eng::Button* getClaimButton() const { return claim_; }
     // The full-screen button of the receipt; null until the reward is granted.
     eng::Button* getReceiptButton() const { return receipt_; }
+    // What the keys reach: the claim button, then the receipt's tap.
+    std::vector<eng::MenuItem*> keyItems() const;
 
 private:
     void showBoard(int counter);
@@ -69,6 +72,8 @@ private:
     eng::Node* claimMark_ = nullptr;
     eng::Button* claim_ = nullptr;
     eng::Button* receipt_ = nullptr;
+    eng::MenuItem* claimKey_ = nullptr;
+    eng::MenuItem* receiptKey_ = nullptr;
     float markScale_ = 1;
     std::function<void()> onDone_;
     // The fireworks, read when the menu is built.

@@ -32,9 +32,16 @@ int skillLevel(const RefManager& p, int skill) {
 
 HeroBoard::HeroBoard(BoardHost& host, eng::Node* heroBar, eng::Node* infoBoard, eng::Node* upgradeBoard)
     : host_(host),
+      // The bar is rebuilt at once after a purchase, with the next
+      // purchase's button in the same place: a double tap must not buy twice.
       bar_(heroBar,
            HeroBar::Actions{[this](int h) { buttonPickHeroHandle(h); }, [this] { buttonTryHeroHandle(); },
-                            [this] { buttonUnlockHeroHandle(); }, [this] { buttonUpgradeHeroHandle(); }}),
+                            [this] {
+                                if (host_.acceptPurchaseTap("unlock")) buttonUnlockHeroHandle();
+                            },
+                            [this] {
+                                if (host_.acceptPurchaseTap("level")) buttonUpgradeHeroHandle();
+                            }}),
       info_(infoBoard),
       skills_(upgradeBoard, [this](eng::Ref* sender, eng::Widget::TouchEventType type, int skill, int cost) {
           upgradeSkillHero(sender, type, skill, cost);
@@ -65,6 +72,7 @@ void HeroBoard::initHeroInfoBoard() {
 void HeroBoard::initUpgradeBoard() {
     skills_.build(host_.shownHero(), host_.boardLanguage());
     skills_.setEnabled(enabled_);
+    host_.boardKeysChanged();
 }
 
 void HeroBoard::rebuildAll() {
@@ -157,7 +165,8 @@ void HeroBoard::buttonUpgradeHeroHandle() {
 
 void HeroBoard::upgradeSkillHero(eng::Ref*, eng::Widget::TouchEventType type, int skill, int cost) {
     if (type != eng::Widget::TouchEventType::Ended) return;
-    buttonUpgradeSkillHandle(skill, cost);
+    if (host_.acceptPurchaseTap("skill " + HeroPanelArt::number(skill)))
+        buttonUpgradeSkillHandle(skill, cost);
 }
 
 void HeroBoard::buttonUpgradeSkillHandle(int skill, int cost) {

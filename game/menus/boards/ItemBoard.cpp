@@ -9,6 +9,7 @@
 #include "game/data/JSonMenuManager.h"
 #include "game/data/Purchases.h"
 #include "game/data/RefManager.h"
+#include "game/hud/KeyTarget.h"
 #include "game/menus/boards/BoardHost.h"
 #include "game/menus/boards/BoardKit.h"
 #include "game/services/GAHelper.h"
@@ -44,6 +45,7 @@ void ItemBoard::initItemBoard() {
     layer_->removeAllChildrenWithCleanup(true);
     scroll_ = nullptr;
     rows_ = {};
+    keys_.clear();
     const float W = layer_->getContentSize().width / 0.5f, H = layer_->getContentSize().height;
     const std::string dir = kDir;
     eng::Node* board = BoardKit::frame(dir + "board_item.png", {640, 468}, kWho);
@@ -142,6 +144,10 @@ void ItemBoard::initItemBoard() {
             [this, i](eng::Ref* s, eng::Widget::TouchEventType t) { buyItemHandle(s, t, i); });
         BoardKit::pulse(r.buy, 1.1f);
         rowNode->addChild(r.buy, 1);
+        if (KeyTarget* key = KeyTarget::create(r.buy, "buy " + BoardKit::number(i), [this, i] {
+                buyItemHandle(nullptr, eng::Widget::TouchEventType::Ended, i);
+            }))
+            keys_.push_back(key);
         r.maxMark = BoardKit::frame(dir + "icon_max.png", {120, 60}, kWho);
         BoardKit::fitHeight(r.maxMark, 0.3f * rh);
         r.maxMark->setPosition(sideX, 0.5f * rh);
@@ -157,6 +163,7 @@ void ItemBoard::initItemBoard() {
     }
     scroll_->jumpToTop();
     setTouchEnabled(touchOn_);
+    host_.boardKeysChanged();
 }
 
 void ItemBoard::showOwned(int item, int count) {
@@ -170,7 +177,8 @@ void ItemBoard::showOwned(int item, int count) {
 }
 
 void ItemBoard::buyItemHandle(eng::Ref*, eng::Widget::TouchEventType type, int item) {
-    if (type == eng::Widget::TouchEventType::Ended) buttonBuyItemHandle(item);
+    if (type != eng::Widget::TouchEventType::Ended) return;
+    if (host_.acceptPurchaseTap("item " + BoardKit::number(item))) buttonBuyItemHandle(item);
 }
 
 void ItemBoard::buttonBuyItemHandle(int item) {

@@ -4,6 +4,7 @@
 // the owned count with the max mark once one is; a run that uses the item up
 // puts it back on sale.
 #include <array>
+#include <vector>
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -11,6 +12,7 @@
 namespace eng {
 class BitmapText;
 class Button;
+class MenuItem;
 class Node;
 }  // namespace eng
 
@@ -51,6 +53,8 @@ public:
     };
     const Row& row(int item) const { return rows_.at(static_cast<size_t>(item)); }
     eng::ScrollView* getScroll() const { return scroll_; }
+    // What the keys reach: the buy buttons, top row first.
+    std::vector<eng::MenuItem*> keyItems() const { return keys_; }
 
 private:
     void showOwned(int item, int count);
@@ -59,6 +63,7 @@ private:
     eng::Node* layer_;
     eng::ScrollView* scroll_ = nullptr;
     std::array<Row, kItems> rows_{};
+    std::vector<eng::MenuItem*> keys_;
     bool touchOn_ = true;
 };
 

@@ -10,6 +10,7 @@
 #include "game/data/JSonQuestManager.h"
 #include "game/data/Purchases.h"
 #include "game/data/RefManager.h"
+#include "game/hud/KeyTarget.h"
 #include "game/menus/boards/BoardHost.h"
 #include "game/menus/boards/BoardKit.h"
 
@@ -27,6 +28,7 @@ void QuestBoard::initQuestBoard(int scrollTo) {
     layer_->removeAllChildrenWithCleanup(true);
     scroll_ = nullptr;
     rows_.clear();
+    keys_.clear();
     host_.setQuestBadgeVisible(false);
     const eng::Size ls = layer_->getContentSize();
     const float H = ls.height;
@@ -144,9 +146,15 @@ void QuestBoard::initQuestBoard(int scrollTo) {
                 }
             } else {
                 row.state = RowState::Claimable;
-                row.claim = BoardKit::button(
-                    dir + "btn_claim_1.png", dir + "btn_claim_2.png", {180, 76},
-                    [this, q] { buttonRewardQuest(q); }, kWho);
+                // The rebuilt row may be claimable again at once: the second
+                // tap of a double tap must not claim it.
+                auto claim = [this, q] {
+                    if (host_.acceptPurchaseTap("quest " + BoardKit::number(q))) buttonRewardQuest(q);
+                };
+                row.claim = BoardKit::button(dir + "btn_claim_1.png", dir + "btn_claim_2.png", {180, 76},
+                                             claim, kWho);
+                if (KeyTarget* key = KeyTarget::create(row.claim, "claim " + BoardKit::number(q), claim))
+                    keys_.push_back(key);
                 BoardKit::fitHeight(row.claim, 0.34f * rh);
                 row.claim->setPosition(sideX, 0.34f * rh);
                 BoardKit::pulse(row.claim, 0.9f);
@@ -165,6 +173,7 @@ void QuestBoard::initQuestBoard(int scrollTo) {
     }
     scroll_->jumpToPercentVertical(scrollTarget_);
     setTouchEnabled(touchOn_);
+    host_.boardKeysChanged();
 }
 
 void QuestBoard::buttonRewardQuest(int quest) {

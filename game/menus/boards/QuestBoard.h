@@ -9,6 +9,7 @@
 
 namespace eng {
 class Button;
+class MenuItem;
 class Node;
 }  // namespace eng
 
@@ -41,6 +42,8 @@ public:
         eng::Node* completed = nullptr;
     };
     const std::vector<Row>& rows() const { return rows_; }
+    // What the keys reach: the claim buttons, top row first.
+    std::vector<eng::MenuItem*> keyItems() const { return keys_; }
     eng::ScrollView* getScroll() const { return scroll_; }
     // The percentage the list was sent to by the last build.
     float getScrollTarget() const { return scrollTarget_; }
@@ -50,6 +53,7 @@ private:
     eng::Node* layer_;
     eng::ScrollView* scroll_ = nullptr;
     std::vector<Row> rows_;
+    std::vector<eng::MenuItem*> keys_;
     float scrollTarget_ = 0;
     bool touchOn_ = true;
 };

@@ -13,6 +13,7 @@
 #include "game/data/JSonMenuManager.h"
 #include "game/data/Purchases.h"
 #include "game/data/RefManager.h"
+#include "game/hud/KeyTarget.h"
 #include "game/hud/Twinkle.h"
 #include "game/menus/boards/BoardHost.h"
 #include "game/menus/boards/BoardKit.h"
@@ -62,6 +63,14 @@ eng::Button* ShopBoard::findButton(const char* name) const {
     return nullptr;
 }
 
+std::vector<eng::MenuItem*> ShopBoard::keyItems() const {
+    return isOpen() ? keys_ : std::vector<eng::MenuItem*>{};
+}
+
+std::vector<eng::MenuItem*> ShopBoard::confirmKeyItems() const {
+    return confirmOpen_ ? confirmKeys_ : std::vector<eng::MenuItem*>{};
+}
+
 int ShopBoard::priceOf(int index) const {
     JSonMenuManager* catalogue = JSonMenuManager::getInstance();
     if (shopTab_ == kEnergyTab) {
@@ -82,6 +91,7 @@ void ShopBoard::initShopBoard(int tab) {
     layer_->removeAllChildrenWithCleanup(true);
     list_ = nullptr;
     goldTab_ = energyTab_ = close_ = nullptr;
+    keys_.clear();
     shade_->setVisible(true);
 
     const eng::Size vs = layer_->getContentSize();
@@ -112,16 +122,17 @@ void ShopBoard::initShopBoard(int tab) {
         const char* stem = energy ? "tab_energy_" : "tab_gold_";
         const bool on = (shopTab_ == kEnergyTab) == energy;
         const int target = energy ? kEnergyTab : kGoldTab;
-        eng::Button* b = BoardKit::button(
-            dir + stem + (on ? "on.png" : "off.png"), dir + stem + "on.png", {260, 90},
-            [this, target] {
-                AudioManager::playSound(BoardKit::kClick);
-                initShopBoard(target);
-            },
-            kWho);
+        auto choose = [this, target] {
+            AudioManager::playSound(BoardKit::kClick);
+            initShopBoard(target);
+        };
+        eng::Button* b = BoardKit::button(dir + stem + (on ? "on.png" : "off.png"), dir + stem + "on.png",
+                                          {260, 90}, choose, kWho);
         BoardKit::fitHeight(b, tabH);
         b->setPosition(x, boardTop - 0.2f * tabH);
         layer_->addChild(b, 2);
+        if (KeyTarget* key = KeyTarget::create(b, energy ? "tab energy" : "tab gold", choose))
+            keys_.push_back(key);
         return b;
     };
     energyTab_ = tabButton(true, 0.2f * W);
@@ -131,11 +142,22 @@ void ShopBoard::initShopBoard(int tab) {
     BoardKit::fitHeight(close_, 0.11f * H);
     close_->setPosition(0.94f * W, boardTop - 0.01f * H);
     layer_->addChild(close_, 2);
+    if (KeyTarget* key = KeyTarget::create(close_, "close", [this] { buttonCloseShopHandle(); }))
+        keys_.push_back(key);
 
     if (shopTab_ == kEnergyTab)
         buildEnergyEntries();
     else
         buildGoldEntries();
+    // The entries answer Enter as a tap, while the list takes taps.
+    const std::vector<eng::Node*>& entries = list_->getItems();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (KeyTarget* key = KeyTarget::create(
+                entries[i], "entry " + BoardKit::number(index), [this, index] { chooseEntry(index); },
+                [this] { return list_ && list_->isTouchEnabled() && !confirmOpen_; }))
+            keys_.push_back(key);
+    }
 
     if (opening) {
         layer_->setScale(0);
@@ -144,6 +166,7 @@ void ShopBoard::initShopBoard(int tab) {
         layer_->setScale(1);
     }
     setShopTouch(!confirmOpen_);
+    host_.boardKeysChanged();
 }
 
 eng::Node* ShopBoard::priceEntry(eng::Node* picture, const std::string& amount, const char* amountFont,
@@ -233,7 +256,14 @@ void ShopBoard::selectedItemEvent(eng::Ref*, eng::ListView::EventType type) {
         return;
     }
     entry->runAction(eng::ScaleTo::create(kPressSeconds, 1));
-    const int i = static_cast<int>(index);
+    chooseEntry(static_cast<int>(index));
+}
+
+void ShopBoard::chooseEntry(int i) {
+    if (!list_ || confirmOpen_ || i < 0) return;
+    // The second tap of a double tap on OK lands here once the dialog is
+    // gone: it must not ask again.
+    if (host_.isPurchaseSettling()) return;
     if (RefManager::getInstance()->getDiamond() < priceOf(i)) {
         host_.showBoardToast(
             JSonHeroManager::getInstance()->getNotifyAtX(kNotEnoughDiamondsNotice, host_.boardLanguage()),
@@ -281,16 +311,22 @@ void ShopBoard::askToConfirm(int index) {
         p->setPosition(-0.02f * ds.width, 0);
         cost->addChild(p);
     }
-    ok_ = BoardKit::button(
-        dir + "btn_ok.png", "", {200, 80}, [this, index] { buttonConfirmHandle(true, index); }, kWho);
+    auto pay = [this, index] {
+        if (host_.acceptPurchaseTap("shop")) buttonConfirmHandle(true, index);
+    };
+    auto dismiss = [this, index] { buttonConfirmHandle(false, index); };
+    ok_ = BoardKit::button(dir + "btn_ok.png", "", {200, 80}, pay, kWho);
     BoardKit::fitHeight(ok_, 0.2f * ds.height);
     ok_->setPosition(ds.width / 2, 0.18f * ds.height);
     dialog->addChild(ok_);
-    cancel_ = BoardKit::button(
-        dir + "btn_close_shop.png", "", {90, 90}, [this, index] { buttonConfirmHandle(false, index); }, kWho);
+    cancel_ = BoardKit::button(dir + "btn_close_shop.png", "", {90, 90}, dismiss, kWho);
     BoardKit::fitHeight(cancel_, 0.2f * ds.height);
     cancel_->setPosition(0.95f * ds.width, 0.93f * ds.height);
     dialog->addChild(cancel_);
+    confirmKeys_.clear();
+    if (KeyTarget* key = KeyTarget::create(ok_, "ok", pay)) confirmKeys_.push_back(key);
+    if (KeyTarget* key = KeyTarget::create(cancel_, "cancel", dismiss)) confirmKeys_.push_back(key);
+    host_.boardKeysChanged();
 }
 
 void ShopBoard::buttonConfirmHandle(bool confirmed, int index) {
@@ -301,6 +337,7 @@ void ShopBoard::buttonConfirmHandle(bool confirmed, int index) {
     if (ok_) ok_->setTouchEnabled(false);
     if (cancel_) cancel_->setTouchEnabled(false);
     ok_ = cancel_ = nullptr;
+    confirmKeys_.clear();
     if (confirm_) confirm_->setVisible(false);
     AudioManager::playSound(BoardKit::kClick);
     if (confirmed) {
@@ -317,6 +354,7 @@ void ShopBoard::buttonConfirmHandle(bool confirmed, int index) {
                                            })));
     }
     setShopTouch(true);
+    host_.boardKeysChanged();
 }
 
 void ShopBoard::buttonBuyCoinHandle(int index) {
@@ -375,6 +413,7 @@ void ShopBoard::buttonCloseShopHandle() {
     AudioManager::playSound(BoardKit::kClick);
     shade_->setVisible(false);
     host_.setUnderBoardEnabled(true);
+    host_.boardKeysChanged();
     const uint64_t closing = ++openings_;
     eng::Node* layer = layer_;
     layer->stopAllActions();

@@ -12,6 +12,7 @@
 
 namespace eng {
 class Button;
+class MenuItem;
 class Node;
 }  // namespace eng
 
@@ -50,11 +51,17 @@ public:
     eng::ListView* getList() const { return list_; }
     // "gold", "energy", "close", and while the confirmation shows "ok", "cancel".
     eng::Button* findButton(const char* name) const;
+    // What the keys reach while the shop is open: the tabs, the entries and
+    // close; while the confirmation shows, its OK and close. Empty otherwise.
+    std::vector<eng::MenuItem*> keyItems() const;
+    std::vector<eng::MenuItem*> confirmKeyItems() const;
 
 private:
     void buildGoldEntries();
     void buildEnergyEntries();
     eng::Node* priceEntry(eng::Node* picture, const std::string& amount, const char* amountFont, int price);
+    // An entry chosen (its tap released, or Enter on it).
+    void chooseEntry(int index);
     void askToConfirm(int index);
     void setShopTouch(bool on);
     int priceOf(int index) const;
@@ -69,6 +76,8 @@ private:
     eng::Button* close_ = nullptr;
     eng::Button* ok_ = nullptr;
     eng::Button* cancel_ = nullptr;
+    std::vector<eng::MenuItem*> keys_;
+    std::vector<eng::MenuItem*> confirmKeys_;
     int shopTab_ = kGoldTab;
     bool confirmOpen_ = false;
     // Bumped by every opening, so an emptying planned by an earlier close

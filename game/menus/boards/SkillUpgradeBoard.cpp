@@ -13,6 +13,7 @@
 #include "game/data/JSonHeroManager.h"
 #include "game/data/JSonMenuManager.h"
 #include "game/data/RefManager.h"
+#include "game/hud/KeyTarget.h"
 #include "game/menus/boards/HeroPanelArt.h"
 
 namespace game {
@@ -63,6 +64,7 @@ void SkillUpgradeBoard::setEnabled(bool on) {
 
 void SkillUpgradeBoard::build(int hero, int language) {
     for (Row& r : rows_) r = Row{};
+    keys_.clear();
     if (!layer_) return;
     layer_->removeAllChildrenWithCleanup(true);
 
@@ -201,6 +203,11 @@ void SkillUpgradeBoard::build(int hero, int language) {
         });
         board->addChild(button, 1);
         row.button = button;
+        if (KeyTarget* key =
+                KeyTarget::create(button, "skill " + std::to_string(k), [this, button, k, price] {
+                    if (touch_) touch_(button, eng::Widget::TouchEventType::Ended, k, price);
+                }))
+            keys_.push_back(key);
         if (locked_) {
             button->setEnabled(false);
             if (eng::Sprite* look = button->getRendererNormal()) look->setColor(kGrey);

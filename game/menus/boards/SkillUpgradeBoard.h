@@ -4,11 +4,13 @@
 // that buys the next level (or the max mark at level 10).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Widget.h"
 
 namespace eng {
 class Button;
+class MenuItem;
 class Node;
 }  // namespace eng
 
@@ -37,11 +39,14 @@ public:
     void setEnabled(bool on);
 
     const Row& getRow(int skill) const { return rows_[skill]; }
+    // What the keys reach: the buy buttons, skill 1 first.
+    std::vector<eng::MenuItem*> keyItems() const { return keys_; }
 
 private:
     eng::Node* layer_;
     Touch touch_;
     Row rows_[3];
+    std::vector<eng::MenuItem*> keys_;
     bool locked_ = false;
 };
 

@@ -184,6 +184,8 @@ TEST_F(HeroBoardTest, HeroLevelsCostTheGrowingPriceShownOnTheButton) {
         SCOPED_TRACE(price);
         EXPECT_EQ(bar().getPriceText(), std::to_string(price));
         tap(bar().getActionButton());
+        // Apart, as separate taps: a double tap buys one level.
+        h.step(static_cast<int>(MenuLayer::kPurchaseSettleTicks));
         gold -= price;
         EXPECT_EQ(profile().getGoldExplored(), gold);
         EXPECT_EQ(menu->getGold(), gold);

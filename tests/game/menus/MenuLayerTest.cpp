@@ -254,9 +254,13 @@ TEST_F(MenuTest, TheKeysWalkTheButtonsAndEnterPressesOne) {
     EXPECT_TRUE(keys->isHighlightShown());
     h.press(eng::KeyCode::UP);
     EXPECT_EQ(keys->getFocused()->getParent(), menu->findButton("back")->getParent());  // the top bar
-    h.press(eng::KeyCode::DOWN);
-    h.press(eng::KeyCode::RIGHT);
-    h.press(eng::KeyCode::RIGHT);
+    // Down again, past the item board's buy buttons between the bars, and
+    // right to the start button.
+    eng::Node* bottom = menu->findButton("start")->getParent();
+    for (int i = 0; i < 8 && keys->getFocused()->getParent() != bottom; ++i) h.press(eng::KeyCode::DOWN);
+    ASSERT_EQ(keys->getFocused()->getParent(), bottom);
+    for (int i = 0; i < 8 && keys->getFocused() != menu->findButton("start"); ++i)
+        h.press(eng::KeyCode::RIGHT);
     EXPECT_EQ(keys->getFocused(), menu->findButton("start"));
     h.press(eng::KeyCode::ENTER);
     ASSERT_EQ(menu->getScreen(), MenuScreen::StageMapFromStart);
