@@ -77,6 +77,16 @@ Texture* TextureCache::get(const std::string& path) {
     return addSurface(path, s);
 }
 
+size_t TextureCache::preload(const std::vector<std::string>& paths,
+                             const std::function<void(size_t done, size_t total)>& progress) {
+    size_t loaded = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (get(paths[i])) ++loaded;
+        if (progress) progress(i + 1, paths.size());
+    }
+    return loaded;
+}
+
 void TextureCache::remove(const std::string& key) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return;
