@@ -71,6 +71,8 @@ public:
     Renderer* renderer() const { return renderer_; }
 
 private:
+    void reportOnce(const std::string& path, const std::string& reason);
+
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, bool> reported_;
     Renderer* renderer_ = nullptr;

@@ -97,9 +97,8 @@ TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
     paths.push_back("../outside.png");
     paths.push_back(real_[0]);  // named twice
     std::vector<std::pair<size_t, size_t>> calls;
-    size_t loaded = TextureCache::instance().preload(paths, [&](size_t done, size_t total) {
-        calls.emplace_back(done, total);
-    });
+    size_t loaded = TextureCache::instance().preload(
+        paths, [&](size_t done, size_t total) { calls.emplace_back(done, total); });
     EXPECT_EQ(loaded, real_.size() + 1);
     for (const auto& p : real_) EXPECT_NE(TextureCache::instance().find(p), nullptr) << p;
     EXPECT_EQ(TextureCache::instance().find("missing.png"), nullptr);
