@@ -34,13 +34,11 @@
 
 namespace game {
 
-const char* const kPreloadedSheets[6] = {
+// A hero's own effect sheets come with its run (RunPreload), not here.
+const char* const kPreloadedSheets[3] = {
     "item/coin.plist",
     "Map/bg.plist",
     "Animation/skill.plist",
-    "Animation/QuachTinh/fire_eff.plist",
-    "Animation/QuachTinh/chidori_eff.plist",
-    "Animation/QuachTinh/rock_eff.plist",
 };
 
 ResourceSize chooseResourceSize(float frameHeight) {
