@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -51,6 +52,8 @@ struct Run {
         eng::TextureCache::instance().setRenderer(nullptr);
     }
     GameScene* build(int stage, int map, int hero = 0) {
+        // What the loading screen brings first, so no timed tick loads it.
+        RunPreload::load(stage, map, hero);
         eng::Scene* run = RunBuilder::build(stage, map, hero);
         if (!run) return nullptr;
         eng::Director::getInstance()->runWithScene(run);
