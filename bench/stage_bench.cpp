@@ -3,6 +3,8 @@
 // skills running, on the null renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -49,6 +52,8 @@ struct Run {
         eng::TextureCache::instance().setRenderer(nullptr);
     }
     GameScene* build(int stage, int map, int hero = 0) {
+        // What the loading screen brings first, so no timed tick loads it.
+        RunPreload::load(stage, map, hero);
         eng::Scene* run = RunBuilder::build(stage, map, hero);
         if (!run) return nullptr;
         eng::Director::getInstance()->runWithScene(run);
@@ -72,16 +77,65 @@ void BM_StageBuild(benchmark::State& state) {
     }
 }
 
+// Live play only: a window of 240 ticks of an autoplayed run starting at
+// tick range(2) of map range(0)/range(1), rebuilt for each window so no tick
+// of a finished run behind its dialog is timed (1/2 ends after ~1,460 ticks).
 void BM_StageTick(benchmark::State& state) {
     Run run;
     RunBuilder::setAutoplay(true);
-    if (!run.build(1, 2)) {
-        state.SkipWithError("the map did not build");
-        return;
+    const int stage = static_cast<int>(state.range(0)), map = static_cast<int>(state.range(1));
+    const int start = static_cast<int>(state.range(2));
+    constexpr int kWindow = 240;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Director::reset();
+        eng::Director* d = eng::Director::getInstance();
+        d->setRenderer(run.renderer.get());
+        GameScene* g = run.build(stage, map);
+        if (!g) {
+            state.SkipWithError("the map did not build");
+            break;
+        }
+        for (int i = 0; i < start; ++i) d->tick();
+        state.ResumeTiming();
+        for (int i = 0; i < kWindow && !g->isWon() && !g->isOver(); ++i, ++ticks) d->tick();
     }
-    eng::Director* d = eng::Director::getInstance();
-    for (int i = 0; i < 120; ++i) d->tick();  // running by now
-    for (auto _ : state) d->tick();
+    state.SetItemsProcessed(ticks);
+    state.counters["us_per_tick"] = benchmark::Counter(
+        static_cast<double>(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RunBuilder::setAutoplay(false);
+}
+
+// A whole autoplayed run of one map, to its end or 6,000 ticks: the worst
+// and the mean tick, so a hitch anywhere in it shows.
+void BM_RunWorstTick(benchmark::State& state) {
+    Run run;
+    RunBuilder::setAutoplay(true);
+    const int stage = static_cast<int>(state.range(0)), map = static_cast<int>(state.range(1));
+    double worst = 0, sum = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        eng::Director::reset();
+        eng::Director* d = eng::Director::getInstance();
+        d->setRenderer(run.renderer.get());
+        GameScene* g = run.build(stage, map);
+        if (!g) {
+            state.SkipWithError("the map did not build");
+            break;
+        }
+        for (int i = 0; i < 6000 && !g->isWon() && !g->isOver(); ++i, ++ticks) {
+            const auto t0 = std::chrono::steady_clock::now();
+            d->tick();
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            worst = std::max(worst, us);
+            sum += us;
+        }
+    }
+    state.counters["tick_worst_us"] = worst;
+    state.counters["tick_mean_us"] = ticks ? sum / static_cast<double>(ticks) : 0;
+    state.counters["ticks"] = static_cast<double>(ticks);
     RunBuilder::setAutoplay(false);
 }
 
@@ -122,7 +176,31 @@ void BM_HeroSkillSecond(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StageBuild)->Args({1, 1})->Args({4, 4})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StageTick)->Unit(benchmark::kMicrosecond);
+// The busiest windows: 1/2 early, middle and late (before its end), 4/3 from its start, 4/4.
+BENCHMARK(BM_StageTick)
+    ->Args({1, 2, 120})
+    ->Args({1, 2, 600})
+    ->Args({1, 2, 1200})
+    ->Args({4, 3, 0})
+    ->Args({4, 4, 120})
+    ->ArgNames({"stage", "map", "from"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWorstTick)
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Args({2, 3})
+    ->Args({3, 1})
+    ->Args({3, 2})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->Args({4, 3})
+    ->Args({4, 4})
+    ->ArgNames({"stage", "map"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeroSkillSecond)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
     ->ArgNames({"hero", "skill"})

@@ -1,12 +1,24 @@
 #include "engine/render/ParticleConfig.h"
 
 #include <cmath>
+#include <unordered_map>
 
+#include "engine/platform/Files.h"
 #include "engine/render/Plist.h"
 
 namespace eng {
 
 namespace {
+
+struct Cached {
+    std::shared_ptr<const ParticleConfig> config;
+    std::string error;
+};
+
+std::unordered_map<std::string, Cached>& configCache() {
+    static std::unordered_map<std::string, Cached> cache;
+    return cache;
+}
 
 class Reader {
 public:
@@ -117,6 +129,29 @@ bool ParticleConfig::fromPlist(const PlistValue& root, ParticleConfig& c, std::s
         return false;
     }
     return true;
+}
+
+std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& plistFile, std::string& error) {
+    const std::string full = Files::instance().fullPath(plistFile);
+    auto& cache = configCache();
+    if (auto it = cache.find(full); !full.empty() && it != cache.end()) {
+        error = it->second.error;
+        return it->second.config;
+    }
+    Cached c;
+    if (auto text = Files::instance().readAsset(plistFile, &c.error)) {
+        if (auto root = Plist::parse(text->data(), text->size(), c.error)) {
+            auto config = std::make_shared<ParticleConfig>();
+            if (fromPlist(*root, *config, c.error)) c.config = std::move(config);
+        }
+    }
+    error = c.error;
+    if (!full.empty()) cache[full] = c;
+    return c.config;
+}
+
+void ParticleConfig::clearCache() {
+    configCache().clear();
 }
 
 }  // namespace eng

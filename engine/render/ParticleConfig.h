@@ -2,6 +2,7 @@
 // Emitter settings read from a particle property list. Values are used as
 // they stand (points, degrees, seconds); the content scale does not apply.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct ParticleConfig {
     // Reads the root dictionary. False with a reason (no file name) when a
     // needed key is missing or a value has the wrong type or range.
     static bool fromPlist(const PlistValue& root, ParticleConfig& out, std::string& error);
+    // The settings of an asset file, read and parsed once per full path
+    // (a burst made again mid-run reads nothing). Null with the reason, which
+    // is kept too, so a broken file is not read again either. Main thread only.
+    static std::shared_ptr<const ParticleConfig> load(const std::string& plistFile, std::string& error);
+    static void clearCache();
 };
 
 }  // namespace eng

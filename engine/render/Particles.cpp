@@ -9,8 +9,6 @@
 #include "engine/core/Base64.h"
 #include "engine/core/Inflate.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
-#include "engine/render/Plist.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -81,15 +79,11 @@ Particles* Particles::create(const std::string& plistFile, std::string* errorOut
         return nullptr;
     };
     std::string error;
-    auto text = Files::instance().readAsset(plistFile, &error);
-    if (!text) return fail(error);
-    auto root = Plist::parse(text->data(), text->size(), error);
-    if (!root) return fail(error);
-    ParticleConfig config;
-    if (!ParticleConfig::fromPlist(*root, config, error)) return fail(error);
-    Texture* tex = loadTexture(plistFile, config, error);
+    auto config = ParticleConfig::load(plistFile, error);
+    if (!config) return fail(error);
+    Texture* tex = loadTexture(plistFile, *config, error);
     if (!tex) return fail(error);
-    return createWithConfig(config, tex);
+    return createWithConfig(*config, tex);
 }
 
 Particles* Particles::createWithConfig(const ParticleConfig& config, Texture* texture) {

@@ -3,12 +3,51 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
+
+namespace {
+
+// Pixels of one picture read off the main thread, or why they could not be.
+struct Decoded {
+    std::string path, full;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    size_t uses = 0;  // entries of the list naming this path
+};
+
+// File to RGBA32 pixels; safe on any thread for separate surfaces.
+void decode(Decoded& d) {
+    if (d.full.empty()) {
+        d.error = "name leaves the asset root";
+        return;
+    }
+    SDL_Surface* s = IMG_Load(d.full.c_str());
+    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = rgba;
+    }
+    if (!s) d.error = SDL_GetError();
+    d.surface = s;
+}
+
+// More threads than this only queue on the disk and the allocator.
+constexpr unsigned kMaxDecodeThreads = 16;
+
+}  // namespace
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& key) {
     if (!surface) return nullptr;
@@ -62,20 +101,137 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
     return t;
 }
 
+void TextureCache::reportOnce(const std::string& path, const std::string& reason) {
+    if (reported_[path]) return;
+    reported_[path] = true;
+    logError("cannot load picture " + path + ": " + reason);
+}
+
 Texture* TextureCache::get(const std::string& path) {
     if (Texture* t = find(path)) return t;
     ++loads_;
-    std::string full = Files::instance().fullPath(path);
-    SDL_Surface* s = full.empty() ? nullptr : IMG_Load(full.c_str());
-    if (!s) {
-        if (!reported_[path]) {
-            reported_[path] = true;
-            logError("cannot load picture " + path +
-                     (full.empty() ? ": name leaves the asset root" : ": " + std::string(SDL_GetError())));
-        }
+    Decoded d;
+    d.path = path;
+    d.full = Files::instance().fullPath(path);
+    decode(d);
+    if (!d.surface) {
+        reportOnce(path, d.error);
         return nullptr;
     }
-    return addSurface(path, s);
+    return addSurface(path, d.surface);
+}
+
+size_t TextureCache::preload(const std::vector<std::string>& paths,
+                             const std::function<void(size_t done, size_t total)>& progress) {
+    const size_t total = paths.size();
+    size_t done = 0;
+    auto advance = [&](size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            ++done;
+            if (progress) progress(done, total);
+        }
+    };
+
+    // One job per picture not loaded yet, however often the list names it.
+    std::vector<Decoded> jobs;
+    std::unordered_map<std::string, size_t> jobOf;
+    size_t already = 0;
+    for (const std::string& p : paths) {
+        if (find(p)) {
+            ++already;
+            continue;
+        }
+        auto [it, fresh] = jobOf.try_emplace(p, jobs.size());
+        if (fresh) {
+            jobs.emplace_back();
+            jobs.back().path = p;
+            jobs.back().full = Files::instance().fullPath(p);
+            ++loads_;
+        }
+        ++jobs[it->second].uses;
+    }
+    advance(already);
+
+    if (!jobs.empty()) {
+        // The image loaders set themselves up on first use, which is not
+        // safe to race: do it here, once, before any worker starts.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+        std::mutex m;
+        std::condition_variable ready;
+        std::vector<size_t> finished;
+        std::atomic<size_t> next{0};
+        // Biggest files first, so no large picture starts last and holds up the end.
+        std::vector<size_t> order(jobs.size());
+        std::vector<uintmax_t> bytes(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            std::error_code ec;
+            order[i] = i;
+            bytes[i] = jobs[i].full.empty() ? 0 : std::filesystem::file_size(jobs[i].full, ec);
+            if (ec) bytes[i] = 0;
+        }
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+        auto work = [&] {
+            for (size_t n; (n = next.fetch_add(1)) < jobs.size();) {
+                const size_t i = order[n];
+                decode(jobs[i]);
+                {
+                    std::lock_guard<std::mutex> hold(m);
+                    finished.push_back(i);
+                }
+                ready.notify_one();
+            }
+        };
+
+        unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+        size_t want = std::min<size_t>({hw, kMaxDecodeThreads, jobs.size()});
+        std::vector<std::thread> pool;
+        // Joins the workers even if a progress callback throws; pixels not
+        // handed over yet are freed.
+        struct Joiner {
+            std::vector<std::thread>& pool;
+            std::atomic<size_t>& next;
+            std::vector<Decoded>& jobs;
+            ~Joiner() {
+                next.store(jobs.size());
+                for (auto& t : pool) t.join();
+                for (auto& j : jobs)
+                    if (j.surface) SDL_FreeSurface(j.surface);
+            }
+        } joiner{pool, next, jobs};
+        try {
+            for (size_t k = 0; k < want; ++k) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for; the ones running still finish the list.
+        }
+        if (pool.empty()) work();
+
+        for (size_t handled = 0; handled < jobs.size();) {
+            std::vector<size_t> batch;
+            {
+                std::unique_lock<std::mutex> hold(m);
+                ready.wait(hold, [&] { return !finished.empty(); });
+                batch.swap(finished);
+            }
+            for (size_t i : batch) {
+                Decoded& d = jobs[i];
+                ++handled;
+                if (d.surface) {
+                    SDL_Surface* s = d.surface;
+                    d.surface = nullptr;  // the cache owns it now
+                    addSurface(d.path, s);
+                } else {
+                    reportOnce(d.path, d.error);
+                }
+                advance(d.uses);
+            }
+        }
+    }
+
+    size_t loaded = 0;
+    for (const std::string& p : paths)
+        if (find(p)) ++loaded;
+    return loaded;
 }
 
 void TextureCache::remove(const std::string& key) {

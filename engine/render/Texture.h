@@ -1,8 +1,10 @@
 #pragma once
 // Pictures. Sizes in points are pixel sizes divided by the content scale
 // factor, so art made for 1280x720 (1.8 px per point) keeps its layout.
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -51,6 +53,12 @@ public:
     // Loads (once) a picture by asset path. Null, with one log line naming
     // the file and the reason, when it is missing or cannot be decoded.
     Texture* get(const std::string& path);
+    // Decodes every picture of `paths` not yet loaded, on worker threads (pixels only; back-end
+    // textures are made on the calling thread), then registers them as get() would. `progress`,
+    // if set, is called on the calling thread after each picture with (done, total). Returns how
+    // many of `paths` are loaded afterwards; a missing or broken file is logged once as get() does.
+    size_t preload(const std::vector<std::string>& paths,
+                   const std::function<void(size_t done, size_t total)>& progress = {});
     // Registers a picture made in memory (labels, generated atlases).
     Texture* addSurface(const std::string& key, SDL_Surface* surface);
     Texture* find(const std::string& key) const;
@@ -66,6 +74,8 @@ public:
     Renderer* renderer() const { return renderer_; }
 
 private:
+    void reportOnce(const std::string& path, const std::string& reason);
+
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, bool> reported_;
     Renderer* renderer_ = nullptr;

@@ -6,26 +6,23 @@
 
 namespace eng {
 
+Curve Curve::stepped() {
+    Curve c;
+    c.type_ = Stepped;
+    return c;
+}
+
+Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
+    Curve c;
+    c.type_ = Bezier;
+    c.table_ = CurveTable::of(clampf(cx1, 0, 1), cy1, clampf(cx2, 0, 1), cy2);
+    return c;
+}
+
 float Curve::apply(float u) const {
-    if (type == Linear) return u;
-    if (type == Stepped) return u >= 1 ? 1.f : 0.f;
-    if (u <= 0) return 0;
-    if (u >= 1) return 1;
-    // x(s) rises monotonically (control x in 0..1): find s with x(s) = u by
-    // bisection, then read y(s).
-    auto bez = [](float p1, float p2, float s) {
-        float r = 1 - s;
-        return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
-    };
-    float lo = 0, hi = 1, s = u;
-    for (int i = 0; i < 24; ++i) {
-        s = (lo + hi) * 0.5f;
-        if (bez(cx1, cx2, s) < u)
-            lo = s;
-        else
-            hi = s;
-    }
-    return bez(cy1, cy2, (lo + hi) * 0.5f);
+    if (type_ == Linear) return u;
+    if (type_ == Stepped) return u >= 1 ? 1.f : 0.f;
+    return table_->apply(u);
 }
 
 namespace {

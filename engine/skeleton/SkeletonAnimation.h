@@ -2,10 +2,12 @@
 // One named animation of a skeleton: key-frame timelines over bones and
 // slots, draw-order changes and events. Immutable once read.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/skeleton/CurveTable.h"
 
 namespace eng {
 
@@ -28,13 +30,23 @@ struct SkeletonEvent {
     const std::string& name() const { return data->name; }
 };
 
-// How a key eases towards the next one.
-struct Curve {
+// How a key eases towards the next one. A cubic is sampled when it is
+// made (the skeleton loads), so easing in the tick is a table lookup.
+class Curve {
+public:
     enum Type : uint8_t { Linear, Stepped, Bezier };
-    Type type = Linear;
-    float cx1 = 0, cy1 = 0, cx2 = 1, cy2 = 1;
+    Curve() = default;
+    static Curve stepped();
+    // Control x values are clamped to [0, 1] so the curve stays a function of time.
+    static Curve bezier(float cx1, float cy1, float cx2, float cy2);
+
+    Type type() const { return type_; }
     // Eased fraction for a linear fraction u in [0, 1].
     float apply(float u) const;
+
+private:
+    Type type_ = Linear;
+    std::shared_ptr<const CurveTable> table_;
 };
 
 struct BoneTimeline {

@@ -121,10 +121,7 @@ Curve SkeletonJson::curve(const JValue& key, const std::string& where) const {
     if (v->IsString()) {
         std::string s = string(*v);
         if (s == "linear") return c;
-        if (s == "stepped") {
-            c.type = Curve::Stepped;
-            return c;
-        }
+        if (s == "stepped") return Curve::stepped();
         fail(where, "unknown curve " + quote(s));
     }
     if (!v->IsArray() || v->Size() != 4)
@@ -136,13 +133,8 @@ Curve SkeletonJson::curve(const JValue& key, const std::string& where) const {
         p[i] = static_cast<float>(e.GetDouble());
         if (!std::isfinite(p[i])) fail(where, "'curve' value out of range");
     }
-    c.type = Curve::Bezier;
     // x must stay inside the key span for the curve to be a function of time.
-    c.cx1 = clampf(p[0], 0, 1);
-    c.cy1 = p[1];
-    c.cx2 = clampf(p[2], 0, 1);
-    c.cy2 = p[3];
-    return c;
+    return Curve::bezier(p[0], p[1], p[2], p[3]);
 }
 
 float SkeletonJson::keyTime(const JValue& key, float previous, const std::string& where) const {

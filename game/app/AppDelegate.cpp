@@ -23,6 +23,7 @@
 #include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SplashScene.h"
+#include "game/app/StatsOverlay.h"
 #include "game/app/WindowMemory.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
@@ -34,13 +35,11 @@
 
 namespace game {
 
-const char* const kPreloadedSheets[6] = {
+// A hero's own effect sheets come with its run (RunPreload), not here.
+const char* const kPreloadedSheets[3] = {
     "item/coin.plist",
     "Map/bg.plist",
     "Animation/skill.plist",
-    "Animation/QuachTinh/fire_eff.plist",
-    "Animation/QuachTinh/chidori_eff.plist",
-    "Animation/QuachTinh/rock_eff.plist",
 };
 
 ResourceSize chooseResourceSize(float frameHeight) {
@@ -103,9 +102,13 @@ eng::Scene* AppDelegate::firstScene(const Options& opts) {
         // Straight into the run, without the loading screen's tick or the
         // fade after it: the run's first frame is the program's first tick.
         std::string why;
+        const auto start = std::chrono::steady_clock::now();
         RunPreload::load(opts.stage, opts.map, opts.hero);
         eng::Scene* run = RunBuilder::build(opts.stage, opts.map, opts.hero, &why);
         if (!run) eng::logError(why);
+        if (GameScene* game = RunBuilder::gameOf(run))
+            game->setLoadMs(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         return run;
     }
     return EngineDemo::createScene();
@@ -150,6 +153,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Scene* first = launchScene(opts_);
     if (!first) return false;
     showFirstScene(first);
+    if (opts_.stats && !StatsOverlay::install())
+        eng::logError(std::string("--stats: the overlay's font ") + StatsOverlay::kFont +
+                      " cannot be loaded");
     return true;
 }
 
@@ -236,7 +242,7 @@ void AppDelegate::applicationWillTerminate() {
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     if (!running) return;
     if (auto* game = dynamic_cast<GameScene*>(running->getChildByName("gameLayer")))
-        std::printf("%s\n", game->summaryLine().c_str());
+        std::printf("%s\n%s\n", game->summaryLine().c_str(), game->timingLine().c_str());
 }
 
 }  // namespace game

@@ -28,8 +28,8 @@ inline constexpr float kDesignWidth = 711, kDesignHeight = 400;
 ResourceSize chooseResourceSize(float frameHeight);
 float contentScaleFor(const ResourceSize& r);
 
-// The six sheets every scene may draw from, in load order.
-extern const char* const kPreloadedSheets[6];
+// The three sheets every scene may draw from, in load order.
+extern const char* const kPreloadedSheets[3];
 
 class AppDelegate : public eng::App {
 public:

@@ -41,6 +41,7 @@ const char* usageText() {
             "  --seed N              seed of the random generators (default 1)\n"
             "  --window WxH          window size in pixels (default 1280x720)\n"
             "  --fullscreen          start in full screen (F11 toggles)\n"
+            "  --stats               show the last frame's draw calls and time (ms) top left\n"
             "  --renderer NAME       what a headless run draws with: null (default), software or gl;\n"
             "                        a named one draws every frame (--screenshot alone picks gl)\n"
             "  --lang en|vi          the game's language, English or Vietnamese (kept, as the\n"
@@ -73,6 +74,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")

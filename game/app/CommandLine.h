@@ -17,6 +17,8 @@ struct Options {
     // in the others, and checks those given against its own).
     bool stageGiven = false, mapGiven = false, heroGiven = false, windowGiven = false;
     bool autoplay = false;
+    // Draw calls and frame time shown in the top-left corner.
+    bool stats = false;
     std::string screenshot;
     std::string assets;
     std::string dataDir;

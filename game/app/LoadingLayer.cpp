@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,8 +23,7 @@ namespace game {
 namespace {
 
 const std::string kDir = "UI/Loading/";
-constexpr const char* kFirstKey = "loadingFirst";
-constexpr const char* kSecondKey = "loadingSecond";
+constexpr const char* kStepKey = "loadingStep";
 
 eng::Sprite* picture(const std::string& name) {
     eng::Sprite* s = eng::Sprite::create(name);
@@ -134,45 +134,52 @@ bool LoadingLayer::init() {
         addChild(strip, 1);
     }
 
-    schedule([this](float) { firstStep(); }, kFirstStep, kFirstKey);
+    preload = std::make_unique<RunPreload>(stage, map, getHero());
+    schedule([this](float) { advance(); }, 0, kStepKey);
     return true;
 }
 
-void LoadingLayer::firstStep() {
-    if (progress >= kBuildAt) return;
-    progress += 1;
-    if (loading) loading->setPercent(progress);
-    if (progress < kBuildAt) return;
-    unschedule(kFirstKey);
-    buildRun();
+size_t LoadingLayer::picturesPerFrame() {
+    return std::max<size_t>(4, std::thread::hardware_concurrency());
+}
+
+void LoadingLayer::advance() {
+    if (!preload->finished()) {
+        preload->step(picturesPerFrame());
+        progress = static_cast<float>(kBuildAt) * static_cast<float>(preload->done()) /
+                   static_cast<float>(preload->total());
+        if (loading) loading->setPercent(progress);
+        return;
+    }
+    if (!mainScene) {
+        buildRun();
+        return;
+    }
+    if (progress < 100) {
+        progress = 100;
+        if (loading) loading->setPercent(progress);
+        return;
+    }
+    // The full bar has been on screen for a frame.
+    unschedule(kStepKey);
+    AdmobHelper::getInstance()->hide(AdmobHelper::kBanner);
+    // The director holds the run from here; this screen lets go of it.
+    eng::RefPtr<eng::Scene> run = mainScene;
+    mainScene.reset();
+    SceneFlow::loadingDone(run.get());
 }
 
 void LoadingLayer::buildRun() {
-    // Everything the run can need later, so none of its ticks loads a file.
-    RunPreload::load(stage, map, getHero());
     std::string why;
     eng::Scene* run = RunBuilder::build(stage, map, getHero(), &why);
     if (!run) {
+        unschedule(kStepKey);
         eng::logError("loading screen: " + why + "; back to the main menu");
         AdmobHelper::getInstance()->hide(AdmobHelper::kBanner);
         SceneFlow::backHome();
         return;
     }
     mainScene = run;
-    schedule([this](float) { secondStep(); }, kSecondStep, kSecondKey);
-}
-
-void LoadingLayer::secondStep() {
-    if (progress >= 100) return;
-    progress += 1;
-    if (loading) loading->setPercent(progress);
-    if (progress < 100) return;
-    unschedule(kSecondKey);
-    AdmobHelper::getInstance()->hide(AdmobHelper::kBanner);
-    // The director holds the run from here; this screen lets go of it.
-    eng::RefPtr<eng::Scene> run = mainScene;
-    mainScene.reset();
-    SceneFlow::loadingDone(run.get());
 }
 
 }  // namespace game

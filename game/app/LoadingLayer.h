@@ -1,11 +1,16 @@
 #pragma once
 // The loading screen between the stage map (a restart, a hero's trial) and
-// a run: closed doors, the chosen hero, a tip and a progress bar. The bar
-// runs to 40 % in steps of 0.01 s, the run is built (RunBuilder) in one
-// frame, the bar runs on to 100 % in steps of 0.022 s and the run fades in.
+// a run: closed doors, the chosen hero, a tip and a progress bar. Each frame
+// loads the next share of what the run needs (RunPreload) and the bar shows
+// how much is in, up to kBuildAt %; then the run is built (RunBuilder) in one
+// frame, the bar shows 100 % and the run fades in on the next.
 // A run that cannot be built leads back to the main menu.
+#include <cstddef>
+#include <memory>
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/app/RunPreload.h"
 
 namespace eng {
 class LoadingBar;
@@ -17,9 +22,7 @@ class Hud;
 
 class LoadingLayer : public eng::Layer {
 public:
-    static constexpr int kBuildAt = 40;
-    static constexpr float kFirstStep = 0.01f;
-    static constexpr float kSecondStep = 0.022f;
+    static constexpr int kBuildAt = 90;
     static constexpr const char* kTipFont = "fontsKRX/UTM_BRUSHSCI.ttf";
 
     // A scene holding a loading layer named "loading".
@@ -42,11 +45,13 @@ public:
     int getHero() const { return static_cast<int>(hero); }
 
     bool init() override;
+    // Pictures decoded side by side in one frame: enough for every core,
+    // few enough that the bar moves.
+    static size_t picturesPerFrame();
 
 private:
     LoadingLayer(int s, int m, int h) : stage(s), map(m), hero(static_cast<float>(h)) {}
-    void firstStep();
-    void secondStep();
+    void advance();
     void buildRun();
 
     eng::Size visibleSize;
@@ -56,6 +61,7 @@ private:
     int tipNumber = 1;
     eng::RefPtr<eng::Scene> mainScene;
     eng::LoadingBar* loading = nullptr;
+    std::unique_ptr<RunPreload> preload;
 };
 
 }  // namespace game

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/ParticleConfig.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/HeroKinds.h"
+#include "game/hud/DialogStageClear.h"
+#include "game/services/DesktopOverlay.h"
 #include "game/stage/PickupHelper.h"
 
 namespace game {
@@ -54,18 +60,69 @@ std::vector<std::string> RunPreload::picturesFor(int stage, int map, int hero, b
     return out;
 }
 
-size_t RunPreload::load(int stage, int map, int hero, const std::function<void(size_t, size_t)>& progress) {
-    const bool firstPlay = RefManager::getInstance()->getIsFirstPlay();
-    const std::vector<std::string> pictures = picturesFor(stage, map, hero, firstPlay);
-    const size_t total = pictures.size() + 1;
-    size_t found = 0, done = 0;
-    for (const std::string& p : pictures) {
-        if (eng::TextureCache::instance().get(p)) ++found;
-        if (progress) progress(++done, total);
+std::vector<std::string> RunPreload::sheetsFor(int hero) {
+    // The hero's own folder holds the sheets of its effects, if it has any.
+    std::vector<std::string> out;
+    const std::string dir = std::string("Animation/") + HeroKinds::of(hero).className;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(eng::Files::instance().fullPath(dir), ec))
+        if (e.path().extension() == ".plist") out.push_back(dir + "/" + e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::vector<std::string>& RunPreload::particleFiles() {
+    static const std::vector<std::string> files = {"Effect/breakearth.plist", "Effect/firework_paper.plist",
+                                                   "Effect/firework_star.plist"};
+    return files;
+}
+
+RunPreload::RunPreload(int stage, int map, int hero)
+    : pictures_(picturesFor(stage, map, hero, RefManager::getInstance()->getIsFirstPlay())) {
+    for (const std::string& sheet : sheetsFor(hero))
+        others_.emplace_back([sheet] {
+            auto& frames = eng::SpriteFrameCache::instance();
+            return frames.isSheetLoaded(sheet) || frames.addSpriteFramesWithFile(sheet);
+        });
+    for (const std::string& file : particleFiles())
+        others_.emplace_back([file] {
+            std::string error;
+            const bool ok = eng::ParticleConfig::load(file, error) != nullptr;
+            if (!ok) eng::logError("particle system " + file + ": " + error);
+            return ok;
+        });
+    others_.emplace_back([] { return PickupHelper::pickupEffect() != nullptr; });
+    others_.emplace_back([] { return DialogStageClear::preloadStar(); });
+    // The caption font of the stand-in rewarded video a revive can offer.
+    others_.emplace_back([] { return eng::TextLabel::create(" ", DesktopOverlay::kFont, 12) != nullptr; });
+}
+
+void RunPreload::finishOne(bool ok, const std::function<void(size_t, size_t)>& progress) {
+    ++done_;
+    if (ok) ++found_;
+    if (progress) progress(done_, total());
+}
+
+size_t RunPreload::step(size_t pictures, const std::function<void(size_t, size_t)>& progress) {
+    const size_t before = done_;
+    if (done_ < pictures_.size()) {
+        const size_t n = std::min(std::max<size_t>(pictures, 1), pictures_.size() - done_);
+        const std::vector<std::string> share(pictures_.begin() + static_cast<long>(done_),
+                                             pictures_.begin() + static_cast<long>(done_ + n));
+        auto& cache = eng::TextureCache::instance();
+        cache.preload(share);
+        for (const std::string& p : share) finishOne(cache.find(p) != nullptr, progress);
+        return done_ - before;
     }
-    if (PickupHelper::pickupEffect()) ++found;
-    if (progress) progress(++done, total);
-    return found;
+    if (!finished()) finishOne(others_[done_ - pictures_.size()](), progress);
+    return done_ - before;
+}
+
+size_t RunPreload::load(int stage, int map, int hero, const std::function<void(size_t, size_t)>& progress) {
+    RunPreload all(stage, map, hero);
+    // Every picture in one go keeps every worker busy.
+    while (!all.finished()) all.step(all.total(), progress);
+    return all.found();
 }
 
 }  // namespace game

@@ -35,6 +35,7 @@ struct EnemyKind {
     BaseEnemy* (*create)(const std::string&, float);  // the class's create(stem, scale); null on failure
     Placement placement;
     std::vector<const char*> bossMapSounds;  // what a boss map with this group preloads
+    std::vector<const char*> plays;  // every sound the class plays (attack, death), inherited ones too
 };
 
 namespace EnemyKinds {
@@ -47,6 +48,8 @@ std::vector<std::pair<const char*, int>> spawnGroups();
 // The sounds a boss map preloads for its enemies: those of the first kind,
 // among the kinds that have any, whose group the map has; none otherwise.
 const std::vector<const char*>& bossMapSounds(const eng::TiledMap& map);
+// Every sound the enemies of `map` can play, so a run preloads them all.
+std::vector<const char*> soundsOnMap(const eng::TiledMap& map);
 }  // namespace EnemyKinds
 
 }  // namespace game

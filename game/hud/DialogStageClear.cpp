@@ -14,6 +14,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/MenuItem.h"
 #include "game/data/RefManager.h"
+#include "game/data/SkeletonManager.h"
 #include "game/services/AdmobHelper.h"
 #include "game/services/FacebookHelper.h"
 
@@ -29,6 +30,12 @@ int DialogStageClear::starsOf(int score, bool won) {
 
 int DialogStageClear::bonusOf(int percent, int amount) {
     return static_cast<int>(static_cast<double>(percent) / 100.0 * static_cast<double>(amount));
+}
+
+bool DialogStageClear::preloadStar() {
+    SkeletonManager* skeletons = SkeletonManager::getInstance();
+    if (!skeletons->getSkeletonData(kStarSkeleton)) skeletons->cacheSkeleton(kStarSkeleton, 1);
+    return skeletons->getSkeletonData(kStarSkeleton) != nullptr;
 }
 
 DialogStageClear* DialogStageClear::create(int score, int coins) {
@@ -72,9 +79,13 @@ bool DialogStageClear::initWithResult(int score, int coins, bool won) {
     addChild(banner, 1);
     eng::Rect bb = banner->getBoundingBox();
 
-    auto* star = eng::SkeletonNode::create("Effect/star_backbroad.json", "Effect/star_backbroad.atlas",
-                                           bb.size.width / kStarWidthUnits);
+    eng::SkeletonNode* star =
+        preloadStar()
+            ? eng::SkeletonNode::create(SkeletonManager::getInstance()->getSkeletonData(kStarSkeleton))
+            : nullptr;
     if (star) {
+        // Loaded at unit scale once; sized to the banner here.
+        star->setScale(bb.size.width / kStarWidthUnits);
         star->setPosition(banner->getPositionX(), banner->getPositionY() + bb.size.height / 2);
         star->setAnimation(0, "star_backbroad", true);
         addChild(star, 0);

@@ -18,6 +18,9 @@ public:
     static constexpr const char* kInterstitialKey = "keyPreStageStatus";
 
     static DialogStageClear* create(int score, int coins);
+    // The star glow's skeleton, loaded once and kept, so the dialog reads no file.
+    static constexpr const char* kStarSkeleton = "Effect/star_backbroad";
+    static bool preloadStar();
     void onExit() override;
 
     virtual eng::BitmapText* getBonusGoldLabel() const { return bonusGoldLabel; }

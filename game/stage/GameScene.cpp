@@ -1,6 +1,7 @@
 #include "game/stage/GameScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -189,6 +190,17 @@ void GameScene::update(float dt) {
     // A finished run stands still behind its dialog.
     if (gamePaused || !world || over || won) return;
     ++framesRun;
+    // Times this tick's stage logic, whichever way it returns.
+    struct TickTimer {
+        GameScene& g;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~TickTimer() {
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            g.tickWorstUs = std::max(g.tickWorstUs, us);
+            g.tickSumUs += us;
+        }
+    } timer{*this};
     // 1. The world; contacts run inside the step.
     world->Step(dt, 8, 3);
     // 2. HUD buttons.
@@ -327,6 +339,13 @@ std::string GameScene::summaryLine() const {
         hero ? hero->getHealth() : 0, state ? state->name() : "none", boss.c_str(),
         static_cast<unsigned long long>(eng::Random::instance().getSeed()), drawsMax,
         drawsFrames ? static_cast<double>(drawsSum) / static_cast<double>(drawsFrames) : 0.0);
+    return buf;
+}
+
+std::string GameScene::timingLine() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "timing: tick_mean_us=%.1f tick_worst_us=%.1f load_ms=%.1f",
+                  framesRun ? tickSumUs / static_cast<double>(framesRun) : 0.0, tickWorstUs, loadMs);
     return buf;
 }
 

@@ -103,6 +103,9 @@ public:
     // Width of the stage map after scaling (points).
     float getMapWidth() const;
     uint64_t getFramesRun() const { return framesRun; }
+    // How long loading and building the run took, for the summary line.
+    void setLoadMs(double ms) { loadMs = ms; }
+    double getTickWorstUs() const { return tickWorstUs; }
     // The hero's feet and body.
     eng::Vec2 heroPosition() const;
     b2Body* heroBody() const;
@@ -164,6 +167,10 @@ public:
     // One line describing the run, printed at the end of a headless run
     // (the README names every field).
     std::string summaryLine() const;
+    // Wall times, which differ run to run, so kept off the summary line:
+    // the stage logic's mean and worst live tick, and the load (-1 when the
+    // loading screen built the run).
+    std::string timingLine() const;
 
     // The stage music for a stage, or "" for a stage that has none.
     static std::string musicFor(int stageId);
@@ -349,6 +356,8 @@ private:
     int drawsMax = 0;
     uint64_t drawsSum = 0, drawsFrames = 0, ticksSeen = 0;
     void countDraws();
+    // Wall time of the live ticks' stage logic, and of building the run.
+    double tickWorstUs = 0, tickSumUs = 0, loadMs = -1;
     int kills = 0;
     int birdCalls = 0;
     bool won = false;

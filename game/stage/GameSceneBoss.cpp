@@ -29,16 +29,18 @@ const BossKind* bossOfStage(int stageId) {
     static const BossKind kinds[4] = {
         {[](const std::string& j, const std::string& a, float s) { return EnemyBoss1::create(j, a, s); },
          "Animation/Enemy_Boss1/Boss1",
-         {"sound/boss1chem.mp3", "sound/boss1die.mp3", "sound/enemyhit.mp3"}},
+         {"sound/boss1chem.mp3", "sound/boss1skill.mp3", "sound/boss1die.mp3", "sound/enemyhit.mp3"}},
         {[](const std::string& j, const std::string& a, float s) { return EnemyBoss2::create(j, a, s); },
          "Animation/Enemy_Boss2/Boss2",
-         {"sound/boss2chem.mp3", "sound/boss2die.mp3", "sound/enemyhit.mp3"}},
+         {"sound/boss2chem.mp3", "sound/boss2skill.mp3", "sound/boss2die.mp3", "sound/enemyhit.mp3"}},
         {[](const std::string& j, const std::string& a, float s) { return EnemyBoss3::create(j, a, s); },
          "Animation/Enemy_Boss3/Boss3",
-         {"sound/boss3chem.mp3", "sound/boss3skill2.mp3", "sound/boss3die.mp3", "sound/enemyhit.mp3"}},
+         {"sound/boss3chem.mp3", "sound/boss3skill1.mp3", "sound/boss3skill2.mp3", "sound/boss3die.mp3",
+          "sound/enemyhit.mp3"}},
         {[](const std::string& j, const std::string& a, float s) { return EnemyBoss4::create(j, a, s); },
          "Animation/Enemy_Boss3/Boss3",
-         {"sound/boss3chem.mp3", "sound/boss3skill2.mp3", "sound/boss3die.mp3", "sound/enemyhit.mp3"}},
+         {"sound/boss3chem.mp3", "sound/boss3skill1.mp3", "sound/boss3skill2.mp3", "sound/boss3die.mp3",
+          "sound/enemyhit.mp3"}},
     };
     return stageId >= 1 && stageId <= 4 ? &kinds[stageId - 1] : nullptr;
 }

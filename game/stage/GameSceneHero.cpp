@@ -23,6 +23,10 @@ void GameScene::selectHero() {
                              0.7f * visibleSize.height);
     const HeroKind& files = HeroKinds::of(heroId);
     for (const char* s : files.sounds) preload(s);
+    // The shared moves, the eagle, the revive and both endings.
+    for (const char* s : {"sound/mcjump.mp3", "sound/mcattack.mp3", "sound/bird.mp3", "sound/revive.mp3",
+                          "sound/stagewin.mp3", "sound/stagefail.mp3"})
+        preload(s);
     hero = files.make ? files.make(files, visibleSize.height / 5 / files.height) : nullptr;
     if (!hero) {
         // The skeleton loader has said what is wrong with the files.

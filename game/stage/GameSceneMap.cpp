@@ -102,6 +102,9 @@ void GameScene::loadPosOfObjectInGroup(const std::string& name, int tag) {
 
 void GameScene::loadPosAndTag() {
     for (const auto& [name, tag] : EnemyKinds::spawnGroups()) loadPosOfObjectInGroup(name, tag);
+    // Every attack and death these enemies can make, so none is read mid-run.
+    if (map)
+        for (const char* s : EnemyKinds::soundsOnMap(*map)) preload(s);
     loadPosOfObjectInGroup("coin_bullion", NodeTag::COIN_BULLION);
     loadPosOfObjectInGroup("coin_bag", NodeTag::COIN_BAG);
 }

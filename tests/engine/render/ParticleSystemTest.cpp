@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -262,7 +263,10 @@ struct BadPlist {
 
 class ParticleBadFile : public ParticleTest, public ::testing::WithParamInterface<BadPlist> {
 protected:
-    ParticleBadFile() { Files::instance().setAssetRoot(root_.path()); }
+    ParticleBadFile() {
+        Files::instance().setAssetRoot(root_.path());
+        ParticleConfig::clearCache();
+    }
     testkit::TempDir root_;
 };
 
@@ -319,6 +323,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "data>",
                  "truncated or corrupt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParticleTest, EachFileIsReadOnceGoodOrBad) {
+    ParticleConfig::clearCache();
+    const size_t before = Files::readCount();
+    for (int k = 0; k < 3; ++k) {
+        std::string err;
+        EXPECT_NE(Particles::create("render/burst.plist", &err), nullptr) << err;
+        EXPECT_EQ(Particles::create("render/none.plist", &err), nullptr);
+        EXPECT_NE(err.find("render/none.plist"), std::string::npos) << err;
+    }
+    EXPECT_EQ(Files::readCount(), before + 2);
+    ParticleConfig::clearCache();
+    EXPECT_NE(Particles::create("render/burst.plist"), nullptr);
+    EXPECT_EQ(Files::readCount(), before + 3);
+}
 
 TEST_F(ParticleTest, MissingFileNamesIt) {
     std::string err;

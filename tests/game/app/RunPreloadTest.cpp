@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/platform/Files.h"
+#include "engine/render/Particles.h"
 #include "engine/render/Texture.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/RunBuilder.h"
@@ -56,12 +58,15 @@ TEST_P(RunPreloadTest, NothingLoadsAfterTheFirstTick) {
     h.run(run);
     h.step();
     const size_t pictures = eng::TextureCache::instance().loadCount();
+    const size_t files = eng::Files::readCount();
 
     // Coins, then a death with its revive offer, then the end dialog.
     ASSERT_TRUE(h.stepUntil([&] { return game->getHero()->getCoinExplored() > 0; }, 1500));
     game->getHero()->setHealth(0);
     ASSERT_TRUE(h.stepUntil([&] { return game->getPauseDialog() != nullptr; }, 400));
     h.step(60);
+    // A burst of the first hero's ground strike, as its skill makes one.
+    EXPECT_NE(eng::Particles::create("Effect/breakearth.plist"), nullptr);
     if (c.won)
         game->winGame();
     else
@@ -69,6 +74,18 @@ TEST_P(RunPreloadTest, NothingLoadsAfterTheFirstTick) {
     h.step(120);
     EXPECT_TRUE(game->isOver() || game->isWon()) << game->summaryLine();
     EXPECT_EQ(eng::TextureCache::instance().loadCount(), pictures) << "pictures loaded mid-run";
+    EXPECT_EQ(eng::Files::readCount(), files) << "files read mid-run";
+}
+
+TEST(RunPreloadSheets, OnlyQuachTinhLoadsHisEffectSheets) {
+    testkit::Headless h;
+    for (int hero = 0; hero < 5; ++hero) {
+        const std::vector<std::string> sheets = RunPreload::sheetsFor(hero);
+        EXPECT_EQ(sheets.size(), hero == 4 ? 3u : 0u) << hero;
+        for (const std::string& s : sheets) EXPECT_EQ(s.rfind("Animation/QuachTinh/", 0), 0u) << s;
+    }
+    for (const char* sheet : kPreloadedSheets)
+        EXPECT_EQ(std::string(sheet).find("QuachTinh"), std::string::npos) << sheet;
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RunPreloadTest,

@@ -2,12 +2,17 @@
 // the menu, the stage map, the loading screen and the run, and the ways back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/LoadingBar.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Menu.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneIntro.h"
 #include "game/data/JSonHeroManager.h"
@@ -70,7 +75,7 @@ struct SceneFlowTest : ::testing::Test {
     }
 };
 
-TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunAtFortyPercentAndHandsItOver) {
+TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunOnceAllIsInAndHandsItOver) {
     h.run(SceneFlow::loadingScene(1, 1, 0));
     h.step();
     LoadingLayer* l = loading();
@@ -91,6 +96,41 @@ TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunAtFortyPercentAndHandsItOver) 
     h.step(60);
     game()->getHud()->doPause();
     EXPECT_TRUE(game()->isGamePaused());
+}
+
+TEST_F(SceneFlowTest, TheLoadingBarShowsTheShareLoadedFrameByFrame) {
+    RefManager::getInstance()->setDoneFirstPlay();
+    const RunPreload plan(2, 2, 0);
+    const size_t total = plan.total();
+    const size_t pictures = RunPreload::picturesFor(2, 2, 0, false).size();
+    h.run(SceneFlow::loadingScene(2, 2, 0));
+    LoadingLayer* l = loading();
+    ASSERT_NE(l, nullptr);
+    std::vector<float> seen;
+    while (!l->getMainScene() && seen.size() < 300) {
+        h.step();
+        seen.push_back(l->getProgress());
+        ASSERT_NE(l->getLoading(), nullptr);
+        EXPECT_FLOAT_EQ(l->getLoading()->getPercent(), l->getProgress());
+    }
+    ASSERT_NE(l->getMainScene(), nullptr);
+    // A share of the pictures a frame, then one frame for each other step, then the build.
+    const size_t perFrame = LoadingLayer::picturesPerFrame();
+    EXPECT_EQ(seen.size(), (pictures + perFrame - 1) / perFrame + (total - pictures) + 1);
+    for (size_t k = 0; k < seen.size(); ++k) {
+        if (k > 0) {
+            EXPECT_GE(seen[k], seen[k - 1]);
+        }
+        // Always whole steps of the load.
+        const float steps = seen[k] * static_cast<float>(total) / LoadingLayer::kBuildAt;
+        EXPECT_NEAR(steps, std::round(steps), 1e-3) << k;
+    }
+    EXPECT_FLOAT_EQ(l->getProgress(), LoadingLayer::kBuildAt);
+    for (const std::string& p : RunPreload::picturesFor(2, 2, 0, false))
+        EXPECT_NE(eng::TextureCache::instance().find(p), nullptr) << p;
+    h.step();
+    EXPECT_FLOAT_EQ(l->getLoading()->getPercent(), 100);
+    ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 120));
 }
 
 TEST_F(SceneFlowTest, AMapThatCannotBeBuiltGoesBackToTheMenu) {

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/RunBuilder.h"
+#include "game/app/RunPreload.h"
 #include "game/data/RefManager.h"
 #include "game/heroes/BaseHero.h"
 #include "game/hud/Hud.h"
@@ -114,6 +116,9 @@ struct StageRun : ::testing::Test {
     void start(int stage, int map, int heroId, const std::string& mapText) {
         put("Map/map" + std::to_string(stage) + "/map" + std::to_string(map) + ".tmx", mapText);
         assets.use();
+        // The hero's own sheets, as the loading screen brings them.
+        for (const std::string& sheet : game::RunPreload::sheetsFor(heroId))
+            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
         scene = game::RunBuilder::build(stage, map, heroId);
         game = game::RunBuilder::gameOf(scene);
         ASSERT_NE(game, nullptr) << "stage did not build";

@@ -1,0 +1,121 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestUtil.h"
+#include "tests/support/Headless.h"
+
+using namespace eng;
+
+namespace {
+
+// Keeps every surface so the pixels can be compared after loading.
+class KeepingRenderer : public NullRenderer {
+public:
+    void prepareTexture(Texture&) override {}
+};
+
+std::vector<uint8_t> pixelsOf(const Texture* t) {
+    SDL_Surface* s = t ? t->surface() : nullptr;
+    if (!s) return {};
+    std::vector<uint8_t> out;
+    const auto* row = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y, row += s->pitch) out.insert(out.end(), row, row + s->w * 4);
+    return out;
+}
+
+class TexturePreload : public ::testing::Test {
+protected:
+    TexturePreload() {
+        TextureCache::instance().clear();
+        TextureCache::instance().setRenderer(&keep_);
+        namespace fs = std::filesystem;
+        // A few real packaged pictures of different sizes and layouts.
+        const std::string root = testkit::assetDir();
+        for (const char* rel : {"Animation/QuachTinh/QuachTinh.png", "Animation/QuachTinh/fire_eff.png",
+                                "Animation/CoLong/slash3.png", "Animation/EnemyChong1/BayChong1.png",
+                                "Animation/Enemy_DeTuToanChan2/detu2slash.png"}) {
+            fs::create_directories((fs::path(dir_.path()) / rel).parent_path());
+            fs::copy_file(fs::path(root) / rel, fs::path(dir_.path()) / rel);
+            real_.push_back(rel);
+        }
+        render_test::writeFile(dir_ / "broken.png", "\x89PNG\r\n\x1a\nnot really a picture");
+        Files::instance().setAssetRoot(dir_.path());
+        render_test::logLines().clear();
+        setLogSink(&render_test::captureLog);
+    }
+    ~TexturePreload() override {
+        setLogSink(nullptr);
+        TextureCache::instance().clear();
+        TextureCache::instance().setRenderer(nullptr);
+        Files::instance().setAssetRoot(testkit::assetDir());
+    }
+    static int linesNaming(const std::string& name) {
+        int n = 0;
+        for (const auto& l : render_test::logLines())
+            if (l.find(name) != std::string::npos) ++n;
+        return n;
+    }
+    KeepingRenderer keep_;
+    testkit::TempDir dir_;
+    std::vector<std::string> real_;
+};
+
+TEST_F(TexturePreload, GivesTheSamePixelsAsLoadingOneByOne) {
+    std::map<std::string, std::vector<uint8_t>> single;
+    for (const auto& p : real_) {
+        Texture* t = TextureCache::instance().get(p);
+        ASSERT_NE(t, nullptr) << p;
+        single[p] = pixelsOf(t);
+        ASSERT_FALSE(single[p].empty()) << p;
+    }
+    TextureCache::instance().clear();
+
+    EXPECT_EQ(TextureCache::instance().preload(real_), real_.size());
+    EXPECT_EQ(TextureCache::instance().size(), real_.size());
+    for (const auto& p : real_) {
+        Texture* t = TextureCache::instance().find(p);
+        ASSERT_NE(t, nullptr) << p;
+        EXPECT_EQ(pixelsOf(t), single[p]) << p;
+        // get() finds what preload registered.
+        EXPECT_EQ(TextureCache::instance().get(p), t);
+    }
+}
+
+TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
+    std::vector<std::string> paths = real_;
+    paths.insert(paths.begin() + 1, "missing.png");
+    paths.insert(paths.begin() + 3, "broken.png");
+    paths.push_back("../outside.png");
+    paths.push_back(real_[0]);  // named twice
+    std::vector<std::pair<size_t, size_t>> calls;
+    size_t loaded = TextureCache::instance().preload(
+        paths, [&](size_t done, size_t total) { calls.emplace_back(done, total); });
+    EXPECT_EQ(loaded, real_.size() + 1);
+    for (const auto& p : real_) EXPECT_NE(TextureCache::instance().find(p), nullptr) << p;
+    EXPECT_EQ(TextureCache::instance().find("missing.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().find("broken.png"), nullptr);
+    EXPECT_EQ(linesNaming("missing.png"), 1);
+    EXPECT_EQ(linesNaming("broken.png"), 1);
+    EXPECT_EQ(linesNaming("outside.png"), 1);
+    // Progress counts up to the whole list, one call per entry, in order.
+    ASSERT_EQ(calls.size(), paths.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].first, i + 1);
+        EXPECT_EQ(calls[i].second, paths.size());
+    }
+    // Asking again loads nothing new and logs nothing new.
+    EXPECT_EQ(TextureCache::instance().preload(paths), real_.size() + 1);
+    EXPECT_EQ(linesNaming("missing.png"), 1);
+    EXPECT_EQ(linesNaming("broken.png"), 1);
+}
+
+}  // namespace
