@@ -231,10 +231,22 @@ TEST_F(SceneFlowTest, TryingALockedHeroRunsTheTrialMapThroughTheLoadingScreen) {
     ASSERT_NE(menu(), nullptr);
     menu()->buttonPickHeroHandle(2);
     menu()->buttonTryHeroHandle();
-    ASSERT_TRUE(arrive([&] { return loading() != nullptr; }, 60));
-    EXPECT_EQ(loading()->getStage(), StageMaps::kTrialStage);
-    EXPECT_EQ(loading()->getMap(), StageMaps::kTrialMap);
-    EXPECT_EQ(loading()->getHero(), 2);
+    // Read as soon as it shows: with its pictures already in, the loading
+    // screen hands over within a few frames.
+    int stage = -1, map = -1, hero = -1;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            LoadingLayer* l = loading();
+            if (!l) return false;
+            stage = l->getStage();
+            map = l->getMap();
+            hero = l->getHero();
+            return true;
+        },
+        60));
+    EXPECT_EQ(stage, StageMaps::kTrialStage);
+    EXPECT_EQ(map, StageMaps::kTrialMap);
+    EXPECT_EQ(hero, 2);
     EXPECT_EQ(RefManager::getInstance()->getLastPickHero(), 0);  // the trial picks nobody
 }
 
