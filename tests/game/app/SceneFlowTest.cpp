@@ -2,9 +2,12 @@
 // the menu, the stage map, the loading screen and the run, and the ways back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/LoadingBar.h"
 #include "engine/render/Texture.h"
@@ -15,17 +18,20 @@
 #include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneIntro.h"
+#include "game/app/SplashScene.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/data/StageMaps.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
 #include "game/hud/KeyFocus.h"
+#include "game/menus/MenuExits.h"
 #include "game/menus/MenuLayer.h"
 #include "game/menus/SelectStageLayer.h"
 #include "game/services/ServiceKit.h"
 #include "game/services/TestServiceKit.h"
 #include "game/stage/GameScene.h"
+#include "game/stage/RunExits.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "tests/support/Headless.h"
 
@@ -163,8 +169,170 @@ TEST_F(SceneFlowTest, TheStoryPlaysOnceAndSkipShowsTheTitle) {
     h.run(SceneFlow::titleScene());
     h.step(2);
     ASSERT_TRUE(title()->isStoryShowing());
-    h.step(20 * 60);
+    h.step(19 * 60);
+    EXPECT_TRUE(title()->isStoryShowing());
+    h.step(60);
     EXPECT_FALSE(title()->isStoryShowing());
+}
+
+// Opacity of story picture n (1 to 5).
+static int storyOpacity(SceneIntro* t, int n) {
+    for (eng::Node* c : t->getChildren())
+        if (c->getLocalZOrder() == n && dynamic_cast<eng::Sprite*>(c)) return c->getOpacity();
+    return -1;
+}
+
+TEST_F(SceneFlowTest, StoryPicturesFadeInTwoSecondsApartEasingIn) {
+    h.run(SceneFlow::titleScene());
+    h.step();
+    ASSERT_NE(title(), nullptr);
+    ASSERT_TRUE(title()->isStoryShowing());
+    h.step(3 * 60 - 1);  // 3 s in: the first is in, the second is half-way through its fade
+    EXPECT_EQ(storyOpacity(title(), 1), 255);
+    // Half-way through a rate-5 ease-in: (1/2)^5 of full.
+    EXPECT_NEAR(storyOpacity(title(), 2), 255 / 32.0, 4);
+    EXPECT_EQ(storyOpacity(title(), 3), 0);
+    h.step(6 * 60);  // 9 s in: the last is half-way
+    EXPECT_EQ(storyOpacity(title(), 4), 255);
+    EXPECT_NEAR(storyOpacity(title(), 5), 255 / 32.0, 4);
+}
+
+TEST_F(SceneFlowTest, EscapeSkipsTheStoryAndOnTheTitleQuitsOnlyWhenPressedTwiceWithinItsWindow) {
+    h.run(SceneFlow::titleScene());
+    h.step();
+    ASSERT_TRUE(title()->isStoryShowing());
+    h.press(eng::KeyCode::BACK);
+    EXPECT_FALSE(title()->isStoryShowing());
+    eng::Director* d = eng::Director::getInstance();
+    h.step();
+    h.press(eng::KeyCode::BACK);
+    EXPECT_FALSE(d->isQuitRequested());
+    h.step(static_cast<int>(SceneIntro::kQuitWindow * 60) + 5);  // the window has closed
+    h.press(eng::KeyCode::BACK);
+    EXPECT_FALSE(d->isQuitRequested());
+    h.step(static_cast<int>(2.4f * 60));
+    h.press(eng::KeyCode::BACK);
+    EXPECT_TRUE(d->isQuitRequested());
+    EXPECT_FLOAT_EQ(SceneIntro::kQuitWindow, 2.5f);
+}
+
+TEST_F(SceneFlowTest, TheSplashGivesWayToTheTitleAfterThreeSeconds) {
+    RefManager::getInstance()->setShowedStory();
+    h.run(SplashScene::createScene());
+    int ticks = 0;
+    while (!title() && ticks < 400) {
+        h.step();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 3 * 60, 3);
+}
+
+TEST_F(SceneFlowTest, EachWayBetweenScreensFadesForItsOwnTime) {
+    struct Case {
+        const char* way;
+        std::function<void()> go;
+        float fade;  // seconds; 0 is a cut
+    };
+    RefManager::getInstance()->setShowedStory();
+    const Case cases[] = {
+        {"splash to title", [] { SceneFlow::splashDone(); }, 0.3f},
+        {"title to menu", [] { SceneFlow::titleToMenu(); }, 0.5f},
+        {"menu back to title", [] { SceneFlow::menuBackToTitle(); }, 1.0f},
+        {"menu to menu", [] { SceneFlow::menuToMenu(0, 1); }, 0},
+        {"try a hero", [] { SceneFlow::tryHero(2); }, 0.2f},
+        {"stage map to loading", [] { SceneFlow::playFromStageMap(1, 2, 0); }, 0},
+        {"loading to run", [] { SceneFlow::loadingDone(RunBuilder::build(1, 1, 0)); }, 0.67f},
+        {"restart", [] { SceneFlow::restart(1, 1, 0); }, 0},
+        {"home", [] { SceneFlow::backHome(); }, 0},
+        {"next stage", [] { SceneFlow::nextStage(1, 0); }, 1.0f},
+        {"run's next", [] { SceneFlow::exits().toMenu(1, 0, true); }, 1.0f},
+        {"run's home", [] { SceneFlow::exits().toMenu(0, 0, false); }, 0},
+        {"run's back to the stage map", [] { SceneFlow::exits().toMenu(1, 0, false); }, 0},
+    };
+    eng::Director* d = eng::Director::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        h.run(eng::Scene::create());
+        h.step(2);
+        eng::Scene* before = running();
+        c.go();
+        int ticks = 0;
+        do {
+            h.step();
+            ++ticks;
+        } while (d->isInTransition() && ticks < 200);
+        EXPECT_NE(running(), before);
+        EXPECT_NEAR(ticks, std::max(1.0f, c.fade * 60), 1.5);
+    }
+}
+
+TEST_F(SceneFlowTest, EachExitOpensItsScreen) {
+    RefManager::getInstance()->setShowedStory();
+    h.run(SceneFlow::titleScene());
+    h.step(2);
+    // A hero tried from the board plays stage 1, map 0.
+    SceneFlow::tryHero(3);
+    // Read as soon as it shows: the loading screen may hand over within frames.
+    int stage = -1, map = -1, hero = -1;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            LoadingLayer* l = loading();
+            if (!l) return false;
+            stage = l->getStage();
+            map = l->getMap();
+            hero = l->getHero();
+            return true;
+        },
+        60));
+    EXPECT_EQ(stage, 1);
+    EXPECT_EQ(map, 0);
+    EXPECT_EQ(hero, 3);
+    struct Case {
+        const char* exit;
+        std::function<void()> go;
+        MenuScreen screen;
+    };
+    const Case menus[] = {
+        {"run: home", [] { SceneFlow::exits().toMenu(0, 0, false); }, MenuScreen::Main},
+        {"run: next, stage map", [] { SceneFlow::exits().toMenu(1, 0, true); }, MenuScreen::StageMapDirect},
+        {"menu: stage map", [] { SceneFlow::menuExits().toMenu(true, false); }, MenuScreen::StageMapDirect},
+    };
+    for (const Case& c : menus) {
+        SCOPED_TRACE(c.exit);
+        h.run(eng::Scene::create());
+        h.step(2);
+        c.go();
+        ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
+        EXPECT_EQ(menu()->getScreen(), c.screen);
+    }
+}
+
+TEST_F(SceneFlowTest, TheTipIsTheNextDrawOfTheGeneratorModTenPlusOne) {
+    for (long seed : {1L, 2L, 7L, 12345L}) {
+        SCOPED_TRACE(seed);
+        eng::Rand48 copy;
+        copy.seed(seed);
+        eng::Rand48::instance().seed(seed);
+        h.run(SceneFlow::loadingScene(1, 1, 0));
+        h.step();
+        ASSERT_NE(loading(), nullptr);
+        EXPECT_EQ(loading()->getTipNumber(), copy.next() % 10 + 1);
+    }
+}
+
+TEST_F(SceneFlowTest, OnlyAHeroOtherThanTheLastPickedPlaysTheTrialDisplay) {
+    // On a first play the display has no controls until the lessons add
+    // them; the trial form has them all from the start.
+    RefManager::getInstance()->setLastPickHero(0);
+    ASSERT_TRUE(RefManager::getInstance()->getIsFirstPlay());
+    for (int hero : {0, 2}) {
+        SCOPED_TRACE(hero);
+        eng::RefPtr<eng::Scene> run(RunBuilder::build(1, 1, hero));
+        ASSERT_NE(run.get(), nullptr);
+        GameScene* g = RunBuilder::gameOf(run.get());
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->getHud()->getBtnAttack() != nullptr, hero != 0);
+    }
 }
 
 TEST_F(SceneFlowTest, ABadNameLayoutIsNamedAndTheTitleStillPlays) {
@@ -271,6 +439,40 @@ TEST_F(SceneFlowTest, TheCommandLineScenesOpenTheirScreens) {
             EXPECT_EQ(menu()->getScreen(), c.screen);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, TheStoryHasItsSkipButtonAndPlayWaitsForTheTitle) {
+    h.run(SceneFlow::titleScene());
+    h.step();
+    ASSERT_TRUE(title()->isStoryShowing());
+    const eng::Size vs = eng::Director::getInstance()->getVisibleSize();
+    eng::MenuItem* skip = title()->getSkipButton();
+    ASSERT_NE(skip, nullptr);
+    // 0.1 H high, its lower right corner at the screen's.
+    const eng::Rect box = skip->getBoundingBox();
+    EXPECT_NEAR(box.size.height, 0.1f * vs.height, 0.5f);
+    EXPECT_NEAR(box.origin.x + box.size.width, vs.width, 0.5f);
+    EXPECT_NEAR(box.origin.y, 0, 0.5f);
+    // Play does nothing while the story runs ...
+    title()->goToMainMenuScene(nullptr);
+    h.step(2);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(title()->isStoryShowing());
+    EXPECT_EQ(calls("adsShow top_banner"), 0);
+    // ... and on the title it leaves once, taking the banner down.
+    title()->hideStoryLayerAndInitIntroScene();
+    EXPECT_EQ(calls("adsShow top_banner"), 1);
+    const int hidden = calls("adsHide top_banner");
+    title()->goToMainMenuScene(nullptr);
+    const int once = calls("adsHide top_banner");
+    EXPECT_GT(once, hidden);
+    title()->goToMainMenuScene(nullptr);
+    EXPECT_EQ(calls("adsHide top_banner"), once);
+    ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 60));
 }
 
 }  // namespace

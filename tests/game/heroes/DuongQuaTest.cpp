@@ -9,6 +9,10 @@
 #include "game/heroes/DQ_DocCoKiemPhap.h"
 #include "game/heroes/DQ_TieuHonChuong.h"
 #include "game/heroes/DQ_ToanChanKiemPhap.h"
+#include "game/heroes/Dead.h"
+#include "game/heroes/Injuring.h"
+#include "game/heroes/Running.h"
+#include "game/heroes/StateMachine.h"
 #include "tests/game/heroes/HeroFixture.h"
 
 using namespace game;
@@ -93,6 +97,111 @@ TEST_F(DuongQuaTest, ItemTimersEndTheDoubleCoinAndTheMagnetAura) {
     hero->setItemValue(1, -99);
     for (int i = 0; i < 10; ++i) hero->updateMapItem();
     EXPECT_EQ(hero->getCoinRatio(), 2);
+    // -50 itself is an ended timer; only below it is the whole run.
+    for (auto [stored, ratio] : {std::pair{-50, 1}, std::pair{-51, 2}}) {
+        hero->setCoinRatio(2);
+        hero->setItemValue(1, stored);
+        hero->updateMapItem();
+        EXPECT_EQ(hero->getCoinRatio(), ratio) << stored;
+    }
+}
+
+TEST_F(DuongQuaTest, OnlyAHeroNotAlreadyHurtOrDeadCanBeHurt) {
+    struct Row {
+        const char* name;
+        bool priorInjured;
+        State* ranLast;
+        bool hurtable;
+    };
+    makeHero({100, 200});
+    for (const Row& r : {Row{"running", false, Running::getInstance(), true},
+                         Row{"hurt animation playing", true, Running::getInstance(), false},
+                         Row{"the hurt ran last", false, Injuring::getInstance(), false},
+                         Row{"death ran last", false, Dead::getInstance(), false}}) {
+        hero->setIsPriorInjured(r.priorInjured);
+        hero->getFSM()->setPreviousState(r.ranLast);
+        EXPECT_EQ(hero->canBeHurt(), r.hurtable) << r.name;
+    }
+}
+
+TEST_F(DuongQuaTest, TheCarriedSwordStaysTwoPointTwoRadiiAhead) {
+    runningHero();
+    h.step(20);
+    EXPECT_NEAR((hero->getSwordBody()->GetPosition().x - hero->getB2Body()->GetPosition().x) * 32,
+                hero->getTrueRadiusOfHero() * 2.2f, 1e-2);
+}
+
+TEST_F(DuongQuaTest, SkillObjectsStartWhereTheyShouldAndFlyAtTheirSpeeds) {
+    runningHero();
+    const float r = hero->getTrueRadiusOfHero();
+    // A wave leaves half a radius ahead of the point it is thrown from.
+    const eng::Vec2 from = hero->getPosition() + eng::Vec2(10, 20);
+    hero->setDurationSkill1(10);
+    hero->setIsDoneDuration1(false);
+    hero->createToanChanKiemPhap(from);
+    DQ_ToanChanKiemPhap* wave = hero->getToanChanActive().back();
+    ASSERT_NE(wave->getB2Body(), nullptr);
+    EXPECT_NEAR(wave->getPositionX(), from.x + 0.5f * r, 1e-3);
+    wave->updateMe(hero);
+    EXPECT_NEAR(wave->getB2Body()->GetLinearVelocity().x, W() * 1.3f / 32, 1e-3);
+    EXPECT_FLOAT_EQ(wave->getB2Body()->GetGravityScale(), 0);
+    // A palm leaves half a radius ahead of its bone of the ring.
+    const eng::Vec2 bone = hero->getLocalSpiritBonePos("bone10");
+    hero->createTieuHonChuong(bone, 5);
+    DQ_TieuHonChuong* palm = hero->getTieuHonActive().back();
+    EXPECT_NEAR(palm->getPositionX(), hero->getPositionX() + bone.x + 0.5f * r, 1e-3);
+    EXPECT_NEAR(palm->getPositionY(), hero->getPositionY() + bone.y, 1e-3);
+    palm->updateMe(hero);
+    EXPECT_NEAR(palm->getB2Body()->GetLinearVelocity().x, W() * 1.3f / 32, 1e-3);
+    // A sword of the rain: half a screen ahead, a screen up, 1.75 radii
+    // wide, behind the hero's layer and thrown down at four screens a second.
+    const float hx = hero->getPositionX(), hy = hero->getPositionY();
+    hero->setIsDoneDuration2(false);
+    hero->doCounterSkill2();
+    ASSERT_TRUE(h.stepUntil([&] { return !hero->getDocCoActive().empty(); }, 10));
+    DQ_DocCoKiemPhap* sword = hero->getDocCoActive().front();
+    ASSERT_NE(sword->getB2Body(), nullptr);
+    EXPECT_NEAR(sword->getPositionX(), hx + 0.5f * W(), 0.05f * W());
+    EXPECT_NEAR(sword->getPositionY(), hy + H(), 0.1f * H());
+    EXPECT_NEAR(sword->getBoundingBox().size.width, 1.75f * r, 0.05f * r);
+    EXPECT_EQ(sword->getLocalZOrder(), 4);
+    EXPECT_NEAR(sword->getB2Body()->GetLinearVelocity().y, -H() * 4 / 32, 1.0f);
+}
+
+TEST_F(DuongQuaTest, SkillObjectsArePutAwayJustPastTheirReach) {
+    runningHero();
+    const float w = W();
+    // Waves: half a screen past a point 0.255 screens ahead of the hero.
+    hero->setDurationSkill1(10);
+    hero->setIsDoneDuration1(false);
+    hero->doCounterSkill1();
+    for (auto [past, gone] : {std::pair{0.46f, false}, std::pair{0.54f, true}}) {
+        hero->createToanChanKiemPhap(hero->getPosition());
+        DQ_ToanChanKiemPhap* p = hero->getToanChanActive().back();
+        p->setPositionX(hero->getPositionX() + 0.255f * w + past * w);
+        h.step();
+        EXPECT_EQ(p->getB2Body() == nullptr, gone) << "wave " << past;
+    }
+    // Palms: half a screen past a point a quarter screen ahead.
+    for (auto [past, gone] : {std::pair{0.46f, false}, std::pair{0.54f, true}}) {
+        hero->createTieuHonChuong(eng::Vec2(), 5);
+        DQ_TieuHonChuong* p = hero->getTieuHonActive().back();
+        p->setPositionX(hero->getPositionX() + 0.25f * w + past * w);
+        h.step();
+        EXPECT_EQ(p->getB2Body() == nullptr, gone) << "palm " << past;
+    }
+    // Swords: a quarter screen behind the hero, or wholly below the screen.
+    struct Row {
+        float behind, y;
+        bool gone;
+    };
+    for (const Row& row : {Row{0.23f, 100, false}, Row{0.27f, 100, true}, Row{-0.2f, -1000, true}}) {
+        hero->createKiemPhap(hero->getPositionX());
+        DQ_DocCoKiemPhap* s = hero->getDocCoActive().back();
+        s->setPosition(hero->getPositionX() - row.behind * w, row.y);
+        h.step();
+        EXPECT_EQ(s->getB2Body() == nullptr, row.gone) << "sword " << row.behind << ", " << row.y;
+    }
 }
 
 TEST_F(DuongQuaTest, KillAllFlashesForThreeQuartersOfASecondOfOneAndAHalf) {
@@ -267,7 +376,10 @@ TEST_F(DuongQuaTest, SkillOneEndsAfterItsDurationAndItsWavesFlyOnAWhile) {
     }
     EXPECT_EQ(frames, 120);
     EXPECT_TRUE(hero->isScheduled("KeySkill1"));
-    h.step(41);
+    // The ticks go on to 80 a second of duration.
+    h.step(40);
+    EXPECT_TRUE(hero->isScheduled("KeySkill1"));
+    h.step(1);
     EXPECT_FALSE(hero->isScheduled("KeySkill1"));
     EXPECT_EQ(hero->getCheckDurationSkill1(), 0);
 }
