@@ -56,15 +56,16 @@ TEST_P(CurveEasing, MatchesTheExactSolver) {
     EXPECT_EQ(curve.apply(1.5f), 1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, CurveEasing,
-    ::testing::Values(CurveCase{"EaseInOut", 0.25f, 0, 0.75f, 1}, CurveCase{"EaseOut", 0.1f, 0.6f, 0.4f, 1},
-                      CurveCase{"EaseIn", 0.6f, 0, 0.9f, 0.4f}, CurveCase{"Straight", 0.33f, 0.33f, 0.67f, 0.67f},
-                      CurveCase{"Overshoot", 0.3f, 1.6f, 0.7f, -0.4f},
-                      CurveCase{"SteepStart", 0.02f, 0.9f, 0.3f, 1},
-                      CurveCase{"FlatMiddle", 0.9f, 0.2f, 0.1f, 0.8f},
-                      CurveCase{"VerticalStart", 0, 1, 0.5f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Curves, CurveEasing,
+                         ::testing::Values(CurveCase{"EaseInOut", 0.25f, 0, 0.75f, 1},
+                                           CurveCase{"EaseOut", 0.1f, 0.6f, 0.4f, 1},
+                                           CurveCase{"EaseIn", 0.6f, 0, 0.9f, 0.4f},
+                                           CurveCase{"Straight", 0.33f, 0.33f, 0.67f, 0.67f},
+                                           CurveCase{"Overshoot", 0.3f, 1.6f, 0.7f, -0.4f},
+                                           CurveCase{"SteepStart", 0.02f, 0.9f, 0.3f, 1},
+                                           CurveCase{"FlatMiddle", 0.9f, 0.2f, 0.1f, 0.8f},
+                                           CurveCase{"VerticalStart", 0, 1, 0.5f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CurveEasing, EqualCurvesShareOneTableAndStayFew) {
     auto a = CurveTable::of(0.25f, 0, 0.75f, 1);
