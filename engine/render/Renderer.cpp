@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -8,6 +10,18 @@ void Renderer::setViewport(Size designSize, int pixelWidth, int pixelHeight) {
     designSize_ = designSize;
     pixelW_ = pixelWidth;
     pixelH_ = pixelHeight;
+}
+
+bool Renderer::onScreen(const Vertex* v, int n) const {
+    if (n <= 0) return false;
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    return x1 > 0 && y1 > 0 && x0 < designSize_.width && y0 < designSize_.height;
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {

@@ -38,6 +38,9 @@ public:
     // Triangles sharing one texture (may be null: untextured) and blend mode.
     virtual void drawTriangles(const Texture* tex, const Vertex* verts, int vertexCount, const int* indices,
                                int indexCount, BlendMode mode) = 0;
+    // Whether any of the box around these vertices falls on the visible
+    // design rectangle; nodes send nothing that does not.
+    bool onScreen(const Vertex* verts, int count) const;
     // Vertices in order bottom-left, bottom-right, top-right, top-left.
     virtual void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
     // Clip to a world-space rectangle (nested clips intersect).

@@ -168,6 +168,7 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
             Vec2 p = nodeToWorld.apply({v[k * 2], v[k * 2 + 1]});
             q[k] = Vertex{p.x, p.y, cb, att->uvs[k * 2], att->uvs[k * 2 + 1]};
         }
+        if (!renderer.onScreen(q, 4)) continue;
         renderer.drawQuad(tex, q, s.getData().blend);
     }
 }
