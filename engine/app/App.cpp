@@ -80,7 +80,7 @@ bool App::openScreen() {
                 logInfo("renderer: " + renderer_->name());
                 return true;
             }
-            offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SdlRenderer::offscreenFormat());
             sdlRenderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
             if (!sdlRenderer_) {
                 logError(std::string("cannot create the offscreen renderer: ") + SDL_GetError());

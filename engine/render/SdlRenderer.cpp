@@ -32,6 +32,14 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+uint32_t SdlRenderer::offscreenFormat() {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+        SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(mode.format))
+        return mode.format;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 std::string SdlRenderer::name() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) return std::string("sdl-") + info.name;

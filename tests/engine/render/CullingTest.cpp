@@ -50,15 +50,14 @@ TEST_P(CullingPlaces, ASpriteSendsAQuadOnlyWhenOnScreen) {
     EXPECT_EQ(quadsSent(), p.seen ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, CullingPlaces,
-                         ::testing::Values(Place{"Middle", 355, 200, 0, true}, Place{"LeftOff", -21, 200, 0, false},
-                                           Place{"LeftEdge", -19, 200, 0, true},
-                                           Place{"RightOff", 732, 200, 0, false},
-                                           Place{"RightEdge", 730, 200, 0, true},
-                                           Place{"Below", 355, -30, 0, false}, Place{"Above", 355, 430, 0, false},
-                                           Place{"CornerTurnedIn", -24, -24, 45, true},
-                                           Place{"FarAway", 5000, 200, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, CullingPlaces,
+    ::testing::Values(Place{"Middle", 355, 200, 0, true}, Place{"LeftOff", -21, 200, 0, false},
+                      Place{"LeftEdge", -19, 200, 0, true}, Place{"RightOff", 732, 200, 0, false},
+                      Place{"RightEdge", 730, 200, 0, true}, Place{"Below", 355, -30, 0, false},
+                      Place{"Above", 355, 430, 0, false}, Place{"CornerTurnedIn", -24, -24, 45, true},
+                      Place{"FarAway", 5000, 200, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A parent moved off screen takes its children's quads with it; moved back, they return.
 TEST_F(Culling, FollowsTheParentsPlace) {
