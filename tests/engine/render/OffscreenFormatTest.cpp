@@ -33,8 +33,8 @@ TEST(OffscreenFormat, ReadsBackTheColoursDrawn) {
             Vertex q[4] = {{x0, 0, c, 0, 1}, {x1, 0, c, 1, 1}, {x1, 100, c, 1, 0}, {x0, 100, c, 0, 0}};
             r.drawQuad(t, q, BlendMode::Normal);
         };
-        quad(tex.get(), 0, 50, {255, 128, 0, 255});  // tinted picture
-        quad(nullptr, 50, 100, {0, 0, 255, 255});    // plain fill
+        quad(tex.get(), 0, 50, {255, 128, 0, 255});   // tinted picture
+        quad(nullptr, 50, 100, {0, 0, 255, 255});     // plain fill
         quad(tex.get(), 100, 150, {0, 255, 0, 128});  // half see-through over the clear colour
         r.endFrame();
         std::vector<uint8_t> px;
