@@ -65,6 +65,8 @@ App::~App() {
 
 bool App::openScreen() {
     Director* d = Director::getInstance();
+    // Small interface pictures share pages so the HUD draws in few calls.
+    TextureCache::instance().setPacking(256);
     int w = std::max(64, config_.windowWidth), h = std::max(64, config_.windowHeight);
     if (config_.headless) {
         // No display at all: the null renderer, or a software renderer on a

@@ -41,6 +41,8 @@ public:
     // Whether any of the box around these vertices falls on the visible
     // design rectangle; nodes send nothing that does not.
     bool onScreen(const Vertex* verts, int count) const;
+    // The texture that is really bound for `tex`: its page when packed.
+    static const Texture* drawnTexture(const Texture* tex);
     // Vertices in order bottom-left, bottom-right, top-right, top-left.
     virtual void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
     // Clip to a world-space rectangle (nested clips intersect).
@@ -78,6 +80,7 @@ public:
     }
     void drawTriangles(const Texture* tex, const Vertex*, int, const int*, int indexCount,
                        BlendMode mode) override {
+        tex = drawnTexture(tex);
         if (!batchOpen_ || tex != batchTex_ || mode != batchMode_) ++stats_.drawCalls;
         batchOpen_ = true;
         batchTex_ = tex;

@@ -41,6 +41,7 @@ public:
 
 private:
     SDL_Texture* sdlTexture(const Texture* tex);
+    SDL_Texture* pageTexture(Texture* page);
     void flush();
     void applyClip();
     SDL_FPoint toPixels(float x, float y) const;

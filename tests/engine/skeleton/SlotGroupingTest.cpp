@@ -34,14 +34,16 @@ TEST_P(SlotGrouping, MovesOnlySlotsThatOverlapNothingTheyPass) {
     std::string slots, skin;
     const char* names[4] = {"n0", "a1", "n2", "a3"};
     for (int i = 0; i < 4; ++i) {
-        slots += std::string(i ? "," : "") + "{\"name\":\"" + names[i] + "\",\"bone\":\"root\",\"attachment\":\"body\"" +
-                 (i % 2 ? ",\"blend\":\"additive\"" : "") + "}";
-        skin += std::string(i ? "," : "") + "\"" + names[i] + "\":{\"body\":{\"x\":" + std::to_string(c.xs[i]) +
-                ",\"y\":100,\"width\":20,\"height\":20}}";
+        slots += std::string(i ? "," : "") + "{\"name\":\"" + names[i] +
+                 "\",\"bone\":\"root\",\"attachment\":\"body\"" + (i % 2 ? ",\"blend\":\"additive\"" : "") +
+                 "}";
+        skin += std::string(i ? "," : "") + "\"" + names[i] +
+                "\":{\"body\":{\"x\":" + std::to_string(c.xs[i]) + ",\"y\":100,\"width\":20,\"height\":20}}";
     }
-    render_test::writeFile(dir / "g.json", "{\"skeleton\":{\"version\":1,\"images\":\"./\"},\"bones\":[{\"name\":"
-                                           "\"root\"}],\"slots\":[" +
-                                               slots + "],\"skins\":{\"default\":{" + skin + "}}}");
+    render_test::writeFile(dir / "g.json",
+                           "{\"skeleton\":{\"version\":1,\"images\":\"./\"},\"bones\":[{\"name\":"
+                           "\"root\"}],\"slots\":[" +
+                               slots + "],\"skins\":{\"default\":{" + skin + "}}}");
     Files::instance().setAssetRoot(dir.path());
     std::string error;
     SkeletonData* data = SkeletonData::createFromFiles("g.json", "g.atlas", 1, &error);
