@@ -36,6 +36,7 @@ void Renderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode
 void NullRenderer::prepareTexture(Texture& tex) {
     // Nothing will ever draw these pixels.
     tex.dropSurface();
+    if (Texture* page = tex.atlasPage()) page->clearPendingPieces();
 }
 
 }  // namespace eng

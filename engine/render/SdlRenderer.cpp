@@ -66,8 +66,13 @@ void SdlRenderer::beginFrame(Color4B c) {
 }
 
 void SdlRenderer::prepareTexture(Texture& tex) {
-    // Upload happens on first use so textures made before the window work too.
-    (void)tex;
+    // Upload now, so the picture's own pixels are let go at once instead of
+    // waiting for a first draw (no one reads them back). Textures made before
+    // this renderer existed upload on first use.
+    if (Texture* page = tex.atlasPage())
+        pageTexture(page);
+    else if (tex.surface())
+        sdlTexture(&tex);
 }
 
 void SdlRenderer::releaseTexture(Texture& tex) {

@@ -166,11 +166,9 @@ Texture* TextureCache::pack(const std::string& path, SDL_Surface* rgba) {
     t->autorelease();
     t->retain();
     textures_[path] = t;
+    t->retain();
+    shelf->page->pending_.push_back({t, shelf->x, shelf->y});
     if (renderer_) renderer_->prepareTexture(*t);
-    if (t->surface_) {
-        t->retain();
-        shelf->page->pending_.push_back({t, shelf->x, shelf->y});
-    }
     shelf->x += bw;
     shelf->height = std::max(shelf->height, bh);
     SDL_FreeSurface(rgba);

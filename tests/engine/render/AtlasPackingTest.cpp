@@ -79,7 +79,7 @@ protected:
 // Drawn from the page, each picture shows its own colour to its edges, even
 // scaled up, and nothing of its neighbour.
 TEST_F(AtlasPackingPixels, PackedPicturesLookAsBefore) {
-    place("red.png", 100, 100, 4);   // 80x40, x 60..140, y 80..120
+    place("red.png", 100, 100, 4);    // 80x40, x 60..140, y 80..120
     place("green.png", 250, 100, 4);  // 40x80, x 230..270, y 60..140
     hl().step(1);
     ASSERT_NE(TextureCache::instance().find("red.png")->atlasPage(), nullptr);
