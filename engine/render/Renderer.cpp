@@ -24,10 +24,6 @@ bool Renderer::onScreen(const Vertex* v, int n) const {
     return x1 > 0 && y1 > 0 && x0 < designSize_.width && y0 < designSize_.height;
 }
 
-const Texture* Renderer::drawnTexture(const Texture* tex) {
-    return tex && tex->atlasPage() ? tex->atlasPage() : tex;
-}
-
 void Renderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {
     static const int idx[6] = {0, 1, 2, 2, 3, 0};
     drawTriangles(tex, quad, 4, idx, 6, mode);

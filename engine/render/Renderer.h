@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -42,7 +43,9 @@ public:
     // design rectangle; nodes send nothing that does not.
     bool onScreen(const Vertex* verts, int count) const;
     // The texture that is really bound for `tex`: its page when packed.
-    static const Texture* drawnTexture(const Texture* tex);
+    static const Texture* drawnTexture(const Texture* tex) {
+        return tex && tex->atlasPage() ? tex->atlasPage() : tex;
+    }
     // Vertices in order bottom-left, bottom-right, top-right, top-left.
     virtual void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
     // Clip to a world-space rectangle (nested clips intersect).
