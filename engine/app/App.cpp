@@ -66,6 +66,8 @@ App::~App() {
 bool App::openScreen() {
     screenOpened_ = true;
     Director* d = Director::getInstance();
+    // Small interface pictures share pages so the HUD draws in few calls.
+    TextureCache::instance().setPacking(256);
     int w = std::max(64, config_.windowWidth), h = std::max(64, config_.windowHeight);
     if (config_.headless) {
         // No display at all: the null renderer, or GL through SDL's offscreen
@@ -141,7 +143,7 @@ bool App::openOffscreenGl(int w, int h) {
 }
 
 bool App::openOffscreenSoftware(int w, int h) {
-    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SdlRenderer::offscreenFormat());
     sdlRenderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
     if (!sdlRenderer_) {
         logError(std::string("cannot create the offscreen renderer: ") + SDL_GetError());

@@ -6,11 +6,6 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::release() {
-    assert(refCount_ > 0 && "release of a dead object");
-    if (--refCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     ReleasePool::instance().add(this);
     return this;

@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting. A new object starts with one reference owned
 // by its creator; create() functions hand that reference to the release pool.
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -15,8 +16,12 @@ public:
     virtual ~Ref();
 
     void retain() { ++refCount_; }
-    // Deletes the object when the last reference goes.
-    void release();
+    // Deletes the object when the last reference goes. Inline: the scene
+    // walk holds each node it visits.
+    void release() {
+        assert(refCount_ > 0 && "release of a dead object");
+        if (--refCount_ == 0) delete this;
+    }
     // Queues one release for the end of the current tick.
     Ref* autorelease();
     uint32_t getReferenceCount() const { return refCount_; }

@@ -178,10 +178,12 @@ void BitmapText::draw(Renderer& renderer, const AffineTransform& m) {
             int base = static_cast<int>(verts_.size());
             Vec2 a = m.apply({q.x0, q.y0}), b = m.apply({q.x1, q.y0}), cc = m.apply({q.x1, q.y1}),
                  dd = m.apply({q.x0, q.y1});
-            verts_.push_back({a.x, a.y, c, q.u0, q.v0});
-            verts_.push_back({b.x, b.y, c, q.u1, q.v0});
-            verts_.push_back({cc.x, cc.y, c, q.u1, q.v1});
-            verts_.push_back({dd.x, dd.y, c, q.u0, q.v1});
+            const Vertex glyph[4] = {{a.x, a.y, c, q.u0, q.v0},
+                                     {b.x, b.y, c, q.u1, q.v0},
+                                     {cc.x, cc.y, c, q.u1, q.v1},
+                                     {dd.x, dd.y, c, q.u0, q.v1}};
+            if (!renderer.onScreen(glyph, 4)) continue;
+            verts_.insert(verts_.end(), glyph, glyph + 4);
             for (int i : {0, 1, 2, 2, 3, 0}) indices_.push_back(base + i);
         }
         if (!verts_.empty())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -38,6 +39,13 @@ public:
     // Triangles sharing one texture (may be null: untextured) and blend mode.
     virtual void drawTriangles(const Texture* tex, const Vertex* verts, int vertexCount, const int* indices,
                                int indexCount, BlendMode mode) = 0;
+    // Whether any of the box around these vertices falls on the visible
+    // design rectangle; nodes send nothing that does not.
+    bool onScreen(const Vertex* verts, int count) const;
+    // The texture that is really bound for `tex`: its page when packed.
+    static const Texture* drawnTexture(const Texture* tex) {
+        return tex && tex->atlasPage() ? tex->atlasPage() : tex;
+    }
     // Vertices in order bottom-left, bottom-right, top-right, top-left.
     virtual void drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode);
     // Clip to a world-space rectangle (nested clips intersect).
@@ -75,6 +83,7 @@ public:
     }
     void drawTriangles(const Texture* tex, const Vertex*, int, const int*, int indexCount,
                        BlendMode mode) override {
+        tex = drawnTexture(tex);
         if (!batchOpen_ || tex != batchTex_ || mode != batchMode_) ++stats_.drawCalls;
         batchOpen_ = true;
         batchTex_ = tex;

@@ -32,6 +32,14 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+uint32_t SdlRenderer::offscreenFormat() {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+        SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(mode.format))
+        return mode.format;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 std::string SdlRenderer::name() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) return std::string("sdl-") + info.name;
@@ -58,8 +66,13 @@ void SdlRenderer::beginFrame(Color4B c) {
 }
 
 void SdlRenderer::prepareTexture(Texture& tex) {
-    // Upload happens on first use so textures made before the window work too.
-    (void)tex;
+    // Upload now, so the picture's own pixels are let go at once instead of
+    // waiting for a first draw (no one reads them back). Textures made before
+    // this renderer existed upload on first use.
+    if (Texture* page = tex.atlasPage())
+        pageTexture(page);
+    else if (tex.surface())
+        sdlTexture(&tex);
 }
 
 void SdlRenderer::releaseTexture(Texture& tex) {
@@ -68,9 +81,38 @@ void SdlRenderer::releaseTexture(Texture& tex) {
     owned_.erase(std::remove(owned_.begin(), owned_.end(), &tex), owned_.end());
 }
 
+SDL_Texture* SdlRenderer::pageTexture(Texture* page) {
+    auto* t = static_cast<SDL_Texture*>(page->backendHandle());
+    if (!t) {
+        t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page->getPixelsWide(),
+                              page->getPixelsHigh());
+        if (!t) {
+            logError("cannot make picture page " + page->getKey() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        page->setBackendHandle(t);
+        page->setOwner(this);
+        owned_.push_back(page);
+    }
+    // Pictures packed since the last upload go in now; their own copies go.
+    for (const Texture::Pending& p : page->pendingPieces()) {
+        SDL_Surface* s = p.piece->surface();
+        if (!s) continue;
+        SDL_Rect at{p.x, p.y, s->w, s->h};
+        if (SDL_UpdateTexture(t, &at, s->pixels, s->pitch) != 0)
+            logError("cannot upload picture " + p.piece->getKey() + ": " + SDL_GetError());
+        p.piece->dropSurface();
+    }
+    page->clearPendingPieces();
+    return t;
+}
+
 SDL_Texture* SdlRenderer::sdlTexture(const Texture* ctex) {
     if (!ctex) return nullptr;
     auto* tex = const_cast<Texture*>(ctex);
+    if (!tex->pendingPieces().empty() || (tex->isAtlasPage() && !tex->backendHandle()))
+        return pageTexture(tex);
     if (tex->backendHandle()) return static_cast<SDL_Texture*>(tex->backendHandle());
     if (!tex->surface()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, tex->surface());
@@ -110,6 +152,8 @@ void SdlRenderer::flush() {
 void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* v, int count, const int* idx, int idxCount,
                                 BlendMode mode) {
     if (count <= 0 || idxCount <= 0) return;
+    const Texture* piece = tex && tex->atlasPage() ? tex : nullptr;
+    tex = drawnTexture(tex);
     if (tex != batchTex_ || mode != batchMode_ || verts_.size() + static_cast<size_t>(count) > 65000) {
         flush();
         batchTex_ = tex;
@@ -120,7 +164,8 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* v, int count, 
         SDL_Vertex sv;
         sv.position = toPixels(v[i].x, v[i].y);
         sv.color = SDL_Color{v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
-        sv.tex_coord = SDL_FPoint{v[i].u, v[i].v};
+        sv.tex_coord =
+            piece ? SDL_FPoint{piece->pageU(v[i].u), piece->pageV(v[i].v)} : SDL_FPoint{v[i].u, v[i].v};
         verts_.push_back(sv);
     }
     for (int i = 0; i < idxCount; ++i) indices_.push_back(base + idx[i]);
@@ -186,6 +231,16 @@ bool SdlRenderer::tryCopyQuad(const Texture* tex, const Vertex q[4], BlendMode m
 }
 
 void SdlRenderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {
+    Vertex moved[4];
+    if (tex && tex->atlasPage()) {
+        for (int i = 0; i < 4; ++i) {
+            moved[i] = quad[i];
+            moved[i].u = tex->pageU(quad[i].u);
+            moved[i].v = tex->pageV(quad[i].v);
+        }
+        quad = moved;
+        tex = tex->atlasPage();
+    }
     if (software_ && rectFastPath_ && tryCopyQuad(tex, quad, mode)) return;
     Renderer::drawQuad(tex, quad, mode);
 }

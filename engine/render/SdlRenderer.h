@@ -32,11 +32,16 @@ public:
     std::string name() const override;
 
     bool isSoftware() const { return software_; }
+    // Pixel format for an offscreen surface the software renderer draws on:
+    // the display's own when there is one, else the 32-bit layout SDL's
+    // software blitters are fastest at. Both keep screenshots exact.
+    static uint32_t offscreenFormat();
     // Forces the geometry path everywhere (benchmarks compare both).
     void setRectFastPath(bool on) { rectFastPath_ = on; }
 
 private:
     SDL_Texture* sdlTexture(const Texture* tex);
+    SDL_Texture* pageTexture(Texture* page);
     void flush();
     void applyClip();
     SDL_FPoint toPixels(float x, float y) const;

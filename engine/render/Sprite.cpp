@@ -153,6 +153,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     Vec2 p[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
     Vertex q[4];
     for (int i = 0; i < 4; ++i) q[i] = Vertex{p[i].x, p[i].y, c, uv[i][0], uv[i][1]};
+    if (!renderer.onScreen(q, 4)) return;
     renderer.drawQuad(texture_, q, blend_);
 }
 

@@ -76,9 +76,16 @@ void Texture::dropSurface() {
     surface_ = nullptr;
 }
 
+void Texture::clearPendingPieces() {
+    for (const Pending& p : pending_) p.piece->release();
+    pending_.clear();
+}
+
 Texture::~Texture() {
     if (owner_ && handle_) owner_->releaseTexture(*this);
     dropSurface();
+    clearPendingPieces();
+    if (page_) page_->release();
 }
 
 TextureCache& TextureCache::instance() {
@@ -107,6 +114,75 @@ void TextureCache::reportOnce(const std::string& path, const std::string& reason
     logError("cannot load picture " + path + ": " + reason);
 }
 
+namespace {
+
+constexpr int kPageSide = 2048;
+
+// Copy of an RGBA32 picture with a one-pixel border repeating its edge, so
+// smooth scaling near the edge never picks up a neighbour in the page.
+SDL_Surface* bordered(SDL_Surface* s) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2, s->h + 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    auto px = [](SDL_Surface* f, int x, int y) {
+        return static_cast<uint32_t*>(f->pixels) + static_cast<ptrdiff_t>(y) * (f->pitch / 4) + x;
+    };
+    for (int y = 0; y < out->h; ++y) {
+        int sy = std::clamp(y - 1, 0, s->h - 1);
+        for (int x = 0; x < out->w; ++x) *px(out, x, y) = *px(s, std::clamp(x - 1, 0, s->w - 1), sy);
+    }
+    return out;
+}
+
+}  // namespace
+
+Texture* TextureCache::pack(const std::string& path, SDL_Surface* rgba) {
+    const int bw = rgba->w + 2, bh = rgba->h + 2;
+    Shelf* shelf = pages_.empty() ? nullptr : &pages_.back();
+    if (shelf && shelf->x + bw > kPageSide) {
+        shelf->y += shelf->height;
+        shelf->x = 0;
+        shelf->height = 0;
+    }
+    if (!shelf || shelf->y + bh > kPageSide) {
+        auto* page = new Texture();
+        page->pixelW_ = page->pixelH_ = kPageSide;
+        page->isPage_ = true;
+        page->key_ = "#page" + std::to_string(pages_.size());
+        pages_.push_back({page});
+        shelf = &pages_.back();
+        if (renderer_) renderer_->prepareTexture(*page);
+    }
+    SDL_Surface* block = bordered(rgba);
+    if (!block) return nullptr;
+    auto* t = new Texture();
+    t->pixelW_ = rgba->w;
+    t->pixelH_ = rgba->h;
+    t->key_ = path;
+    t->page_ = shelf->page;
+    t->page_->retain();
+    t->pageX_ = shelf->x + 1;
+    t->pageY_ = shelf->y + 1;
+    t->surface_ = block;
+    t->autorelease();
+    t->retain();
+    textures_[path] = t;
+    t->retain();
+    shelf->page->pending_.push_back({t, shelf->x, shelf->y});
+    if (renderer_) renderer_->prepareTexture(*t);
+    shelf->x += bw;
+    shelf->height = std::max(shelf->height, bh);
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+Texture* TextureCache::addPicture(const std::string& path, SDL_Surface* surface) {
+    if (packMaxSide_ > 0 && surface->w <= packMaxSide_ && surface->h <= packMaxSide_ &&
+        surface->format->format == SDL_PIXELFORMAT_RGBA32 && !find(path)) {
+        if (Texture* t = pack(path, surface)) return t;
+    }
+    return addSurface(path, surface);
+}
+
 Texture* TextureCache::get(const std::string& path) {
     if (Texture* t = find(path)) return t;
     ++loads_;
@@ -118,7 +194,7 @@ Texture* TextureCache::get(const std::string& path) {
         reportOnce(path, d.error);
         return nullptr;
     }
-    return addSurface(path, d.surface);
+    return addPicture(path, d.surface);
 }
 
 size_t TextureCache::preload(const std::vector<std::string>& paths,
@@ -219,7 +295,7 @@ size_t TextureCache::preload(const std::vector<std::string>& paths,
                 if (d.surface) {
                     SDL_Surface* s = d.surface;
                     d.surface = nullptr;  // the cache owns it now
-                    addSurface(d.path, s);
+                    addPicture(d.path, s);
                 } else {
                     reportOnce(d.path, d.error);
                 }
@@ -247,6 +323,11 @@ void TextureCache::clear() {
     textures_.clear();
     for (auto& [k, t] : all) t->release();
     reported_.clear();
+    for (Shelf& s : pages_) {
+        s.page->clearPendingPieces();
+        s.page->release();
+    }
+    pages_.clear();
 }
 
 }  // namespace eng

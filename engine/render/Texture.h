@@ -34,11 +34,32 @@ public:
     // The back-end that holds backendHandle(); told when the texture dies.
     void setOwner(Renderer* r) { owner_ = r; }
 
+    // A small picture packed into a shared page is drawn with the page's
+    // texture: back-ends send the page and move texture coordinates (given
+    // over the picture, 0..1) into it. Null for a picture of its own.
+    Texture* atlasPage() const { return page_; }
+    bool isAtlasPage() const { return isPage_; }
+    float pageU(float u) const { return (static_cast<float>(pageX_) + u * pixelW_) / page_->pixelW_; }
+    float pageV(float v) const { return (static_cast<float>(pageY_) + v * pixelH_) / page_->pixelH_; }
+    // On a page: pictures whose pixels (with a one-pixel border, in
+    // surface()) still wait to be copied into the page's back-end texture,
+    // and where each goes.
+    struct Pending {
+        Texture* piece;
+        int x, y;  // top-left of the bordered block, page pixels
+    };
+    const std::vector<Pending>& pendingPieces() const { return pending_; }
+    void clearPendingPieces();
+
     ~Texture() override;
 
 private:
     Texture() = default;
     int pixelW_ = 0, pixelH_ = 0;
+    Texture* page_ = nullptr;  // retained
+    bool isPage_ = false;
+    int pageX_ = 0, pageY_ = 0;
+    std::vector<Pending> pending_;
     std::string key_;
     SDL_Surface* surface_ = nullptr;
     void* handle_ = nullptr;
@@ -73,8 +94,24 @@ public:
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
 
+    // Pictures loaded by path whose sides are both at most `maxSide` pixels
+    // are packed into shared pages, so interface pictures draw in few calls
+    // (0, the default, packs nothing). Pictures already loaded stay as they are.
+    void setPacking(int maxSide) { packMaxSide_ = maxSide; }
+    size_t pageCount() const { return pages_.size(); }
+
 private:
     void reportOnce(const std::string& path, const std::string& reason);
+    // Registers a decoded picture by path, packed when small enough.
+    Texture* addPicture(const std::string& path, SDL_Surface* surface);
+    Texture* pack(const std::string& path, SDL_Surface* rgba);
+
+    struct Shelf {
+        Texture* page;
+        int x = 0, y = 0, height = 0;  // cursor on the current row
+    };
+    std::vector<Shelf> pages_;
+    int packMaxSide_ = 0;
 
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, bool> reported_;

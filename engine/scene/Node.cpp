@@ -30,6 +30,7 @@ Node::Node() : arrival_(++g_arrival) {}
 
 Node::~Node() {
     for (Node* c : children_) {
+        if (!c) continue;
         c->parent_ = nullptr;
         c->release();
     }
@@ -77,18 +78,23 @@ void Node::insertChild(Node* child, int z) {
 }
 
 std::vector<Node*> Node::getChildren() const {
-    return children_;
+    if (holes_ == 0) return children_;
+    std::vector<Node*> out;
+    out.reserve(children_.size() - holes_);
+    for (Node* c : children_)
+        if (c) out.push_back(c);
+    return out;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : children_)
-        if (c->tag_ == tag) return c;
+        if (c && c->tag_ == tag) return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : children_)
-        if (c->name_ == name) return c;
+        if (c && c->name_ == name) return c;
     return nullptr;
 }
 
@@ -108,7 +114,15 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     if (running_) child->onExit();
     if (cleanupChild) child->cleanup();
     it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end()) {
+        if (walking_ > 0) {
+            // A walk over this list is under way: leave a hole it skips.
+            *it = nullptr;
+            ++holes_;
+        } else {
+            children_.erase(it);
+        }
+    }
     child->parent_ = nullptr;
     child->release();
 }
@@ -126,7 +140,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
-    std::vector<Node*> old = children_;
+    std::vector<Node*> old = getChildren();
     for (Node* c : old) c->retain();
     for (Node* c : old) removeChild(c, cleanupChildren);
     for (Node* c : old) c->release();
@@ -153,8 +167,15 @@ void Node::reorderChild(Node* child, int z) {
     childrenDirty_ = true;
 }
 
+void Node::closeHoles() {
+    if (walking_ > 0 || holes_ == 0) return;
+    children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
+    holes_ = 0;
+}
+
 const std::vector<Node*>& Node::sortedChildren() {
-    if (childrenDirty_) {
+    closeHoles();
+    if (childrenDirty_ && walking_ == 0) {
         std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
             if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
             return a->arrival_ < b->arrival_;
@@ -332,22 +353,51 @@ void Node::setAnimationAdvance(bool on) {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform world = getNodeToParentTransform().then(parentToWorld);
-    const auto& kids = sortedChildren();
-    // Children may not be added or removed while drawing; copy defensively anyway.
+    sortedChildren();
+    // Children added during the walk go at the end and wait for the next
+    // frame; removed ones leave holes until the walk is over.
+    ++walking_;
+    const size_t n = children_.size();
     size_t i = 0;
-    std::vector<Node*> snapshot(kids);
-    for (; i < snapshot.size() && snapshot[i]->localZ_ < 0; ++i) snapshot[i]->visit(renderer, world);
+    for (; i < n; ++i) {
+        Node* c = children_[i];
+        if (!c) continue;
+        if (c->localZ_ >= 0) break;
+        RefPtr<Node> hold(c);
+        c->visit(renderer, world);
+    }
     draw(renderer, world);
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, world);
+    for (; i < n; ++i) {
+        if (Node* c = children_[i]) {
+            RefPtr<Node> hold(c);
+            c->visit(renderer, world);
+        }
+    }
+    --walking_;
+    closeHoles();
 }
 
 void Node::walkDrawOrder(const std::function<void(Node*)>& fn) {
-    const auto& kids = sortedChildren();
-    std::vector<Node*> snapshot(kids);
+    sortedChildren();
+    ++walking_;
+    const size_t n = children_.size();
     size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->localZ_ < 0; ++i) snapshot[i]->walkDrawOrder(fn);
+    for (; i < n; ++i) {
+        Node* c = children_[i];
+        if (!c) continue;
+        if (c->localZ_ >= 0) break;
+        RefPtr<Node> hold(c);
+        c->walkDrawOrder(fn);
+    }
     fn(this);
-    for (; i < snapshot.size(); ++i) snapshot[i]->walkDrawOrder(fn);
+    for (; i < n; ++i) {
+        if (Node* c = children_[i]) {
+            RefPtr<Node> hold(c);
+            c->walkDrawOrder(fn);
+        }
+    }
+    --walking_;
+    closeHoles();
 }
 
 }  // namespace eng

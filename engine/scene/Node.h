@@ -32,7 +32,7 @@ public:
     Node* getParent() const { return parent_; }
     // A copy, so callers may remove children while walking it.
     std::vector<Node*> getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children_.size() - holes_; }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Removal with cleanup stops the actions and timers of the node and of
@@ -151,20 +151,28 @@ public:
     virtual void advanceAnimation(float dt) {}
 
     // --- drawing -------------------------------------------------------------------
+    // Walks the children in place, without copying the list. During the walk
+    // (from any child's visit or draw) children may be added or removed,
+    // including the one being visited: a removed child is not visited after
+    // its removal, an added one is first visited in the next frame, and a
+    // z-order change takes effect in the next frame.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node's own content.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
-    // Children in drawing order (z, then arrival).
+    // Children in drawing order (z, then arrival). Called while this node's
+    // children are being walked, the list may hold null entries for children
+    // removed meanwhile.
     const std::vector<Node*>& sortedChildren();
 
-    // Walks the subtree in drawing order (used for input priority).
+    // Walks the subtree in drawing order (used for input priority), with the
+    // same rules for changes made during the walk as visit().
     void walkDrawOrder(const std::function<void(Node*)>& fn);
 
 protected:
     void updateActivity();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // owned: one reference each
+    std::vector<Node*> children_;  // owned: one reference each; null holes while walked
     bool childrenDirty_ = false;
     int tag_ = -1;
     std::string name_;
@@ -188,6 +196,10 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    void closeHoles();
+
+    int walking_ = 0;   // walks over children_ under way
+    size_t holes_ = 0;  // null entries left by removals during a walk
 };
 
 // Helper for the usual static create() pattern.

@@ -1,5 +1,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -148,11 +151,59 @@ Rect SkeletonNode::getBoundingBox() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+// One shown slot, ready to send.
+struct SlotQuad {
+    const Texture* tex;
+    BlendMode blend;
+    Vertex v[4];
+    float x0, y0, x1, y1;  // box around it
+    bool sent;
+    bool overlaps(const SlotQuad& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// How many later slots one lookahead may step over before giving up.
+constexpr size_t kMaxSkipped = 16;
+
+// Sends the quads in draw order, except that a quad drawn like the batch in
+// progress (same picture and blend) moves up to join it when it overlaps
+// none of the quads it moves in front of: the picture stays the same, with
+// fewer changes between normal and additive slots.
+void sendGrouped(Renderer& renderer, std::vector<SlotQuad>& quads) {
+    std::vector<size_t> skipped;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (quads[i].sent) continue;
+        const SlotQuad& lead = quads[i];
+        renderer.drawQuad(lead.tex, lead.v, lead.blend);
+        quads[i].sent = true;
+        skipped.clear();
+        for (size_t j = i + 1; j < quads.size() && skipped.size() < kMaxSkipped; ++j) {
+            SlotQuad& q = quads[j];
+            if (q.sent) continue;
+            bool joins = q.tex == lead.tex && q.blend == lead.blend;
+            for (size_t k = 0; joins && k < skipped.size(); ++k)
+                if (q.overlaps(quads[skipped[k]])) joins = false;
+            if (joins) {
+                renderer.drawQuad(q.tex, q.v, q.blend);
+                q.sent = true;
+            } else {
+                skipped.push_back(j);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (opacity_ == 0) return;
     const float nr = color_.r / 255.f, ng = color_.g / 255.f, nb = color_.b / 255.f, na = opacity_ / 255.f;
     const std::vector<AtlasPage>& pages = data_->getAtlas()->pages();
     const std::vector<Slot>& slots = skeleton_->getSlots();
+    static std::vector<SlotQuad> quads;  // reused: drawing happens on the main thread only
+    quads.clear();
+    bool mixed = false;
     float v[8];
     for (int index : skeleton_->getDrawOrder()) {
         const Slot& s = slots[static_cast<size_t>(index)];
@@ -162,14 +213,27 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
         if (c.a <= 0) continue;
         Color4B cb = c.toColor4B();
         s.computeWorldVertices(v);
-        const Texture* tex = pages[static_cast<size_t>(att->region->page)].texture;
-        Vertex q[4];
+        SlotQuad q;
+        q.tex = pages[static_cast<size_t>(att->region->page)].texture;
+        q.blend = s.getData().blend;
+        q.sent = false;
         for (int k = 0; k < 4; ++k) {
             Vec2 p = nodeToWorld.apply({v[k * 2], v[k * 2 + 1]});
-            q[k] = Vertex{p.x, p.y, cb, att->uvs[k * 2], att->uvs[k * 2 + 1]};
+            q.v[k] = Vertex{p.x, p.y, cb, att->uvs[k * 2], att->uvs[k * 2 + 1]};
         }
-        renderer.drawQuad(tex, q, s.getData().blend);
+        if (!renderer.onScreen(q.v, 4)) continue;
+        q.x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+        q.x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+        q.y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+        q.y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+        if (!quads.empty() && (quads.front().tex != q.tex || quads.front().blend != q.blend)) mixed = true;
+        quads.push_back(q);
     }
+    if (!mixed) {
+        for (const SlotQuad& q : quads) renderer.drawQuad(q.tex, q.v, q.blend);
+        return;
+    }
+    sendGrouped(renderer, quads);
 }
 
 }  // namespace eng

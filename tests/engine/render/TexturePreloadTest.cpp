@@ -119,3 +119,27 @@ TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the SDL back-end has a picture, no copy of its pixels stays behind,
+// and it still draws.
+TEST(TextureUpload, KeepsNoPixelCopyAfterUpload) {
+    testkit::HeadlessOptions o;
+    o.pixels = true;
+    o.width = 200;
+    o.height = 100;
+    testkit::Headless hl(o);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+    Texture* t = TextureCache::instance().addSurface("green", s);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->surface(), nullptr);
+    EXPECT_NE(t->backendHandle(), nullptr);
+    Texture* real = TextureCache::instance().get("gold.png");
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->surface(), nullptr);
+    EXPECT_NE(real->backendHandle(), nullptr);
+}
+
+}  // namespace

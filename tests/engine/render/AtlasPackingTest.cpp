@@ -1,0 +1,100 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/render/RenderTestUtil.h"
+
+using namespace eng;
+
+namespace {
+
+// Small pictures on disk, packed into pages as the game does it.
+class AtlasPacking : public render_test::RenderTest {
+protected:
+    explicit AtlasPacking(bool pixels = false) : RenderTest(pixels, 400, 200) {
+        scene_ = hl().run();
+        Files::instance().setAssetRoot(dir_.path());
+        picture("red.png", 20, 10, {255, 0, 0, 255});
+        picture("green.png", 10, 20, {0, 255, 0, 255});
+        picture("big.png", 300, 40, {0, 0, 255, 255});
+        TextureCache::instance().setPacking(64);
+    }
+    ~AtlasPacking() override { TextureCache::instance().setPacking(0); }
+    void picture(const std::string& name, int w, int h, Color4B c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        IMG_SavePNG(s, (dir_ / name).c_str());
+        SDL_FreeSurface(s);
+    }
+    Sprite* place(const std::string& path, float x, float y, float scale = 1) {
+        Sprite* s = Sprite::create(path);
+        EXPECT_NE(s, nullptr) << path;
+        if (!s) return nullptr;
+        s->setPosition(x, y);
+        s->setScale(scale);
+        scene_->addChild(s);
+        return s;
+    }
+    testkit::TempDir dir_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(AtlasPacking, SmallPicturesShareAPageAndOneDrawCall) {
+    Texture* red = TextureCache::instance().get("red.png");
+    Texture* green = TextureCache::instance().get("green.png");
+    Texture* big = TextureCache::instance().get("big.png");
+    ASSERT_TRUE(red && green && big);
+    ASSERT_NE(red->atlasPage(), nullptr);
+    EXPECT_EQ(red->atlasPage(), green->atlasPage());
+    EXPECT_EQ(big->atlasPage(), nullptr);
+    // Still sized and found as pictures of their own.
+    EXPECT_EQ(red->getPixelsWide(), 20);
+    EXPECT_EQ(green->getPixelsHigh(), 20);
+    EXPECT_EQ(TextureCache::instance().find("red.png"), red);
+    EXPECT_EQ(TextureCache::instance().pageCount(), 1u);
+
+    // Alternating pictures: one call on the page, where three were needed.
+    place("red.png", 50, 50);
+    place("green.png", 100, 50);
+    place("red.png", 150, 50);
+    hl().step(1);
+    EXPECT_EQ(hl().renderer()->lastFrameStats().drawCalls, 1);
+    place("big.png", 250, 150);
+    hl().step(1);
+    EXPECT_EQ(hl().renderer()->lastFrameStats().drawCalls, 2);
+}
+
+class AtlasPackingPixels : public AtlasPacking {
+protected:
+    AtlasPackingPixels() : AtlasPacking(true) {}
+};
+
+// Drawn from the page, each picture shows its own colour to its edges, even
+// scaled up, and nothing of its neighbour.
+TEST_F(AtlasPackingPixels, PackedPicturesLookAsBefore) {
+    place("red.png", 100, 100, 4);    // 80x40, x 60..140, y 80..120
+    place("green.png", 250, 100, 4);  // 40x80, x 230..270, y 60..140
+    hl().step(1);
+    ASSERT_NE(TextureCache::instance().find("red.png")->atlasPage(), nullptr);
+    for (Vec2 p : {Vec2(100, 100), Vec2(61, 81), Vec2(139, 119), Vec2(139, 81)}) {
+        Color4B c = hl().pixelAt(p);
+        EXPECT_EQ(c.r, 255) << p.x << "," << p.y;
+        EXPECT_EQ(c.g, 0) << p.x << "," << p.y;
+    }
+    for (Vec2 p : {Vec2(250, 100), Vec2(231, 61), Vec2(269, 139)}) {
+        Color4B c = hl().pixelAt(p);
+        EXPECT_EQ(c.g, 255) << p.x << "," << p.y;
+        EXPECT_EQ(c.r, 0) << p.x << "," << p.y;
+    }
+    // Pixels live only in the page once drawn.
+    EXPECT_EQ(TextureCache::instance().find("red.png")->surface(), nullptr);
+}
+
+}  // namespace
