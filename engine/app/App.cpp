@@ -82,10 +82,14 @@ bool App::openScreen() {
             choice = H::Software;
         }
         if (choice == H::Software && !openOffscreenSoftware(w, h)) return false;
-        if (choice == H::Null)
+        if (choice == H::Null) {
             renderer_ = std::make_unique<NullRenderer>();
-        else
-            renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+        } else {
+            auto sdl = std::make_unique<SdlRenderer>(sdlRenderer_);
+            // The offscreen driver's swap does nothing: finish each frame as a real one would.
+            if (choice == H::Gl) sdl->setFinishEachFrame(true);
+            renderer_ = std::move(sdl);
+        }
         d->setFrameSize(w, h);
         d->setRenderer(renderer_.get());
         if (choice != H::Null) logInfo("renderer: " + renderer_->name());

@@ -278,8 +278,15 @@ void SdlRenderer::endFrame() {
     lastStats_ = stats_;
 }
 
+void SdlRenderer::setFinishEachFrame(bool on) {
+    glFinish_ = nullptr;
+    if (on && SDL_GL_GetCurrentContext())
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
+
 void SdlRenderer::present() {
     SDL_RenderPresent(r_);
+    if (glFinish_) glFinish_();
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -36,6 +36,11 @@ public:
     // the display's own when there is one, else the 32-bit layout SDL's
     // software blitters are fastest at. Both keep screenshots exact.
     static uint32_t offscreenFormat();
+    // Waits for the GL driver to finish each frame at present. For a GL
+    // context with no real swap (SDL's offscreen driver): there nothing else
+    // retires a frame's queued work, and the driver keeps every frame's
+    // buffers, hundreds of MB a minute. No effect on other back-ends.
+    void setFinishEachFrame(bool on);
     // Forces the geometry path everywhere (benchmarks compare both).
     void setRectFastPath(bool on) { rectFastPath_ = on; }
 
@@ -57,6 +62,7 @@ private:
     std::vector<SDL_Rect> clips_;
     float sx_ = 1, sy_ = 1;
     std::vector<Texture*> owned_;
+    void (*glFinish_)() = nullptr;
 };
 
 }  // namespace eng

@@ -1,0 +1,113 @@
+// A headless GL run draws every frame the way a window would, and its memory
+// must stay flat doing so: SDL's offscreen driver has no real swap, so
+// nothing else hands each frame's queued work back to the driver.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/Headless.h"
+
+namespace {
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+eng::Texture* solid(const std::string& key, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 200));
+    return eng::TextureCache::instance().addSurface(key, s);
+}
+
+// Full-screen quads that switch picture and blend, so each frame is many
+// draw calls covering every pixel: the kind of frame a run draws.
+class BusyLayer : public eng::Node {
+public:
+    explicit BusyLayer(long* samples) : samples_(samples) {
+        a_ = solid("busy-a", 255, 0, 0);
+        b_ = solid("busy-b", 0, 0, 255);
+    }
+    void draw(eng::Renderer& r, const eng::AffineTransform&) override {
+        eng::Size s = r.designSize();
+        eng::Color4B c{255, 255, 255, 255};
+        for (int i = 0; i < 24; ++i) {
+            float inset = static_cast<float>(i);
+            eng::Vertex q[4] = {{inset, inset, c, 0, 1},
+                                {s.width - inset, inset, c, 1, 1},
+                                {s.width - inset, s.height - inset, c, 1, 0},
+                                {inset, s.height - inset, c, 0, 0}};
+            r.drawQuad(i % 2 ? a_ : b_, q, i % 3 ? eng::BlendMode::Normal : eng::BlendMode::Additive);
+        }
+        ++frames_;
+        if (frames_ == kWarmup) samples_[0] = residentKb();
+        if (frames_ == kWarmup + kMeasured) samples_[1] = residentKb();
+    }
+    static constexpr int kWarmup = 20;
+    static constexpr int kMeasured = 200;
+
+private:
+    long* samples_;
+    eng::Texture* a_ = nullptr;
+    eng::Texture* b_ = nullptr;
+    int frames_ = 0;
+};
+
+class BusyApp : public eng::App {
+public:
+    BusyApp(eng::AppConfig cfg, long* samples) : eng::App(std::move(cfg)), samples_(samples) {}
+    bool applicationDidFinishLaunching() override {
+        eng::Director* d = eng::Director::getInstance();
+        rendererName = d->getRenderer() ? d->getRenderer()->name() : "";
+        eng::Scene* scene = eng::Scene::create();
+        auto* layer = new BusyLayer(samples_);
+        layer->autorelease();
+        scene->addChild(layer);
+        d->runWithScene(scene);
+        return true;
+    }
+    std::string rendererName;
+
+private:
+    long* samples_;
+};
+
+TEST(GlFrameMemory, DrawingEveryFrameHeadlessKeepsMemoryFlat) {
+    testkit::TempDir data;
+    eng::Files::instance().setAssetRoot(testkit::assetDir());
+    eng::Files::instance().setDataDir(data.path());
+    long samples[2] = {-1, -1};
+    eng::AppConfig cfg;
+    cfg.headless = true;
+    cfg.headlessRenderer = eng::AppConfig::Headless::Gl;
+    cfg.windowWidth = 480;
+    cfg.windowHeight = 270;
+    cfg.frames = BusyLayer::kWarmup + BusyLayer::kMeasured + 1;
+    BusyApp app(cfg, samples);
+    ASSERT_EQ(app.run(), 0);
+    if (app.rendererName.find("opengl") == std::string::npos)
+        GTEST_SKIP() << "no GL here (renderer " << app.rendererName << ")";
+    ASSERT_GT(samples[0], 0);
+    ASSERT_GT(samples[1], 0);
+    // A frame's worth of driver work kept per frame is far more than this
+    // over 200 frames; a flat run moves by allocator noise only.
+    EXPECT_LT(samples[1] - samples[0], 12 * 1024) << "resident " << samples[0] << " kB -> " << samples[1]
+                                                  << " kB over " << BusyLayer::kMeasured << " frames";
+}
+
+}  // namespace
