@@ -83,8 +83,16 @@ std::vector<PackPage> packRects(std::vector<PackRect>& rects, int maxSize, int p
         int usedH = 0;
         auto rest = shelfPack(rects, order, chosenW, chosenH, pad, int(pages.size()), usedH, true);
         if (rest.size() == order.size()) throw std::runtime_error("packer made no progress");
-        if (!found) chosenH = std::min(maxSize, pow2(usedH));
-        pages.push_back({chosenW, chosenH});
+        // The page is cut to what it holds: power-of-two pages left up to
+        // half their pixels empty, and the empty rows and columns are upload
+        // and driver memory for nothing. Coordinates are from the top left,
+        // so cutting the right and bottom changes none of them.
+        int usedW = 0;
+        for (size_t i : order)
+            if (rects[i].page == int(pages.size())) usedW = std::max(usedW, rects[i].x + rects[i].w + pad);
+        auto round4 = [](int v) { return std::max(16, (v + 3) / 4 * 4); };
+        pages.push_back(
+            {std::min(chosenW, round4(usedW)), std::min(found ? chosenH : maxSize, round4(usedH))});
         order = std::move(rest);
     }
     return pages;
