@@ -110,8 +110,8 @@ void SoakDriver::update(float) {
     if (cycleTicks > kStuckTicks) {
         const Pick p = pickFor(cycles);
         fail("cycle " + std::to_string(cycles + 1) + " (stage " + std::to_string(p.stage) + " map " +
-             std::to_string(p.map) + " hero " + std::to_string(p.hero) + ") has not come back to the menu in " +
-             std::to_string(kStuckTicks / 60) + " s of play");
+             std::to_string(p.map) + " hero " + std::to_string(p.hero) +
+             ") has not come back to the menu in " + std::to_string(kStuckTicks / 60) + " s of play");
         return;
     }
     if (d->isInTransition()) return;
@@ -155,7 +155,8 @@ void SoakDriver::onMenu(MenuLayer* menu) {
         tapNode(b.item);
         return;
     }
-    fail("the stage map has no button for stage " + std::to_string(p.stage) + " map " + std::to_string(p.map));
+    fail("the stage map has no button for stage " + std::to_string(p.stage) + " map " +
+         std::to_string(p.map));
 }
 
 void SoakDriver::onRun(GameScene* run) {
@@ -175,8 +176,9 @@ void SoakDriver::onRun(GameScene* run) {
 void SoakDriver::finishCycle() {
     const Pick p = pickFor(cycles);
     ++cycles;
-    std::printf("soak: cycle %d stage %d map %d hero %d %s ticks %llu peak_rss_kb %ld\n", cycles, p.stage, p.map,
-                p.hero, won ? "won" : "lost", static_cast<unsigned long long>(cycleTicks), peakRssKb());
+    std::printf("soak: cycle %d stage %d map %d hero %d %s ticks %llu peak_rss_kb %ld\n", cycles, p.stage,
+                p.map, p.hero, won ? "won" : "lost", static_cast<unsigned long long>(cycleTicks),
+                peakRssKb());
     std::fflush(stdout);
     ranThisCycle = false;
     prepared = false;

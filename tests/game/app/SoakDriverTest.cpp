@@ -32,7 +32,7 @@ TEST(SoakDriver, OneRoundPlaysEveryMapWithEveryHeroOnceThenStartsAgain) {
     struct Case {
         int n, stage, map, hero;
     };
-    const Case cases[] = {{0, 1, 1, 0}, {2, 1, 3, 0}, {3, 2, 1, 0}, {7, 3, 2, 0},
+    const Case cases[] = {{0, 1, 1, 0},  {2, 1, 3, 0},  {3, 2, 1, 0},  {7, 3, 2, 0},
                           {11, 4, 4, 0}, {12, 1, 1, 1}, {59, 4, 4, 4}, {60, 1, 1, 0}};
     for (const Case& c : cases) {
         SoakDriver::Pick p = SoakDriver::pickFor(c.n);
@@ -47,7 +47,8 @@ TEST(SoakDriver, TheProgramPlaysACycleThroughTheWholeFlowAndStopsAtTheMenu) {
     auto r = program_test::runProgram("--headless --soak 1 --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::regex_search(
-        r.out, std::regex("soak: cycle 1 stage 1 map 1 hero 0 (won|lost) ticks [1-9][0-9]* peak_rss_kb [1-9]")))
+        r.out,
+        std::regex("soak: cycle 1 stage 1 map 1 hero 0 (won|lost) ticks [1-9][0-9]* peak_rss_kb [1-9]")))
         << r.out;
     EXPECT_NE(r.out.find("soak: done, 1 cycles"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("soak: cycle 2"), std::string::npos) << r.out;
