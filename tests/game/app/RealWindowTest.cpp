@@ -71,9 +71,15 @@ TEST(RealWindow, FiveSecondsOfAMapDrawTheRunWithItsHud) {
         "--scene game --stage 1 --map 1 --hero 0 --autoplay --seed 3 --frames 300 "
         "--window 1280x720 ";
     const std::string windowShot = tmp / "window.png", headlessShot = tmp / "headless.png";
-    // The window run leaves the dummy video driver of the tests behind.
+    // The window run leaves the dummy video driver of the tests behind. In a
+    // sanitizer build it skips the leak check at exit: the X11 and GL system
+    // libraries it alone loads (libdbus through SDL, the Mesa driver, gone
+    // before the report) keep allocations whose frames cannot be named, so no
+    // reviewed suppression can match them. Every other run keeps the check.
     const std::string windowed =
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' '" +
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        "xvfb-run -a -s '-screen 0 1600x900x24' '" +
         std::string(PEAKRIDER_PROGRAM) + "' " + run + "--data-dir '" + (tmp / "w") + "' --screenshot '" +
         windowShot + "' 2>&1";
     std::string out;
