@@ -41,7 +41,9 @@ TEST(SoakDriver, OneRoundPlaysEveryMapWithEveryHeroOnceThenStartsAgain) {
 }
 
 // A fresh profile: the first cycle is map 1 of stage 1 with its lessons.
-// A second of soak ends after that cycle, back at the menu, status 0.
+// A second of soak stops at the first return to the menu after it, status 0.
+// How many cycles fit in that second depends on the machine, so the test
+// takes whatever ran and checks each cycle played the map it should have.
 TEST(SoakDriver, TheProgramPlaysACycleThroughTheWholeFlowAndStopsAtTheMenu) {
     testkit::TempDir data;
     auto r = program_test::runProgram("--headless --soak 1 --data-dir '" + data.path() + "'");
@@ -50,8 +52,19 @@ TEST(SoakDriver, TheProgramPlaysACycleThroughTheWholeFlowAndStopsAtTheMenu) {
         r.out,
         std::regex("soak: cycle 1 stage 1 map 1 hero 0 (won|lost) ticks [1-9][0-9]* peak_rss_kb [1-9]")))
         << r.out;
-    EXPECT_NE(r.out.find("soak: done, 1 cycles"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("soak: cycle 2"), std::string::npos) << r.out;
+    const std::regex cycleLine("soak: cycle ([0-9]+) stage ([0-9]+) map ([0-9]+) hero ([0-9]+) ");
+    int cycles = 0;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), cycleLine); it != std::sregex_iterator();
+         ++it) {
+        const SoakDriver::Pick p = SoakDriver::pickFor(cycles);
+        ++cycles;
+        EXPECT_EQ(std::stoi((*it)[1]), cycles) << r.out;
+        EXPECT_EQ(std::make_tuple(std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])),
+                  std::make_tuple(p.stage, p.map, p.hero))
+            << r.out;
+    }
+    EXPECT_GE(cycles, 1) << r.out;
+    EXPECT_NE(r.out.find("soak: done, " + std::to_string(cycles) + " cycles"), std::string::npos) << r.out;
     // A run that ends at the menu prints no run summary.
     EXPECT_EQ(r.summary(), "") << r.out;
     EXPECT_EQ(r.err.find("stuck"), std::string::npos) << r.err;
