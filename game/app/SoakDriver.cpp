@@ -2,7 +2,24 @@
 
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <cstdio>
+
+// Under AddressSanitizer the resident size also holds the sanitizer's own
+// books (freed blocks kept back, allocation stacks), which grow for a long
+// time; the allocator's count of live bytes is what the game itself holds.
+#if defined(__SANITIZE_ADDRESS__)
+#define PEAKRIDER_LIVE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PEAKRIDER_LIVE_HEAP 1
+#endif
+#endif
+#ifdef PEAKRIDER_LIVE_HEAP
+// The sanitizer runtime's own call (sanitizer/allocator_interface.h, which
+// gcc does not install).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
@@ -33,6 +50,15 @@ int mapCount() {
 long peakRssKb() {
     rusage u{};
     return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_maxrss : 0;
+}
+
+// Live heap bytes in kB, or -1 where the allocator does not count them.
+long liveHeapKb() {
+#ifdef PEAKRIDER_LIVE_HEAP
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
 }
 
 eng::Vec2 centreOf(const eng::Node* n) {
@@ -176,9 +202,12 @@ void SoakDriver::onRun(GameScene* run) {
 void SoakDriver::finishCycle() {
     const Pick p = pickFor(cycles);
     ++cycles;
-    std::printf("soak: cycle %d stage %d map %d hero %d %s ticks %llu peak_rss_kb %ld\n", cycles, p.stage,
+    std::printf("soak: cycle %d stage %d map %d hero %d %s ticks %llu peak_rss_kb %ld", cycles, p.stage,
                 p.map, p.hero, won ? "won" : "lost", static_cast<unsigned long long>(cycleTicks),
                 peakRssKb());
+    const long heap = liveHeapKb();
+    if (heap >= 0) std::printf(" heap_kb %ld", heap);
+    std::printf("\n");
     std::fflush(stdout);
     ranThisCycle = false;
     prepared = false;

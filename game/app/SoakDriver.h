@@ -8,7 +8,8 @@
 // through the same code a player does.
 //
 // One line per finished cycle on stdout:
-//   soak: cycle N stage S map M hero H won|lost ticks T peak_rss_kb K
+//   soak: cycle N stage S map M hero H won|lost ticks T peak_rss_kb K [heap_kb L]
+// (heap_kb, the live heap, only in AddressSanitizer builds.)
 // After the given seconds it stops at the next return to the menu and ends
 // the program. A cycle that does not come back within kStuckTicks is a
 // failure: one "soak: stuck ..." line on stderr, and the program ends.
