@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
             return refuse(kRefused, err);
     }
     if (replay || recorder) game::RunRecording::useTickClock(clock);
-    if (opts->headless && opts->screenshot.empty() && opts->frames < 0) opts->frames = 600;
+    // A soak ends itself, at the menu after its time.
+    if (opts->headless && opts->screenshot.empty() && opts->frames < 0 && opts->soakSeconds == 0)
+        opts->frames = 600;
 
     eng::AppConfig cfg;
     cfg.headless = opts->headless;

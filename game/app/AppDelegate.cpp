@@ -22,6 +22,7 @@
 #include "game/app/RunBuilder.h"
 #include "game/app/RunPreload.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SoakDriver.h"
 #include "game/app/SplashScene.h"
 #include "game/app/StatsOverlay.h"
 #include "game/app/WindowMemory.h"
@@ -54,6 +55,8 @@ float contentScaleFor(const ResourceSize& r) {
 
 AppDelegate::AppDelegate(eng::AppConfig cfg, Options opts)
     : eng::App(std::move(cfg)), opts_(std::move(opts)) {}
+
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::checkAssets(std::string* error) {
     const eng::Files& files = eng::Files::instance();
@@ -92,6 +95,7 @@ void AppDelegate::preloadSheets() {
 
 eng::Scene* AppDelegate::firstScene(const Options& opts) {
     const std::string& s = opts.scene;
+    if (s.empty() && opts.soakSeconds > 0) return SceneFlow::menuScene(0, 0);
     if (s.empty() || s == "splash") return SplashScene::createScene();
     if (s == "title") return SceneFlow::titleScene();
     if (s == "menu") return SceneFlow::menuScene(0, 0);
@@ -147,7 +151,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (recorder_) recorder_->listenTo(*in);
     gamepads().setMapping(padMapping());
     ServiceKit::initPlugins();
-    RunBuilder::setAutoplay(opts_.autoplay);
+    RunBuilder::setAutoplay(opts_.autoplay || opts_.soakSeconds > 0);
+    if (opts_.soakSeconds > 0) {
+        // Set up before the first menu, which shows the profile it makes.
+        soak_.reset(SoakDriver::create(opts_.soakSeconds));
+        if (!soak_) return false;
+        soak_->onEnter();
+    }
     setUpScreen();
     preloadSheets();
     eng::Scene* first = launchScene(opts_);
@@ -231,6 +241,12 @@ void AppDelegate::applicationWillTerminate() {
     if (hasWindow() && !replay_)
         WindowMemory::remember(eng::SettingsStore::instance(), windowedWidth(), windowedHeight(),
                                isFullscreen());
+    if (soak_) {
+        if (soak_->hasFailed()) raiseExitStatus(1);
+        soak_->onExit();
+        soak_->cleanup();
+        soak_.reset();
+    }
     if (recorder_) {
         std::string why;
         if (!recorder_->finish(eng::Director::getInstance()->getTickCount(), &why)) {

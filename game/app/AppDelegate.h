@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/core/Ref.h"
 #include "game/app/CommandLine.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ class Scene;
 }  // namespace eng
 
 namespace game {
+
+class SoakDriver;
 
 // Resource sizes the content scale is chosen from (pixels).
 struct ResourceSize {
@@ -34,6 +37,7 @@ extern const char* const kPreloadedSheets[3];
 class AppDelegate : public eng::App {
 public:
     AppDelegate(eng::AppConfig cfg, Options opts);
+    ~AppDelegate() override;
     // The run is recorded into `recorder` (opened), and/or its input comes
     // from `replay` (loaded) instead of the player; neither is owned.
     void setRecording(eng::InputRecorder* recorder, eng::InputReplay* replay);
@@ -71,6 +75,7 @@ public:
 
 private:
     Options opts_;
+    eng::RefPtr<SoakDriver> soak_;
     eng::InputRecorder* recorder_ = nullptr;
     eng::InputReplay* replay_ = nullptr;
 };

@@ -52,6 +52,10 @@ const char* usageText() {
         "); https, or http only to this machine\n"
         "  --print-date          ask for the date once, print 'date: YYYY-MM-DD source=network|device'\n"
         "                        and quit (no window; use with --headless)\n"
+        "  --soak SECONDS        play every map with every hero by itself, round and round, through\n"
+        "                        the menu, stage map, loading screen, run and result; one line per\n"
+        "                        run ('soak: cycle N ... peak_rss_kb K'); stops at the menu after\n"
+        "                        SECONDS (scripts/soak runs it under the sanitizers)\n"
         "  --help                this text\n";
     return text.c_str();
 }
@@ -117,6 +121,9 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--lang") {
             if (!value(v) || (v != "en" && v != "vi")) return fail("--lang needs en or vi");
             o.language = v == "en" ? 0 : 1;
+        } else if (a == "--soak") {
+            if (!value(v) || !toInt(v, o.soakSeconds, 1, 100000000))
+                return fail("--soak needs a number of seconds >= 1");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--record") {
@@ -150,6 +157,10 @@ bool checkOptions(const Options& o, std::string* error) {
         return fail("--stage, --map and --hero choose a run: they need --scene game");
     if (o.autoplay && !o.replay.empty())
         return fail("--autoplay and --replay do not go together: the recording holds every press");
+    if (o.soakSeconds > 0 && !o.scene.empty() && o.scene != "menu")
+        return fail("--soak starts on the menu: it does not go with --scene " + o.scene);
+    if (o.soakSeconds > 0 && (!o.record.empty() || !o.replay.empty()))
+        return fail("--soak drives the game itself: it does not go with --record or --replay");
     if (!o.record.empty() && !o.replay.empty()) {
         std::error_code ec;
         if (std::filesystem::weakly_canonical(o.record, ec) ==

@@ -37,6 +37,8 @@ struct Options {
     std::string renderer;
     // Write every input of the run to this file / play the run in it back.
     std::string record, replay;
+    // Seconds of the self-driven loop through every map and hero (--soak); 0: off.
+    int soakSeconds = 0;
 };
 
 // Parses argv; on a bad argument returns nullopt and fills *error. Only
@@ -44,7 +46,8 @@ struct Options {
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string* error);
 // What the options ask for together: --stage, --map and --hero only with
 // --scene game, a map the game has, no --autoplay with --replay, and
-// --record and --replay naming two files. False with *error set otherwise.
+// --record and --replay naming two files, --soak only from the menu and
+// without --record or --replay. False with *error set otherwise.
 bool checkOptions(const Options& o, std::string* error);
 const char* usageText();
 

@@ -42,7 +42,10 @@ void GameScene::tutorial() {
     for (int i = 0; i < 4; ++i) {
         if (tutorialTriggerX[i] > 0 && x >= tutorialTriggerX[i]) {
             tutorialTriggerX[i] = -1;
-            (this->*intros[i])();
+            // Called through a copy: gcc 12's bounds check mangles a call
+            // straight through an array element of member pointers.
+            auto intro = intros[i];
+            (this->*intro)();
         }
     }
 }

@@ -36,6 +36,17 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
     operator delete(p);
 }
+// The library's temporary buffers take memory with the nothrow form and give
+// it back with the plain delete above: both must come from malloc here, also
+// where a sanitizer brings its own operator new.
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(n ? n : 1);
+    if (p) ++g_live;
+    return p;
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
 
 using namespace game;
 using menu_test::MenuTest;

@@ -14,11 +14,12 @@ std::optional<game::Options> parse(std::vector<const char*> args, std::string* e
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string err;
-    auto o = parse(
-        {"--headless", "--frames", "600",    "--scene",    "demo",         "--stage", "3",           "--map",
-         "2",          "--hero",   "4",      "--autoplay", "--screenshot", "out.png", "--assets",    "/a",
-         "--data-dir", "/d",       "--seed", "7",          "--window",     "800x450", "--fullscreen"},
-        &err);
+    auto o = parse({"--headless", "--frames",   "600",          "--scene", "demo",
+                    "--stage",    "3",          "--map",        "2",       "--hero",
+                    "4",          "--autoplay", "--screenshot", "out.png", "--assets",
+                    "/a",         "--data-dir", "/d",           "--seed",  "7",
+                    "--window",   "800x450",    "--fullscreen", "--soak",  "90"},
+                   &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 600);
@@ -35,6 +36,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->windowWidth, 800);
     EXPECT_EQ(o->windowHeight, 450);
     EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(o->soakSeconds, 90);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -45,6 +47,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(o->frames, -1);
     EXPECT_FALSE(o->seed);
     EXPECT_EQ(o->windowWidth, 1280);
+    EXPECT_EQ(o->soakSeconds, 0);
 }
 
 TEST(CommandLine, DateOptions) {
@@ -105,6 +108,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessageNamingTheOption) {
         {{"--date-url"}, "--date-url"},
         {{"--date-url", "http://example.com/"}, "use https://"},
         {{"--date-url", "ftp://127.0.0.1/"}, "--date-url"},
+        {{"--soak"}, "--soak"},
+        {{"--soak", "0"}, "--soak"},
+        {{"--soak", "1m"}, "--soak"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -130,6 +136,12 @@ TEST(CommandLine, OptionsThatDoNotGoTogetherOrAMapTheGameLacksAreRefused) {
         {{"--stage", "1"}, "--scene game"},
         {{"--map", "1"}, "--scene game"},
         {{"--scene", "demo", "--hero", "1"}, "--scene game"},
+        {{"--soak", "60"}, nullptr},
+        {{"--soak", "60", "--scene", "menu"}, nullptr},
+        {{"--soak", "60", "--scene", "game"}, "--soak starts on the menu"},
+        {{"--soak", "60", "--scene", "splash"}, "--soak starts on the menu"},
+        {{"--soak", "60", "--record", "x.rec"}, "--soak drives the game itself"},
+        {{"--soak", "60", "--replay", "x.rec"}, "--soak drives the game itself"},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -63,6 +63,34 @@ double regionDifference(const Picture& a, const Picture& b, double x0, double y0
     return n ? sum / static_cast<double>(n) : 255;
 }
 
+// In a sanitizer build both runs here skip the leak check at exit: they load
+// the GL system libraries (the Mesa driver, unloaded before the report; on
+// the X server also libdbus through SDL), which keep allocations whose frames
+// cannot be named, so no reviewed suppression can match them. Every other
+// program run keeps the check. Other builds ignore the variable.
+class LeakCheckOffInChildren {
+public:
+    LeakCheckOffInChildren() {
+        const char* v = std::getenv("ASAN_OPTIONS");
+        had_ = v != nullptr;
+        if (v) old_ = v;
+        setenv("ASAN_OPTIONS", (old_.empty() ? std::string() : old_ + ":").append("detect_leaks=0").c_str(),
+               1);
+    }
+    ~LeakCheckOffInChildren() {
+        if (had_)
+            setenv("ASAN_OPTIONS", old_.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+    }
+    LeakCheckOffInChildren(const LeakCheckOffInChildren&) = delete;
+    LeakCheckOffInChildren& operator=(const LeakCheckOffInChildren&) = delete;
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
 TEST(RealWindow, FiveSecondsOfAMapDrawTheRunWithItsHud) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
@@ -71,6 +99,7 @@ TEST(RealWindow, FiveSecondsOfAMapDrawTheRunWithItsHud) {
         "--scene game --stage 1 --map 1 --hero 0 --autoplay --seed 3 --frames 300 "
         "--window 1280x720 ";
     const std::string windowShot = tmp / "window.png", headlessShot = tmp / "headless.png";
+    const LeakCheckOffInChildren leakCheckOff;
     // The window run leaves the dummy video driver of the tests behind.
     const std::string windowed =
         "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' '" +

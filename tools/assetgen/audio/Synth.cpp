@@ -10,6 +10,16 @@ uint64_t hashName(const char* s) {
     return h;
 }
 
+uint64_t timeSeed(double at) {
+    // Converting a negative or huge double straight to an unsigned integer
+    // is undefined; going through int64_t keeps every seed in use unchanged.
+    double ms = at * 1000.0;
+    if (std::isnan(ms)) return 0;
+    constexpr double kLimit = 9.2e18;  // inside int64_t either way
+    ms = std::clamp(ms, -kLimit, kLimit);
+    return static_cast<uint64_t>(static_cast<int64_t>(ms));
+}
+
 static long long startSample(double at) {
     return std::llround(at * kRate);
 }
@@ -274,7 +284,7 @@ void kick(Out o, double at, float amp, double decay, double fTop, double fBottom
 }
 
 void taiko(Out o, double at, float amp, double pitch, double decay, Rng* rng) {
-    Rng local(static_cast<uint64_t>(at * 1000.0) + 77);
+    Rng local(timeSeed(at) + 77);
     Rng& r = rng ? *rng : local;
     size_t n = samplesFor(decay * 5.0);
     long long s0 = startSample(at);
@@ -326,7 +336,7 @@ void whoosh(Out o, double at, double dur, double fcA, double fcB, float amp, Rng
 
 void thud(Out o, double at, float amp, double freq, double decay, Rng* rng) {
     kick(o, at, amp, decay, freq * 2.2, freq);
-    Rng local(static_cast<uint64_t>(at * 1000.0) + 5);
+    Rng local(timeSeed(at) + 5);
     noise(o, at, {0.06, amp * 0.5f, {0.001, 0.05, 0, 0.01}, Filt::Low, 500, -1, 0.7}, rng ? *rng : local);
 }
 

@@ -46,6 +46,11 @@ private:
 };
 
 uint64_t hashName(const char* s);
+// A seed from a start time in seconds: whole milliseconds, truncated toward
+// zero. Drum hits are jittered by a few milliseconds, so the first of a
+// piece can start just before zero: negative times wrap round to the top of
+// the range. NaN and times beyond the range still give a seed.
+uint64_t timeSeed(double at);
 
 struct Out {
     float* d = nullptr;
