@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int claims = 0; claims < 4; ++claims) {
                 const int target =
                     game::Economy::questTarget(quests.getCompleteRequest(), quests.getStepRequest(), claims);
-                const int reward = game::Economy::questReward(quests.getGoldReward(), quests.getStepRequest(), claims);
+                const int reward =
+                    game::Economy::questReward(quests.getGoldReward(), quests.getStepRequest(), claims);
                 sink = sink + static_cast<size_t>(target) + static_cast<size_t>(reward);
                 const float fill = game::Economy::questFill(quests.getCompleteRequest(), target);
                 if (!(fill >= 0.0f && fill <= 1.0f)) __builtin_trap();

@@ -359,35 +359,22 @@ void ShopBoard::buttonConfirmHandle(bool confirmed, int index) {
 
 void ShopBoard::buttonBuyCoinHandle(int index) {
     AudioManager::playSound(BoardKit::kClick);
-    switch (Purchases().buyGoldPack(index)) {
-        case PurchaseResult::Done:
-            GAHelper::getInstance()->logEvent("Coin", "Buy", "Pack " + BoardKit::number(index + 1), 1);
-            host_.refreshBars();
-            break;
-        case PurchaseResult::NotEnoughDiamonds:
-            host_.showBoardToast(
-                JSonHeroManager::getInstance()->getNotifyAtX(kNotEnoughDiamondsNotice, host_.boardLanguage()),
-                kToastSeconds);
-            break;
-        default:
-            break;
-    }
+    answerPackPurchase(Purchases().buyGoldPack(index), "Coin", index);
 }
 
 void ShopBoard::buttonBuyLifeHandle(int index) {
     AudioManager::playSound(BoardKit::kClick);
-    switch (Purchases().buyEnergyPack(index)) {
-        case PurchaseResult::Done:
-            GAHelper::getInstance()->logEvent("Life", "Buy", "Pack " + BoardKit::number(index + 1), 1);
-            host_.refreshBars();
-            break;
-        case PurchaseResult::NotEnoughDiamonds:
-            host_.showBoardToast(
-                JSonHeroManager::getInstance()->getNotifyAtX(kNotEnoughDiamondsNotice, host_.boardLanguage()),
-                kToastSeconds);
-            break;
-        default:
-            break;
+    answerPackPurchase(Purchases().buyEnergyPack(index), "Life", index);
+}
+
+void ShopBoard::answerPackPurchase(PurchaseResult result, const char* event, int index) {
+    if (result == PurchaseResult::Done) {
+        GAHelper::getInstance()->logEvent(event, "Buy", "Pack " + BoardKit::number(index + 1), 1);
+        host_.refreshBars();
+    } else if (result == PurchaseResult::NotEnoughDiamonds) {
+        host_.showBoardToast(
+            JSonHeroManager::getInstance()->getNotifyAtX(kNotEnoughDiamondsNotice, host_.boardLanguage()),
+            kToastSeconds);
     }
 }
 

@@ -19,6 +19,7 @@ class Node;
 namespace game {
 
 class BoardHost;
+enum class PurchaseResult;
 
 class ShopBoard {
 public:
@@ -57,6 +58,8 @@ public:
     std::vector<eng::MenuItem*> confirmKeyItems() const;
 
 private:
+    // What a pack purchase answered: the event and the bars, or the refusal's toast.
+    void answerPackPurchase(PurchaseResult result, const char* event, int index);
     void buildGoldEntries();
     void buildEnergyEntries();
     eng::Node* priceEntry(eng::Node* picture, const std::string& amount, const char* amountFont, int price);
