@@ -29,27 +29,10 @@ void HeroInfoBoard::build(int hero, int language) {
         for (auto& f : side) f.clear();
     max_ = false;
     if (!layer_) return;
-    layer_->removeAllChildrenWithCleanup(true);
 
     using Art = HeroPanelArt;
-    const eng::Size panel = layer_->getContentSize();
-    // The board stands between the top bar and the hero bar.
-    const float bottom = 0.255f * panel.height, top = 0.895f * panel.height;
-    const float left = 0.02f * panel.width, w = 0.96f * panel.width, h = top - bottom;
-    eng::Node* frame = Art::frame(kDir + "board_information.png", {w, h});
-    const eng::Size fs = frame->getContentSize();
-    frame->setAnchorPoint({0, 0});
-    frame->setPosition(left, bottom);
-    if (fs.width > 0 && fs.height > 0) {
-        frame->setScaleX(w / fs.width);
-        frame->setScaleY(h / fs.height);
-    }
-    layer_->addChild(frame);
-    // What rides on the board, in unscaled panel points.
-    eng::Node* board = eng::Node::create();
-    board->setContentSize({w, h});
-    board->setPosition(left, bottom);
-    layer_->addChild(board, 1);
+    eng::Node* board = Art::sideBoard(layer_, kDir + "board_information.png");
+    const float w = board->getContentSize().width, h = board->getContentSize().height;
 
     RefManager* profile = RefManager::getInstance();
     profile->pointToCurrentHero(hero);

@@ -25,6 +25,28 @@ eng::Node* HeroPanelArt::frame(const std::string& picture, eng::Size size) {
     return n;
 }
 
+eng::Node* HeroPanelArt::sideBoard(eng::Node* layer, const std::string& picture) {
+    layer->removeAllChildrenWithCleanup(true);
+    const eng::Size panel = layer->getContentSize();
+    // The board stands between the top bar and the hero bar.
+    const float bottom = 0.255f * panel.height, top = 0.895f * panel.height;
+    const float left = 0.02f * panel.width, w = 0.96f * panel.width, h = top - bottom;
+    eng::Node* f = frame(picture, {w, h});
+    const eng::Size fs = f->getContentSize();
+    f->setAnchorPoint({0, 0});
+    f->setPosition(left, bottom);
+    if (fs.width > 0 && fs.height > 0) {
+        f->setScaleX(w / fs.width);
+        f->setScaleY(h / fs.height);
+    }
+    layer->addChild(f);
+    eng::Node* board = eng::Node::create();
+    board->setContentSize({w, h});
+    board->setPosition(left, bottom);
+    layer->addChild(board, 1);
+    return board;
+}
+
 void HeroPanelArt::fitInside(eng::Node* n, float w, float h) {
     const eng::Size s = n->getContentSize();
     if (s.width <= 0 || s.height <= 0) return;

@@ -31,6 +31,10 @@ public:
     // A panel's frame: the picture, or a blank node of `size` so what rides
     // on it keeps its place.
     static eng::Node* frame(const std::string& picture, eng::Size size);
+    // A side panel's board in `layer` (emptied first): `picture` stretched
+    // between the top bar and the hero bar, and returned, the node that
+    // rides on it, sized to it in unscaled points.
+    static eng::Node* sideBoard(eng::Node* layer, const std::string& picture);
     // Scales `n` uniformly to fit inside w x h.
     static void fitInside(eng::Node* n, float w, float h);
     // Scales `n` down (never up) to at most `width` wide.

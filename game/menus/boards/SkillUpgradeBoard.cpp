@@ -66,25 +66,10 @@ void SkillUpgradeBoard::build(int hero, int language) {
     for (Row& r : rows_) r = Row{};
     keys_.clear();
     if (!layer_) return;
-    layer_->removeAllChildrenWithCleanup(true);
 
     using Art = HeroPanelArt;
-    const eng::Size panel = layer_->getContentSize();
-    const float bottom = 0.255f * panel.height, top = 0.895f * panel.height;
-    const float left = 0.02f * panel.width, w = 0.96f * panel.width, h = top - bottom;
-    eng::Node* frame = Art::frame(kDir + "board_skill_upgrade.png", {w, h});
-    const eng::Size fs = frame->getContentSize();
-    frame->setAnchorPoint({0, 0});
-    frame->setPosition(left, bottom);
-    if (fs.width > 0 && fs.height > 0) {
-        frame->setScaleX(w / fs.width);
-        frame->setScaleY(h / fs.height);
-    }
-    layer_->addChild(frame);
-    eng::Node* board = eng::Node::create();
-    board->setContentSize({w, h});
-    board->setPosition(left, bottom);
-    layer_->addChild(board, 1);
+    eng::Node* board = Art::sideBoard(layer_, kDir + "board_skill_upgrade.png");
+    const float w = board->getContentSize().width, h = board->getContentSize().height;
 
     RefManager* profile = RefManager::getInstance();
     profile->pointToCurrentHero(hero);
