@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/menus/boards/BoardKit.h"
 
 namespace eng {
 class BitmapText;
@@ -16,11 +17,11 @@ namespace game {
 
 class HeroPanelArt {
 public:
-    static constexpr const char* kCoinFont = "fontsKRX/font_coin-export.fnt";
-    static constexpr const char* kDiamondFont = "fontsKRX/font_diamond-export.fnt";
-    static constexpr const char* kLifeFont = "fontsKRX/font_life-export.fnt";
-    static constexpr const char* kTitleFont = "fontsKRX/UTM_DK_Drop_Dead.ttf";
-    static constexpr const char* kTextFont = "fontsKRX/UTM_BRUSHSCI.ttf";
+    static constexpr const char* kCoinFont = BoardKit::kCoinFont;
+    static constexpr const char* kDiamondFont = BoardKit::kDiamondFont;
+    static constexpr const char* kLifeFont = BoardKit::kLifeFont;
+    static constexpr const char* kTitleFont = BoardKit::kNameFont;
+    static constexpr const char* kTextFont = BoardKit::kTextFont;
     static constexpr const char* kGoldIcon = "UI/UI_main_menu/ItemBoard/icon_money_small.png";
     static constexpr const char* kDiamondIcon = "UI/UI_main_menu/ShopBoard/icon_diamond.png";
     static constexpr const char* kMaxIcon = "UI/UI_main_menu/ItemBoard/icon_max.png";

@@ -66,6 +66,24 @@ struct SceneFlowTest : ::testing::Test {
         return running() ? dynamic_cast<LoadingLayer*>(running()->getChildByName("loading")) : nullptr;
     }
     static GameScene* game() { return RunBuilder::gameOf(running()); }
+    // What the first loading screen to show was asked for, read as soon as
+    // it shows (with its pictures in, it may hand over within frames).
+    struct LoadingAsked {
+        bool seen = false;
+        int stage = -1, map = -1, hero = -1;
+    };
+    LoadingAsked firstLoading(int maxTicks) {
+        LoadingAsked a;
+        a.seen = h.stepUntil(
+            [&] {
+                LoadingLayer* l = loading();
+                if (!l) return false;
+                a = {true, l->getStage(), l->getMap(), l->getHero()};
+                return true;
+            },
+            maxTicks);
+        return a;
+    }
     // Steps until the fade into the screen `pred` looks for has ended.
     template <class Pred>
     bool arrive(Pred pred, int maxTicks) {
@@ -272,18 +290,9 @@ TEST_F(SceneFlowTest, EachExitOpensItsScreen) {
     h.step(2);
     // A hero tried from the board plays stage 1, map 0.
     SceneFlow::tryHero(3);
-    // Read as soon as it shows: the loading screen may hand over within frames.
-    int stage = -1, map = -1, hero = -1;
-    ASSERT_TRUE(h.stepUntil(
-        [&] {
-            LoadingLayer* l = loading();
-            if (!l) return false;
-            stage = l->getStage();
-            map = l->getMap();
-            hero = l->getHero();
-            return true;
-        },
-        60));
+    const LoadingAsked asked = firstLoading(60);
+    ASSERT_TRUE(asked.seen);
+    const int stage = asked.stage, map = asked.map, hero = asked.hero;
     EXPECT_EQ(stage, 1);
     EXPECT_EQ(map, 0);
     EXPECT_EQ(hero, 3);
@@ -399,19 +408,9 @@ TEST_F(SceneFlowTest, TryingALockedHeroRunsTheTrialMapThroughTheLoadingScreen) {
     ASSERT_NE(menu(), nullptr);
     menu()->buttonPickHeroHandle(2);
     menu()->buttonTryHeroHandle();
-    // Read as soon as it shows: with its pictures already in, the loading
-    // screen hands over within a few frames.
-    int stage = -1, map = -1, hero = -1;
-    ASSERT_TRUE(h.stepUntil(
-        [&] {
-            LoadingLayer* l = loading();
-            if (!l) return false;
-            stage = l->getStage();
-            map = l->getMap();
-            hero = l->getHero();
-            return true;
-        },
-        60));
+    const LoadingAsked asked = firstLoading(60);
+    ASSERT_TRUE(asked.seen);
+    const int stage = asked.stage, map = asked.map, hero = asked.hero;
     EXPECT_EQ(stage, StageMaps::kTrialStage);
     EXPECT_EQ(map, StageMaps::kTrialMap);
     EXPECT_EQ(hero, 2);
