@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -22,6 +25,18 @@
 namespace eng {
 
 namespace {
+
+// Pictures decode into blocks of megabytes on worker threads. glibc raises
+// its mmap threshold to the size of each such block freed, so later ones
+// come from the workers' own arenas and stay resident there after they are
+// freed (15 MB more at the peak of a run). A fixed threshold keeps every
+// large block mapped on its own and handed back when freed.
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    constexpr int kThreshold = 128 * 1024;  // glibc's own starting value
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+#endif
+}
 
 KeyCode mapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -310,6 +325,7 @@ void App::handleEvent(const SDL_Event& e) {
 }
 
 int App::run() {
+    keepLargeBlocksMapped();
     if (!openScreen()) {
         closeScreen();
         return 1;

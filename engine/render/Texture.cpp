@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -135,8 +137,22 @@ SDL_Surface* bordered(SDL_Surface* s) {
 
 }  // namespace
 
-Texture* TextureCache::pack(const std::string& path, SDL_Surface* rgba) {
-    const int bw = rgba->w + 2, bh = rgba->h + 2;
+bool TextureCache::packs(int w, int h) const {
+    return packMaxSide_ > 0 && w <= packMaxSide_ && h <= packMaxSide_;
+}
+
+Texture* TextureCache::reserve(const std::string& path, int w, int h) {
+    auto* t = new Texture();
+    t->pixelW_ = w;
+    t->pixelH_ = h;
+    t->key_ = path;
+    t->autorelease();
+    remove(path);
+    t->retain();
+    textures_[path] = t;
+    if (!packs(w, h)) return t;
+
+    const int bw = w + 2, bh = h + 2;
     Shelf* shelf = pages_.empty() ? nullptr : &pages_.back();
     if (shelf && shelf->x + bw > kPageSide) {
         shelf->y += shelf->height;
@@ -152,36 +168,139 @@ Texture* TextureCache::pack(const std::string& path, SDL_Surface* rgba) {
         shelf = &pages_.back();
         if (renderer_) renderer_->prepareTexture(*page);
     }
-    SDL_Surface* block = bordered(rgba);
-    if (!block) return nullptr;
-    auto* t = new Texture();
-    t->pixelW_ = rgba->w;
-    t->pixelH_ = rgba->h;
-    t->key_ = path;
     t->page_ = shelf->page;
     t->page_->retain();
     t->pageX_ = shelf->x + 1;
     t->pageY_ = shelf->y + 1;
-    t->surface_ = block;
-    t->autorelease();
-    t->retain();
-    textures_[path] = t;
-    t->retain();
-    shelf->page->pending_.push_back({t, shelf->x, shelf->y});
-    if (renderer_) renderer_->prepareTexture(*t);
     shelf->x += bw;
     shelf->height = std::max(shelf->height, bh);
-    SDL_FreeSurface(rgba);
     return t;
 }
 
+void TextureCache::fill(Texture* t, SDL_Surface* rgba) {
+    if (Texture* page = t->page_) {
+        SDL_Surface* block = bordered(rgba);
+        SDL_FreeSurface(rgba);
+        if (!block) {
+            reportOnce(t->key_, "out of memory for its pixels");
+            return;
+        }
+        t->surface_ = block;
+        t->retain();  // by the page's list, until uploaded
+        page->pending_.push_back({t, t->pageX_ - 1, t->pageY_ - 1});
+    } else {
+        t->surface_ = rgba;
+    }
+    if (renderer_) renderer_->prepareTexture(*t);
+}
+
 Texture* TextureCache::addPicture(const std::string& path, SDL_Surface* surface) {
-    if (packMaxSide_ > 0 && surface->w <= packMaxSide_ && surface->h <= packMaxSide_ &&
-        surface->format->format == SDL_PIXELFORMAT_RGBA32 && !find(path)) {
-        if (Texture* t = pack(path, surface)) return t;
+    if (packs(surface->w, surface->h) && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !find(path)) {
+        Texture* t = reserve(path, surface->w, surface->h);
+        fill(t, surface);
+        return t;
     }
     return addSurface(path, surface);
 }
+
+namespace {
+
+// Width and height from a PNG's header (its first 24 bytes), or false when
+// the file cannot be opened or does not start like a PNG.
+bool pngSize(const std::string& full, int& w, int& h) {
+    SDL_RWops* f = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[24];
+    const bool read = SDL_RWread(f, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+               uint32_t{head[at + 3]};
+    };
+    // Sides beyond any texture a back-end makes are left to the decoder to refuse.
+    constexpr uint32_t kMaxSide = 1u << 14;
+    const uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+// Decodes every job on worker threads, biggest files first; `take` runs on
+// the calling thread for each job as it finishes (its surface, if any, is
+// freed afterwards unless `take` clears it).
+void decodeSideBySide(std::vector<Decoded>& jobs, const std::function<void(Decoded&)>& take) {
+    if (jobs.empty()) return;
+    // The image loaders set themselves up on first use, which is not
+    // safe to race: do it here, once, before any worker starts.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    std::mutex m;
+    std::condition_variable ready;
+    std::vector<size_t> finished;
+    std::atomic<size_t> next{0};
+    // Biggest files first, so no large picture starts last and holds up the end.
+    std::vector<size_t> order(jobs.size());
+    std::vector<uintmax_t> bytes(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        std::error_code ec;
+        order[i] = i;
+        bytes[i] = jobs[i].full.empty() ? 0 : std::filesystem::file_size(jobs[i].full, ec);
+        if (ec) bytes[i] = 0;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+    auto work = [&] {
+        for (size_t n; (n = next.fetch_add(1)) < jobs.size();) {
+            const size_t i = order[n];
+            decode(jobs[i]);
+            {
+                std::lock_guard<std::mutex> hold(m);
+                finished.push_back(i);
+            }
+            ready.notify_one();
+        }
+    };
+
+    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    size_t want = std::min<size_t>({hw, kMaxDecodeThreads, jobs.size()});
+    std::vector<std::thread> pool;
+    // Joins the workers even if `take` throws; pixels not handed over yet are freed.
+    struct Joiner {
+        std::vector<std::thread>& pool;
+        std::atomic<size_t>& next;
+        std::vector<Decoded>& jobs;
+        ~Joiner() {
+            next.store(jobs.size());
+            for (auto& t : pool) t.join();
+            for (auto& j : jobs)
+                if (j.surface) SDL_FreeSurface(j.surface);
+        }
+    } joiner{pool, next, jobs};
+    try {
+        for (size_t k = 0; k < want; ++k) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for; the ones running still finish the list.
+    }
+    if (pool.empty()) work();
+
+    for (size_t handled = 0; handled < jobs.size();) {
+        std::vector<size_t> batch;
+        {
+            std::unique_lock<std::mutex> hold(m);
+            ready.wait(hold, [&] { return !finished.empty(); });
+            batch.swap(finished);
+        }
+        for (size_t i : batch) {
+            ++handled;
+            take(jobs[i]);
+        }
+    }
+}
+
+}  // namespace
 
 Texture* TextureCache::get(const std::string& path) {
     if (Texture* t = find(path)) return t;
@@ -189,12 +308,71 @@ Texture* TextureCache::get(const std::string& path) {
     Decoded d;
     d.path = path;
     d.full = Files::instance().fullPath(path);
+    if (deferDepth_ > 0)
+        if (Texture* t = getDeferred(path, d.full)) return t;
     decode(d);
     if (!d.surface) {
         reportOnce(path, d.error);
         return nullptr;
     }
     return addPicture(path, d.surface);
+}
+
+Texture* TextureCache::getDeferred(const std::string& path, const std::string& full) {
+    int w = 0, h = 0;
+    // Anything but a readable PNG header takes the usual way (and its error).
+    if (!pngSize(full, w, h)) return nullptr;
+    Texture* t = reserve(path, w, h);
+    t->retain();
+    queued_.push_back({t, path, full});
+    return t;
+}
+
+void TextureCache::decodeQueued() {
+    std::vector<Queued> queued = std::move(queued_);
+    queued_.clear();
+    std::vector<Decoded> jobs(queued.size());
+    for (size_t i = 0; i < queued.size(); ++i) {
+        jobs[i].path = queued[i].path;
+        jobs[i].full = queued[i].full;
+    }
+    struct Releaser {
+        std::vector<Queued>& queued;
+        ~Releaser() {
+            for (Queued& q : queued) q.texture->release();
+        }
+    } releaser{queued};
+    decodeSideBySide(jobs, [&](Decoded& d) {
+        Texture* t = queued[static_cast<size_t>(&d - jobs.data())].texture;
+        if (d.surface && (d.surface->w != t->pixelW_ || d.surface->h != t->pixelH_)) {
+            SDL_FreeSurface(d.surface);
+            d.surface = nullptr;
+            d.error = "its pixels differ from the size its header gives";
+        }
+        if (!d.surface) {
+            reportOnce(d.path, d.error);
+            // Whoever holds it draws nothing; a later get() is null, as for any broken file.
+            if (find(d.path) == t) remove(d.path);
+            return;
+        }
+        SDL_Surface* s = d.surface;
+        d.surface = nullptr;  // the texture owns it now
+        fill(t, s);
+    });
+}
+
+TextureCache::Deferred::Deferred() {
+    ++instance().deferDepth_;
+}
+
+TextureCache::Deferred::~Deferred() {
+    TextureCache& cache = instance();
+    if (--cache.deferDepth_ > 0) return;
+    try {
+        cache.decodeQueued();
+    } catch (const std::exception& e) {
+        logError(std::string("cannot decode the pictures asked for: ") + e.what());
+    }
 }
 
 size_t TextureCache::preload(const std::vector<std::string>& paths,
@@ -228,81 +406,16 @@ size_t TextureCache::preload(const std::vector<std::string>& paths,
     }
     advance(already);
 
-    if (!jobs.empty()) {
-        // The image loaders set themselves up on first use, which is not
-        // safe to race: do it here, once, before any worker starts.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-
-        std::mutex m;
-        std::condition_variable ready;
-        std::vector<size_t> finished;
-        std::atomic<size_t> next{0};
-        // Biggest files first, so no large picture starts last and holds up the end.
-        std::vector<size_t> order(jobs.size());
-        std::vector<uintmax_t> bytes(jobs.size());
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            std::error_code ec;
-            order[i] = i;
-            bytes[i] = jobs[i].full.empty() ? 0 : std::filesystem::file_size(jobs[i].full, ec);
-            if (ec) bytes[i] = 0;
+    decodeSideBySide(jobs, [&](Decoded& d) {
+        if (d.surface) {
+            SDL_Surface* s = d.surface;
+            d.surface = nullptr;  // the cache owns it now
+            addPicture(d.path, s);
+        } else {
+            reportOnce(d.path, d.error);
         }
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
-        auto work = [&] {
-            for (size_t n; (n = next.fetch_add(1)) < jobs.size();) {
-                const size_t i = order[n];
-                decode(jobs[i]);
-                {
-                    std::lock_guard<std::mutex> hold(m);
-                    finished.push_back(i);
-                }
-                ready.notify_one();
-            }
-        };
-
-        unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-        size_t want = std::min<size_t>({hw, kMaxDecodeThreads, jobs.size()});
-        std::vector<std::thread> pool;
-        // Joins the workers even if a progress callback throws; pixels not
-        // handed over yet are freed.
-        struct Joiner {
-            std::vector<std::thread>& pool;
-            std::atomic<size_t>& next;
-            std::vector<Decoded>& jobs;
-            ~Joiner() {
-                next.store(jobs.size());
-                for (auto& t : pool) t.join();
-                for (auto& j : jobs)
-                    if (j.surface) SDL_FreeSurface(j.surface);
-            }
-        } joiner{pool, next, jobs};
-        try {
-            for (size_t k = 0; k < want; ++k) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for; the ones running still finish the list.
-        }
-        if (pool.empty()) work();
-
-        for (size_t handled = 0; handled < jobs.size();) {
-            std::vector<size_t> batch;
-            {
-                std::unique_lock<std::mutex> hold(m);
-                ready.wait(hold, [&] { return !finished.empty(); });
-                batch.swap(finished);
-            }
-            for (size_t i : batch) {
-                Decoded& d = jobs[i];
-                ++handled;
-                if (d.surface) {
-                    SDL_Surface* s = d.surface;
-                    d.surface = nullptr;  // the cache owns it now
-                    addPicture(d.path, s);
-                } else {
-                    reportOnce(d.path, d.error);
-                }
-                advance(d.uses);
-            }
-        }
-    }
+        advance(d.uses);
+    });
 
     size_t loaded = 0;
     for (const std::string& p : paths)

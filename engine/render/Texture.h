@@ -80,6 +80,22 @@ public:
     // many of `paths` are loaded afterwards; a missing or broken file is logged once as get() does.
     size_t preload(const std::vector<std::string>& paths,
                    const std::function<void(size_t done, size_t total)>& progress = {});
+    // While one is alive, get() of a picture not loaded yet reads only the
+    // size in its header (PNG) and hands out its texture at once; when the
+    // outermost one ends, every picture asked for meanwhile is decoded on
+    // worker threads and filled in, so building a scene that asks for many
+    // pictures one by one decodes them side by side. Sizes, keys and page
+    // places are final at get(); nothing may read pixels inside the scope.
+    // A file missing or with an unreadable header is null at get(), as
+    // outside; one whose pixels then fail to decode is logged once and
+    // draws as nothing. Main thread only; scopes nest.
+    class Deferred {
+    public:
+        Deferred();
+        ~Deferred();
+        Deferred(const Deferred&) = delete;
+        Deferred& operator=(const Deferred&) = delete;
+    };
     // Registers a picture made in memory (labels, generated atlases).
     Texture* addSurface(const std::string& key, SDL_Surface* surface);
     Texture* find(const std::string& key) const;
@@ -104,7 +120,21 @@ private:
     void reportOnce(const std::string& path, const std::string& reason);
     // Registers a decoded picture by path, packed when small enough.
     Texture* addPicture(const std::string& path, SDL_Surface* surface);
-    Texture* pack(const std::string& path, SDL_Surface* rgba);
+    bool packs(int w, int h) const;
+    // A texture of the given size registered by path, its pixels to come:
+    // a place in a page when small enough, else a picture of its own.
+    Texture* reserve(const std::string& path, int w, int h);
+    // Gives a reserved texture its pixels (RGBA32, owned from here on).
+    void fill(Texture* t, SDL_Surface* rgba);
+    // get() inside a Deferred scope: null when the header cannot be read.
+    Texture* getDeferred(const std::string& path, const std::string& full);
+    void decodeQueued();
+    struct Queued {
+        Texture* texture;  // retained until filled
+        std::string path, full;
+    };
+    std::vector<Queued> queued_;
+    int deferDepth_ = 0;
 
     struct Shelf {
         Texture* page;

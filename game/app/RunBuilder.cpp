@@ -1,5 +1,6 @@
 #include "game/app/RunBuilder.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneFlow.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -21,6 +22,9 @@ bool RunBuilder::isAutoplay() {
 }
 
 eng::Scene* RunBuilder::build(int stage, int map, int hero, std::string* why) {
+    // The stage, its enemies and the HUD ask for their pictures one by one;
+    // they decode side by side when the build is done.
+    eng::TextureCache::Deferred decodeTogether;
     GameScene* game = GameScene::create(stage, map, hero);
     if (!game) {
         if (why)

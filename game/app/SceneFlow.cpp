@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/LoadingLayer.h"
@@ -50,6 +51,8 @@ eng::Scene* SceneFlow::titleScene() {
 }
 
 eng::Scene* SceneFlow::menuScene(int first, int second) {
+    // The menu asks for its pictures one by one; they decode side by side.
+    eng::TextureCache::Deferred decodeTogether;
     eng::Scene* scene = eng::Scene::create();
     MenuLayer* menu = MenuLayer::create(first != 0, second != 0);
     if (!menu) return damagedDataScene("the main menu cannot be built (the log says why)");
@@ -59,6 +62,7 @@ eng::Scene* SceneFlow::menuScene(int first, int second) {
 }
 
 eng::Scene* SceneFlow::boardScene(const std::string& board) {
+    eng::TextureCache::Deferred decodeTogether;
     eng::Scene* scene = menuScene(0, 0);
     if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(MenuLayer::kTag))) menu->openBoard(board);
     return scene;
@@ -66,6 +70,7 @@ eng::Scene* SceneFlow::boardScene(const std::string& board) {
 
 eng::Scene* SceneFlow::stageMapScene() {
     // The menu with its stage map opened as the start button opens it.
+    eng::TextureCache::Deferred decodeTogether;
     eng::Scene* scene = menuScene(0, 0);
     if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(MenuLayer::kTag)))
         menu->buttonStartHandle();

@@ -118,6 +118,86 @@ TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
     EXPECT_EQ(linesNaming("broken.png"), 1);
 }
 
+// Inside a deferred scope get() answers with the size at once and decodes
+// nothing; the scope's end fills in the same pixels a plain get() gives,
+// packed into pages or not.
+TEST_F(TexturePreload, DeferredGetsGiveSizesAtOnceAndTheSamePixelsWhenTheScopeEnds) {
+    auto& cache = TextureCache::instance();
+    for (int packing : {0, 256}) {
+        SCOPED_TRACE("packing " + std::to_string(packing));
+        cache.clear();
+        cache.setPacking(packing);
+        std::map<std::string, std::vector<uint8_t>> single;
+        std::map<std::string, std::pair<int, int>> sizes;
+        for (const auto& p : real_) {
+            Texture* t = cache.get(p);
+            ASSERT_NE(t, nullptr) << p;
+            single[p] = pixelsOf(t);
+            sizes[p] = {t->getPixelsWide(), t->getPixelsHigh()};
+        }
+        cache.clear();
+
+        std::vector<Texture*> got;
+        {
+            TextureCache::Deferred outer;
+            {
+                TextureCache::Deferred inner;
+                for (const auto& p : real_) got.push_back(cache.get(p));
+            }
+            // Only the outermost scope decodes.
+            for (size_t i = 0; i < real_.size(); ++i) {
+                ASSERT_NE(got[i], nullptr) << real_[i];
+                EXPECT_EQ(got[i]->surface(), nullptr) << real_[i];
+                EXPECT_EQ(std::make_pair(got[i]->getPixelsWide(), got[i]->getPixelsHigh()), sizes[real_[i]])
+                    << real_[i];
+                EXPECT_EQ(cache.get(real_[i]), got[i]) << "asked twice";
+            }
+        }
+        for (size_t i = 0; i < real_.size(); ++i) {
+            EXPECT_EQ(cache.find(real_[i]), got[i]) << real_[i];
+            EXPECT_EQ(pixelsOf(got[i]), single[real_[i]]) << real_[i];
+            EXPECT_EQ(got[i]->atlasPage() != nullptr,
+                      packing > 0 && sizes[real_[i]].first <= packing && sizes[real_[i]].second <= packing)
+                << real_[i];
+        }
+        EXPECT_TRUE(render_test::logLines().empty());
+    }
+    cache.setPacking(0);
+}
+
+// A file the header reader refuses is null at get(), as outside a scope; one
+// whose header reads but whose pixels do not is logged once when the scope
+// ends, draws nothing, and is null when asked for again.
+TEST_F(TexturePreload, DeferredGetsReportEachBrokenFileOnce) {
+    // The signature and the whole header chunk of a real picture.
+    const std::string head = render_test::readFile(dir_ / real_[0]).substr(0, 33);
+    render_test::writeFile(dir_ / "cut.png", head + "garbage where the pixels were");
+    render_test::writeFile(dir_ / "text.png", "just some words, no picture at all");
+    auto& cache = TextureCache::instance();
+    Texture* cut = nullptr;
+    {
+        TextureCache::Deferred scope;
+        EXPECT_EQ(cache.get("missing.png"), nullptr);
+        EXPECT_EQ(cache.get("text.png"), nullptr);
+        EXPECT_EQ(cache.get("broken.png"), nullptr);  // too short for a header
+        EXPECT_EQ(cache.get("../outside.png"), nullptr);
+        cut = cache.get("cut.png");
+        ASSERT_NE(cut, nullptr);
+        cut->retain();  // as a sprite would hold it
+        EXPECT_GT(cut->getPixelsWide(), 0);
+        EXPECT_EQ(linesNaming("cut.png"), 0);
+        EXPECT_NE(cache.get(real_[1]), nullptr);
+    }
+    for (const char* name : {"missing.png", "text.png", "broken.png", "outside.png", "cut.png"})
+        EXPECT_EQ(linesNaming(name), 1) << name;
+    EXPECT_EQ(cut->surface(), nullptr);
+    EXPECT_EQ(cache.find("cut.png"), nullptr);
+    EXPECT_EQ(cache.get("cut.png"), nullptr);
+    EXPECT_EQ(linesNaming("cut.png"), 1);
+    cut->release();
+    EXPECT_FALSE(pixelsOf(cache.find(real_[1])).empty());
+}
+
 }  // namespace
 
 namespace {
