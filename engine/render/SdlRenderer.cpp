@@ -68,11 +68,14 @@ void SdlRenderer::beginFrame(Color4B c) {
 void SdlRenderer::prepareTexture(Texture& tex) {
     // Upload now, so the picture's own pixels are let go at once instead of
     // waiting for a first draw (no one reads them back). Textures made before
-    // this renderer existed upload on first use.
-    if (Texture* page = tex.atlasPage())
-        pageTexture(page);
-    else if (tex.surface())
+    // this renderer existed upload on first use. A piece of a page whose
+    // texture is not made yet waits for the page's first draw, which settles
+    // the page's height to what it holds by then.
+    if (Texture* page = tex.atlasPage()) {
+        if (page->backendHandle()) pageTexture(page);
+    } else if (tex.surface()) {
         sdlTexture(&tex);
+    }
 }
 
 void SdlRenderer::releaseTexture(Texture& tex) {
@@ -84,6 +87,7 @@ void SdlRenderer::releaseTexture(Texture& tex) {
 SDL_Texture* SdlRenderer::pageTexture(Texture* page) {
     auto* t = static_cast<SDL_Texture*>(page->backendHandle());
     if (!t) {
+        page->settlePageHeight();
         t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page->getPixelsWide(),
                               page->getPixelsHigh());
         if (!t) {
@@ -153,6 +157,7 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* v, int count, 
                                 BlendMode mode) {
     if (count <= 0 || idxCount <= 0) return;
     const Texture* piece = tex && tex->atlasPage() ? tex : nullptr;
+    if (piece) pageTexture(piece->atlasPage());  // settled before its coordinates are read
     tex = drawnTexture(tex);
     if (tex != batchTex_ || mode != batchMode_ || verts_.size() + static_cast<size_t>(count) > 65000) {
         flush();
@@ -233,6 +238,7 @@ bool SdlRenderer::tryCopyQuad(const Texture* tex, const Vertex q[4], BlendMode m
 void SdlRenderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {
     Vertex moved[4];
     if (tex && tex->atlasPage()) {
+        pageTexture(tex->atlasPage());  // settled before its coordinates are read
         for (int i = 0; i < 4; ++i) {
             moved[i] = quad[i];
             moved[i].u = tex->pageU(quad[i].u);

@@ -78,6 +78,14 @@ void Texture::dropSurface() {
     surface_ = nullptr;
 }
 
+void Texture::settlePageHeight() {
+    if (!isPage_) return;
+    // Back-ends without textures of any height round up themselves (SDL does).
+    constexpr int kRowStep = 64;
+    const int rows = std::max(kRowStep, (pageRows_ + kRowStep - 1) / kRowStep * kRowStep);
+    pixelH_ = std::min(rows, pixelH_);
+}
+
 void Texture::clearPendingPieces() {
     for (const Pending& p : pending_) p.piece->release();
     pending_.clear();
@@ -159,7 +167,8 @@ Texture* TextureCache::reserve(const std::string& path, int w, int h) {
         shelf->x = 0;
         shelf->height = 0;
     }
-    if (!shelf || shelf->y + bh > kPageSide) {
+    // A page whose texture is made is as high as it settled then.
+    if (!shelf || shelf->y + bh > shelf->page->pixelH_) {
         auto* page = new Texture();
         page->pixelW_ = page->pixelH_ = kPageSide;
         page->isPage_ = true;
@@ -174,6 +183,7 @@ Texture* TextureCache::reserve(const std::string& path, int w, int h) {
     t->pageY_ = shelf->y + 1;
     shelf->x += bw;
     shelf->height = std::max(shelf->height, bh);
+    shelf->page->pageRows_ = std::max(shelf->page->pageRows_, shelf->y + bh);
     return t;
 }
 

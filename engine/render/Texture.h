@@ -50,6 +50,11 @@ public:
     };
     const std::vector<Pending>& pendingPieces() const { return pending_; }
     void clearPendingPieces();
+    // A page is as high as it may ever hold until a back-end makes its
+    // texture; the back-end settles it first to the rows its pieces use,
+    // rounded up to a multiple of 64, so a page half filled
+    // does not cost a whole one. Pieces that no longer fit go to a new page.
+    void settlePageHeight();
 
     ~Texture() override;
 
@@ -59,6 +64,7 @@ private:
     Texture* page_ = nullptr;  // retained
     bool isPage_ = false;
     int pageX_ = 0, pageY_ = 0;
+    int pageRows_ = 0;  // on a page: rows its pieces use so far
     std::vector<Pending> pending_;
     std::string key_;
     SDL_Surface* surface_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
@@ -95,6 +96,46 @@ TEST_F(AtlasPackingPixels, PackedPicturesLookAsBefore) {
     }
     // Pixels live only in the page once drawn.
     EXPECT_EQ(TextureCache::instance().find("red.png")->surface(), nullptr);
+}
+
+// A page's texture is only as high as its pieces reach when it is first
+// drawn (rounded up to 64 rows); a later picture that fits the rest
+// joins it, one that does not opens a new page, and all draw true.
+TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
+    picture("late.png", 30, 30, {255, 255, 0, 255});
+    picture("tall.png", 60, 64, {0, 255, 255, 255});
+    auto& cache = TextureCache::instance();
+    place("red.png", 60, 100, 2);     // 40x20
+    place("green.png", 120, 100, 2);  // 20x40
+    hl().step(1);
+    Texture* page = cache.find("red.png")->atlasPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPixelsHigh(), 64);  // 22 rows used
+    EXPECT_EQ(page->getPixelsWide(), 2048);
+
+    place("late.png", 200, 100, 2);  // 60x60, fits beside them
+    place("tall.png", 300, 100);     // 60x64 with its border does not
+    hl().step(1);
+    EXPECT_EQ(cache.find("late.png")->atlasPage(), page);
+    Texture* second = cache.find("tall.png")->atlasPage();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, page);
+    EXPECT_EQ(cache.pageCount(), 2u);
+    EXPECT_EQ(page->getPixelsHigh(), 64);
+    EXPECT_EQ(second->getPixelsHigh(), 128);
+
+    struct Probe {
+        Vec2 at;
+        Color4B colour;
+    };
+    for (const Probe& p : {Probe{{60, 100}, {255, 0, 0, 255}}, Probe{{42, 91}, {255, 0, 0, 255}},
+                           Probe{{120, 100}, {0, 255, 0, 255}}, Probe{{200, 100}, {255, 255, 0, 255}},
+                           Probe{{172, 72}, {255, 255, 0, 255}}, Probe{{228, 128}, {255, 255, 0, 255}},
+                           Probe{{300, 100}, {0, 255, 255, 255}}, Probe{{271, 69}, {0, 255, 255, 255}}}) {
+        Color4B c = hl().pixelAt(p.at);
+        EXPECT_EQ(std::make_tuple(c.r, c.g, c.b), std::make_tuple(p.colour.r, p.colour.g, p.colour.b))
+            << p.at.x << "," << p.at.y;
+    }
 }
 
 }  // namespace

@@ -152,11 +152,13 @@ ASSETGEN_REGISTER("world-sky", ([](const Context& ctx) {
                                                                 {"light.png", 262, 198, 512, 24}},
                                                                "bg.png", 1024, 264));
 
-                      // Blood screen: clear centre, red edges.
-                      Canvas red(1280, 720);
+                      // Blood screen: clear centre, red edges. A soft gradient
+                      // stretched over the screen, so a quarter of the screen's
+                      // size draws the same and costs a sixteenth.
+                      Canvas red(320, 180);
                       cairo_t* cr = red.cr();
                       cairo_save(cr);
-                      cairo_scale(cr, 1, 720.0 / 1280.0);
+                      cairo_scale(cr, 0.25, 0.25 * 720.0 / 1280.0);
                       cairo_pattern_t* p = cairo_pattern_create_radial(640, 640, 300, 640, 640, 780);
                       cairo_pattern_add_color_stop_rgba(p, 0, 0.8, 0, 0, 0);
                       cairo_pattern_add_color_stop_rgba(p, 0.6, 0.8, 0, 0, 0.35);
