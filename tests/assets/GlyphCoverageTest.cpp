@@ -1,11 +1,13 @@
-// Every text of every catalogue, in both languages, drawn in every font the
-// game ships (the bitmap fonts and the TrueType files under fonts*/): no
-// character may lack its glyph, Vietnamese letters with their marks included.
+// Every text of every catalogue, in both languages, drawn in every font that
+// writes them (the menus' bitmap fonts and the TrueType files under fonts*/):
+// no character may lack its glyph, Vietnamese letters with their marks
+// included. The run's count fonts hold the figures and signs they write.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,11 +87,18 @@ TEST(GlyphCoverage, TheWalkFindsBothLanguagesOfEveryCatalogueAndTheFonts) {
     EXPECT_GE(shippedFonts(".ttf").size(), 3u);
 }
 
-TEST(GlyphCoverage, EveryBitmapFontDrawsEveryCatalogueText) {
+// The run's count fonts under fonts/ write figures only; the life font
+// also writes the frame stats overlay.
+bool isCountFont(const std::string& font) {
+    return font.rfind("fonts/", 0) == 0;
+}
+
+TEST(GlyphCoverage, EveryMenuBitmapFontDrawsEveryCatalogueText) {
     testkit::Headless h;
     h.run();
     const auto texts = catalogueTexts();
     for (const std::string& font : shippedFonts(".fnt")) {
+        if (isCountFont(font)) continue;
         SCOPED_TRACE(font);
         std::string error;
         eng::BMFont* f = eng::BMFont::load(font, &error);
@@ -111,6 +120,36 @@ TEST(GlyphCoverage, EveryBitmapFontDrawsEveryCatalogueText) {
             EXPECT_GT(label->getContentSize().width, 0) << t.where;
         }
         EXPECT_TRUE(missing.empty()) << "missing in all:" << listOf(missing);
+    }
+}
+
+TEST(GlyphCoverage, TheRunsCountFontsHoldEveryCharacterTheyWrite) {
+    testkit::Headless h;
+    h.run();
+    std::string ascii;
+    for (char c = 32; c <= 126; ++c) ascii += c;
+    const std::string figures = " 0123456789-+%:x/.,";
+    struct Case {
+        const char* font;
+        std::string characters;
+    };
+    const Case cases[] = {
+        {"fonts/font_coin-export.fnt", figures},
+        {"fonts/font_diamond-export.fnt", figures},
+        {"fonts/font_life-export.fnt", ascii},  // also the stats overlay
+    };
+    size_t countFonts = 0;
+    for (const std::string& font : shippedFonts(".fnt")) countFonts += isCountFont(font);
+    EXPECT_EQ(countFonts, std::size(cases)) << "a count font not in the table";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        std::string error;
+        eng::BMFont* f = eng::BMFont::load(c.font, &error);
+        ASSERT_NE(f, nullptr) << error;
+        std::set<uint32_t> missing;
+        for (char ch : c.characters)
+            if (ch != ' ' && !f->glyph(static_cast<uint32_t>(ch))) missing.insert(static_cast<uint32_t>(ch));
+        EXPECT_TRUE(missing.empty()) << "lacks" << listOf(missing);
     }
 }
 

@@ -68,7 +68,23 @@ std::vector<uint32_t> fontCharacters() {
     return v;
 }
 
-void writeFont(const Context& ctx, const std::string& dir, const std::string& stem, const FaceDef& f) {
+// The in-run count fonts under fonts/ write figures only (coins, score,
+// cooldowns, the revive price); the life font also writes the frame stats
+// overlay, in ASCII. Only the menus' fonts (fontsKRX/) write catalogue texts.
+std::vector<uint32_t> figureCharacters() {
+    std::vector<uint32_t> v;
+    for (char c : std::string(" %+,-./0123456789:x")) v.push_back(static_cast<uint32_t>(c));
+    return v;
+}
+
+std::vector<uint32_t> asciiCharacters() {
+    std::vector<uint32_t> v;
+    for (uint32_t c = 32; c <= 126; ++c) v.push_back(c);
+    return v;
+}
+
+void writeFont(const Context& ctx, const std::string& dir, const std::string& stem, const FaceDef& f,
+               const std::vector<uint32_t>& characters = fontCharacters()) {
     // Measure on a scratch surface first.
     Canvas scratch(8, 8);
     cairo_t* m = scratch.cr();
@@ -84,7 +100,7 @@ void writeFont(const Context& ctx, const std::string& dir, const std::string& st
     std::vector<Glyph> glyphs;
     const int pageW = 1024;
     int penX = 2, penY = 2, rowH = 0;
-    for (uint32_t c : fontCharacters()) {
+    for (uint32_t c : characters) {
         const std::string s = utf8(c);
         cairo_text_extents_t te;
         cairo_text_extents(m, s.c_str(), &te);
@@ -183,9 +199,9 @@ void copyFont(const Context& ctx, const std::string& from, const std::string& to
 }
 
 ASSETGEN_REGISTER("fonts-bitmap-1", ([](const Context& c) {
-                      writeFont(c, "fonts", "font_coin-export", kCoin);
-                      writeFont(c, "fonts", "font_diamond-export", kDiamond);
-                      writeFont(c, "fonts", "font_life-export", kLife);
+                      writeFont(c, "fonts", "font_coin-export", kCoin, figureCharacters());
+                      writeFont(c, "fonts", "font_diamond-export", kDiamond, figureCharacters());
+                      writeFont(c, "fonts", "font_life-export", kLife, asciiCharacters());
                       writeFont(c, "fontsKRX", "font_normal-export", kNormal);
                   }));
 ASSETGEN_REGISTER("fonts-bitmap-2", ([](const Context& c) {
