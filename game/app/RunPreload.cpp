@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/BMFont.h"
 #include "engine/render/ParticleConfig.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextLabel.h"
@@ -12,6 +13,7 @@
 #include "game/data/RefManager.h"
 #include "game/heroes/HeroKinds.h"
 #include "game/hud/DialogStageClear.h"
+#include "game/hud/MyButton.h"
 #include "game/services/DesktopOverlay.h"
 #include "game/stage/PickupHelper.h"
 
@@ -46,9 +48,12 @@ std::vector<std::string> RunPreload::picturesFor(int stage, int map, int hero, b
     }
     out.push_back("UI/Btn_attack/attack_" + name + ".png");
     out.push_back("UI/Btn_attack/attack_1b.png");
-    // The lessons play on the first map of a first play.
+    // The eagle's call, handed out by a trial or the last lesson.
+    out.push_back("UI/Btn_skill/btn_callbird.png");
+    out.push_back("UI/Btn_skill/btn_callbird_off.png");
+    // The four lessons play on the first map of a first play.
     if (firstPlay && stage == 1 && map == 1)
-        for (int lesson = 1; lesson <= 3; ++lesson)
+        for (int lesson = 1; lesson <= 4; ++lesson)
             out.push_back("UI/UI_tutorial/imgtut" + std::to_string(lesson) + ".png");
     // The pause, revive and end dialogs.
     picturesIn("UI/UI_Endgame", out);
@@ -92,6 +97,13 @@ RunPreload::RunPreload(int stage, int map, int hero)
             return ok;
         });
     others_.emplace_back([] { return PickupHelper::pickupEffect() != nullptr; });
+    // The count font of the controls the lessons hand out.
+    others_.emplace_back([] {
+        std::string error;
+        const bool ok = eng::BMFont::load(MyButton::kCountFont, &error) != nullptr;
+        if (!ok) eng::logError(error);
+        return ok;
+    });
     others_.emplace_back([] { return DialogStageClear::preloadStar(); });
     // The caption font of the stand-in rewarded video a revive can offer.
     others_.emplace_back([] { return eng::TextLabel::create(" ", DesktopOverlay::kFont, 12) != nullptr; });

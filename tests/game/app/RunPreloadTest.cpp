@@ -1,6 +1,7 @@
 // A real map played by the self-playing player after the loading screen's
-// preload: coins picked, a death and its revive offer, the end dialog, and
-// not one picture decoded after the run's first tick.
+// preload: the first play's four lessons, coins picked, a death and its
+// revive offer, the end dialog, and not one picture decoded after the run's
+// first tick.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +61,13 @@ TEST_P(RunPreloadTest, NothingLoadsAfterTheFirstTick) {
     const size_t pictures = eng::TextureCache::instance().loadCount();
     const size_t files = eng::Files::readCount();
 
+    if (c.firstPlay) {
+        // Every lesson, the eagle's call of the last one included.
+        ASSERT_TRUE(h.stepUntil([&] { return game->getTutorialTrigger(3) < 0 && !game->isOver(); }, 3000))
+            << game->summaryLine();
+        h.step(60);
+        EXPECT_EQ(eng::TextureCache::instance().loadCount(), pictures) << "pictures loaded by the lessons";
+    }
     // Coins, then a death with its revive offer, then the end dialog.
     ASSERT_TRUE(h.stepUntil([&] { return game->getHero()->getCoinExplored() > 0; }, 1500));
     game->getHero()->setHealth(0);
