@@ -272,6 +272,21 @@ void BMFont::clearCache() {
     for (auto& [p, f] : all) f->release();
 }
 
+size_t BMFont::removeUnused() {
+    size_t gone = 0;
+    for (auto it = cache().begin(); it != cache().end();) {
+        BMFont* f = it->second;
+        if (f->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        it = cache().erase(it);
+        f->release();
+        ++gone;
+    }
+    return gone;
+}
+
 BMFont::~BMFont() {
     for (Texture* t : textures_) t->release();
 }

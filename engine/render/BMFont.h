@@ -45,6 +45,9 @@ public:
     // or malformed.
     static BMFont* load(const std::string& fntPath, std::string* error = nullptr);
     static void clearCache();
+    // Lets go of the cached fonts no text holds (before the texture cache's
+    // removeUnused(), which then frees their pages). Returns the fonts let go.
+    static size_t removeUnused();
 
     const BMFontData& data() const { return data_; }
     const std::string& path() const { return path_; }

@@ -441,6 +441,27 @@ void TextureCache::remove(const std::string& key) {
     t->release();
 }
 
+size_t TextureCache::removeUnused() {
+    size_t gone = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* t = it->second;
+        if (t->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        it = textures_.erase(it);
+        t->release();
+        ++gone;
+    }
+    // A page is held by its list and by each piece still alive.
+    std::erase_if(pages_, [](Shelf& s) {
+        if (s.page->getReferenceCount() > 1) return false;
+        s.page->release();
+        return true;
+    });
+    return gone;
+}
+
 void TextureCache::clear() {
     auto all = std::move(textures_);
     textures_.clear();

@@ -20,4 +20,8 @@ void SkeletonManager::cacheSkeleton(const std::string& name, float scale) {
     cache_[name] = eng::RefPtr<eng::SkeletonData>(data);
 }
 
+size_t SkeletonManager::removeUnused() {
+    return std::erase_if(cache_, [](const auto& entry) { return entry.second->getReferenceCount() <= 1; });
+}
+
 }  // namespace game

@@ -21,6 +21,9 @@ public:
     void cacheSkeleton(const std::string& name, float scale);
 
     size_t size() const { return cache_.size(); }
+    // Lets go of the data no actor is built on any more, between screens,
+    // before the next one loads what it needs. Returns the entries let go.
+    size_t removeUnused();
     // Empties the cache (tests start from a clean state).
     void clear() { cache_.clear(); }
 

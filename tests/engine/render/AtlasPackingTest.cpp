@@ -72,6 +72,33 @@ TEST_F(AtlasPacking, SmallPicturesShareAPageAndOneDrawCall) {
     EXPECT_EQ(hl().renderer()->lastFrameStats().drawCalls, 2);
 }
 
+// Between screens the cache lets go of what nothing draws any more, pages
+// included once their last piece goes; a picture asked for again reloads.
+TEST_F(AtlasPacking, PicturesNothingHoldsAreLetGoWithTheirEmptiedPages) {
+    auto& cache = TextureCache::instance();
+    ASSERT_TRUE(cache.get("red.png") && cache.get("green.png") && cache.get("big.png"));
+    Sprite* red = place("red.png", 50, 50);
+    ASSERT_NE(red, nullptr);
+    hl().step(1);  // nothing is held for the frame any more
+    EXPECT_EQ(cache.removeUnused(), 2u);
+    EXPECT_EQ(cache.find("green.png"), nullptr);
+    EXPECT_EQ(cache.find("big.png"), nullptr);
+    ASSERT_NE(cache.find("red.png"), nullptr);
+    EXPECT_EQ(cache.pageCount(), 1u) << "the page still has the red piece";
+    hl().step(1);
+    EXPECT_EQ(hl().renderer()->lastFrameStats().drawCalls, 1);
+
+    red->removeFromParent();
+    hl().step(1);
+    EXPECT_EQ(cache.removeUnused(), 1u);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.pageCount(), 0u);
+    Texture* again = cache.get("green.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->atlasPage(), nullptr);
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
 class AtlasPackingPixels : public AtlasPacking {
 protected:
     AtlasPackingPixels() : AtlasPacking(true) {}

@@ -157,6 +157,28 @@ TEST_F(SceneFlowTest, TheLoadingBarShowsTheShareLoadedFrameByFrame) {
     ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 120));
 }
 
+// The menu's pictures go when the loading screen starts, before the run's
+// come in; the run still gets every picture it preloads.
+TEST_F(SceneFlowTest, TheLoadingScreenLetsGoOfTheMenusPictures) {
+    RefManager::getInstance()->setDoneFirstPlay();
+    h.run(SceneFlow::menuScene(0, 0));
+    h.step(2);
+    auto& cache = eng::TextureCache::instance();
+    const std::string menuOnly = "UI/UI_main_menu/bg_1.png";
+    ASSERT_NE(cache.find(menuOnly), nullptr);
+    const size_t before = cache.size();
+    SceneFlow::playFromStageMap(2, 2, 0);
+    ASSERT_TRUE(firstLoading(60).seen);
+    LoadingLayer* l = loading();
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return l->getMainScene() != nullptr; }, 300));
+    EXPECT_EQ(cache.find(menuOnly), nullptr);
+    for (const std::string& p : RunPreload::picturesFor(2, 2, 0, false))
+        EXPECT_NE(cache.find(p), nullptr) << p;
+    EXPECT_LT(cache.size(), before + RunPreload::picturesFor(2, 2, 0, false).size());
+    ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 120));
+}
+
 TEST_F(SceneFlowTest, AMapThatCannotBeBuiltGoesBackToTheMenu) {
     h.run(SceneFlow::loadingScene(4, 9, 0));  // there is no such map
     ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
