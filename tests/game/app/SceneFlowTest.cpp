@@ -111,10 +111,13 @@ TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunOnceAllIsInAndHandsItOver) {
     EXPECT_FLOAT_EQ(l->getProgress(), LoadingLayer::kBuildAt);
     ASSERT_NE(l->getHUD(), nullptr);
     EXPECT_EQ(l->getHUD()->getGameLayer(), RunBuilder::gameOf(l->getMainScene()));
+    // Kept past its scene, so a screen that still held the run would show.
+    eng::RefPtr<LoadingLayer> keep(l);
 
     ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 200));
     EXPECT_GE(calls("adsHide top_banner"), 1);
     // Only the director holds the run now: the loading screen let go of it.
+    EXPECT_EQ(l->getMainScene(), nullptr);
     EXPECT_EQ(running()->getReferenceCount(), 1u);
     ASSERT_NE(game()->getHud(), nullptr);
     h.step(60);

@@ -343,6 +343,28 @@ TEST_F(CoLongTest, TargetListsHoldOnlyLiveEnemiesStillInside) {
     EXPECT_TRUE(inMiddle.empty());
 }
 
+TEST_F(CoLongTest, AStruckEnemyIsNoTargetBeforeItsBodyGoesAndDiesOnlyOnce) {
+    startCoLong({{"bee", {{px(0.4f), 144}}}});
+    runOnGround();
+    ASSERT_EQ(colong->getEnemiesBySkill2().size(), 1u);
+    auto* bee = dynamic_cast<BaseEnemy*>(colong->getEnemiesBySkill2().front());
+    ASSERT_NE(bee, nullptr);
+    bee->hit();
+    ASSERT_TRUE(bee->getIsDie());
+    ASSERT_NE(bee->getB2Body(), nullptr) << "its death takes the body at its next update";
+    colong->deSelectEnemyBySkill1();
+    colong->deSelectEnemyBySkill2();
+    EXPECT_TRUE(colong->getEnemiesBySkill1().empty());
+    EXPECT_TRUE(colong->getEnemiesBySkill2().empty());
+    h.step(2);
+    ASSERT_EQ(bee->getB2Body(), nullptr);
+    // A second death (a stale target, a late strike) pays nothing more.
+    const int kills = game->getKills(), score = colong->getScore();
+    bee->die();
+    EXPECT_EQ(game->getKills(), kills);
+    EXPECT_EQ(colong->getScore(), score);
+}
+
 TEST_F(CoLongTest, ANeedleAimedAlongNoLineStillFliesFinite) {
     startCoLong({});
     runOnGround();

@@ -229,6 +229,10 @@ TEST_F(OutcomeTest, AVideoEndingAfterTheOfferLapsedDoesNotUndoThePaidResult) {
     EXPECT_FALSE(game->getRewardPending());
     EXPECT_EQ(hero->getHealth(), 0);
     EXPECT_EQ(profile()->getGoldExplored(), gold);
+    // Nor does a revive asked for straight, with no offer open.
+    game->reviveHero();
+    EXPECT_TRUE(game->isOver());
+    EXPECT_EQ(hero->getHealth(), 0);
 }
 
 TEST_F(OutcomeTest, AnUntouchedOfferLapsesIntoGameOverAfterFiveSeconds) {

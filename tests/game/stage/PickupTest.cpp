@@ -644,8 +644,11 @@ TEST_F(ItemTest, AnItemLeftHalfAScreenBehindIsRemovedAndTheListEmpties) {
     const float camX = game->getCameraTarget()->getPositionX();
     EXPECT_GT(camX - item->getPositionX() - item->getBoundingBox().size.width, W() / 2);
     EXPECT_EQ(game->getItemsRemoved(), 1);
+    // Off the stage, the list still holds it until it empties.
+    EXPECT_EQ(item->getReferenceCount(), 2u);
     h.step();
     EXPECT_EQ(game->getItems().size(), 0u);
+    EXPECT_EQ(item->getReferenceCount(), 1u);
 }
 
 // --- the player's own items at the start of play ----------------------------------------------
