@@ -2,6 +2,7 @@
 
 #include "engine/render/BMFont.h"
 #include "engine/render/BitmapText.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -102,6 +103,23 @@ TEST_F(BitmapLabel, FontIsSharedBetweenLabels) {
     BitmapText* a = BitmapText::create("render/glyphs.fnt", "0");
     BitmapText* b = BitmapText::create("render/glyphs.fnt", "1");
     EXPECT_EQ(a->getFont(), b->getFont());
+}
+
+// A font no text holds goes from the cache, and its page with the texture
+// cache's own sweep; a text made afterwards loads it again.
+TEST_F(BitmapLabel, AFontNoTextHoldsIsLetGoWithItsPage) {
+    RefPtr<BitmapText> kept(BitmapText::create("render/glyphs.fnt", "0"));
+    ASSERT_TRUE(kept);
+    ReleasePool::instance().drain();
+    EXPECT_EQ(BMFont::removeUnused(), 0u);
+    kept.reset();
+    ReleasePool::instance().drain();
+    EXPECT_EQ(BMFont::removeUnused(), 1u);
+    EXPECT_GE(TextureCache::instance().removeUnused(), 1u);
+    EXPECT_EQ(TextureCache::instance().find("render/glyphs.png"), nullptr);
+    BitmapText* again = BitmapText::create("render/glyphs.fnt", "1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->getFont()->pageTexture(0), nullptr);
 }
 
 TEST_F(BitmapLabel, ParsesMetricsAndKerning) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/LoadingBar.h"
 #include "engine/render/Texture.h"
@@ -22,6 +23,7 @@
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
 #include "game/data/StageMaps.h"
+#include "game/heroes/BaseHero.h"
 #include "game/hud/DialogStageClear.h"
 #include "game/hud/Hud.h"
 #include "game/hud/KeyFocus.h"
@@ -180,6 +182,18 @@ TEST_F(SceneFlowTest, TheLoadingScreenLetsGoOfTheMenusPictures) {
         EXPECT_NE(cache.find(p), nullptr) << p;
     EXPECT_LT(cache.size(), before + RunPreload::picturesFor(2, 2, 0, false).size());
     ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 120));
+    // What the menu held and let go is not needed mid-run: a death, its
+    // offer and the end dialog decode nothing.
+    const size_t pictures = cache.loadCount(), files = eng::Files::readCount();
+    h.step(120);
+    game()->getHero()->setHealth(0);
+    ASSERT_TRUE(h.stepUntil([&] { return game()->getPauseDialog() != nullptr; }, 400));
+    h.step(60);
+    game()->winGame();
+    h.step(120);
+    EXPECT_TRUE(game()->isWon()) << game()->summaryLine();
+    EXPECT_EQ(cache.loadCount(), pictures) << "pictures loaded mid-run";
+    EXPECT_EQ(eng::Files::readCount(), files) << "files read mid-run";
 }
 
 TEST_F(SceneFlowTest, AMapThatCannotBeBuiltGoesBackToTheMenu) {

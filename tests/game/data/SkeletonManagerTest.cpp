@@ -95,4 +95,22 @@ TEST_F(SkeletonCache, AFailedLoadIsLoggedAndKeepsWhatWasThere) {
     EXPECT_TRUE(logged("Enemy/wolf.json: malformed JSON"));
 }
 
+// Between screens only the data no actor is built on goes; the next screen
+// caches it again if it needs it.
+TEST_F(SkeletonCache, OnlyDataNoActorIsBuiltOnIsLetGo) {
+    dir_.copyFixture("skeleton/hero.atlas", "Enemy/fox.atlas");
+    dir_.write("Enemy/fox.json", heroJson_);
+    eng::RefPtr<eng::SkeletonNode> wolf(eng::SkeletonNode::create(shared("Enemy/wolf", 1)));
+    ASSERT_TRUE(wolf);
+    ASSERT_NE(shared("Enemy/fox", 1), nullptr);
+    eng::ReleasePool::instance().drain();
+    EXPECT_EQ(SkeletonManager::getInstance()->removeUnused(), 1u);
+    EXPECT_EQ(SkeletonManager::getInstance()->getSkeletonData("Enemy/fox"), nullptr);
+    EXPECT_EQ(SkeletonManager::getInstance()->getSkeletonData("Enemy/wolf"), wolf->getSkeletonData());
+    wolf.reset();
+    EXPECT_EQ(SkeletonManager::getInstance()->removeUnused(), 1u);
+    EXPECT_EQ(SkeletonManager::getInstance()->size(), 0u);
+    EXPECT_NE(shared("Enemy/fox", 1), nullptr);
+}
+
 }  // namespace
