@@ -127,6 +127,8 @@ void TextureCache::reportOnce(const std::string& path, const std::string& reason
 namespace {
 
 constexpr int kPageSide = 2048;
+constexpr int kStripFactor = 4;
+constexpr int kPackRowStep = 16;
 
 // Copy of an RGBA32 picture with a one-pixel border repeating its edge, so
 // smooth scaling near the edge never picks up a neighbour in the page.
@@ -146,10 +148,18 @@ SDL_Surface* bordered(SDL_Surface* s) {
 }  // namespace
 
 bool TextureCache::packs(int w, int h) const {
-    return packMaxSide_ > 0 && w <= packMaxSide_ && h <= packMaxSide_;
+    // Strips (a font's page, a bar) as long as four small pictures pack too.
+    return packMaxSide_ > 0 && std::min(w, h) <= packMaxSide_ &&
+           std::max(w, h) <= kStripFactor * packMaxSide_;
 }
 
 Texture* TextureCache::reserve(const std::string& path, int w, int h) {
+    Texture* t = registerPicture(path, w, h);
+    if (packs(w, h)) placeInPage(t);
+    return t;
+}
+
+Texture* TextureCache::registerPicture(const std::string& path, int w, int h) {
     auto* t = new Texture();
     t->pixelW_ = w;
     t->pixelH_ = h;
@@ -158,33 +168,56 @@ Texture* TextureCache::reserve(const std::string& path, int w, int h) {
     remove(path);
     t->retain();
     textures_[path] = t;
-    if (!packs(w, h)) return t;
+    return t;
+}
 
+void TextureCache::placeTallestFirst(std::vector<Texture*> pictures) {
+    std::erase_if(pictures, [&](Texture* t) { return !packs(t->pixelW_, t->pixelH_); });
+    // Rows start as high as their first piece: the tallest first leaves the
+    // least empty beside the short ones.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const Texture* a, const Texture* b) { return a->pixelH_ > b->pixelH_; });
+    for (Texture* t : pictures) placeInPage(t);
+}
+
+void TextureCache::placeInPage(Texture* t) {
+    const int w = t->pixelW_, h = t->pixelH_;
     const int bw = w + 2, bh = h + 2;
-    Shelf* shelf = pages_.empty() ? nullptr : &pages_.back();
-    if (shelf && shelf->x + bw > kPageSide) {
-        shelf->y += shelf->height;
-        shelf->x = 0;
-        shelf->height = 0;
-    }
-    // A page whose texture is made is as high as it settled then.
-    if (!shelf || shelf->y + bh > shelf->page->pixelH_) {
-        auto* page = new Texture();
-        page->pixelW_ = page->pixelH_ = kPageSide;
-        page->isPage_ = true;
-        page->key_ = "#page" + std::to_string(pages_.size());
-        pages_.push_back({page});
-        shelf = &pages_.back();
-        if (renderer_) renderer_->prepareTexture(*page);
+    // The lowest row the piece fits in, on any page (a settled page only
+    // within the height it settled to).
+    Shelf* shelf = nullptr;
+    Row* row = nullptr;
+    for (Shelf& p : pages_)
+        for (Row& r : p.rows)
+            if (r.height >= bh && r.x + bw <= kPageSide && (!row || r.height < row->height)) {
+                shelf = &p;
+                row = &r;
+            }
+    if (!row) {
+        for (Shelf& p : pages_)
+            if (p.bottom + bh <= p.page->pixelH_) shelf = &p;
+        if (!shelf) {
+            auto* page = new Texture();
+            page->pixelW_ = page->pixelH_ = kPageSide;
+            page->isPage_ = true;
+            page->key_ = "#page" + std::to_string(pages_.size());
+            pages_.push_back({page, {}, 0});
+            shelf = &pages_.back();
+            if (renderer_) renderer_->prepareTexture(*page);
+        }
+        // Rows come in steps of height, so pieces of nearly one height share them.
+        const int height = std::min((bh + kPackRowStep - 1) / kPackRowStep * kPackRowStep,
+                                    shelf->page->pixelH_ - shelf->bottom);
+        shelf->rows.push_back({shelf->bottom, height, 0});
+        shelf->bottom += height;
+        row = &shelf->rows.back();
     }
     t->page_ = shelf->page;
     t->page_->retain();
-    t->pageX_ = shelf->x + 1;
-    t->pageY_ = shelf->y + 1;
-    shelf->x += bw;
-    shelf->height = std::max(shelf->height, bh);
-    shelf->page->pageRows_ = std::max(shelf->page->pageRows_, shelf->y + bh);
-    return t;
+    t->pageX_ = row->x + 1;
+    t->pageY_ = row->y + 1;
+    row->x += bw;
+    shelf->page->pageRows_ = std::max(shelf->page->pageRows_, shelf->bottom);
 }
 
 void TextureCache::fill(Texture* t, SDL_Surface* rgba) {
@@ -332,7 +365,8 @@ Texture* TextureCache::getDeferred(const std::string& path, const std::string& f
     int w = 0, h = 0;
     // Anything but a readable PNG header takes the usual way (and its error).
     if (!pngSize(full, w, h)) return nullptr;
-    Texture* t = reserve(path, w, h);
+    // Its place in a page comes when the scope ends, tallest first.
+    Texture* t = registerPicture(path, w, h);
     t->retain();
     queued_.push_back({t, path, full});
     return t;
@@ -342,10 +376,13 @@ void TextureCache::decodeQueued() {
     std::vector<Queued> queued = std::move(queued_);
     queued_.clear();
     std::vector<Decoded> jobs(queued.size());
+    std::vector<Texture*> pictures;
     for (size_t i = 0; i < queued.size(); ++i) {
         jobs[i].path = queued[i].path;
         jobs[i].full = queued[i].full;
+        pictures.push_back(queued[i].texture);
     }
+    placeTallestFirst(pictures);
     struct Releaser {
         std::vector<Queued>& queued;
         ~Releaser() {
@@ -416,13 +453,33 @@ size_t TextureCache::preload(const std::vector<std::string>& paths,
     }
     advance(already);
 
+    // Sizes first, from the headers, so the pictures take their places in
+    // the pages tallest first; a file without a readable header is left to
+    // the decoder (and its error).
+    std::vector<Texture*> sized(jobs.size(), nullptr);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        int w = 0, h = 0;
+        if (pngSize(jobs[i].full, w, h)) sized[i] = registerPicture(jobs[i].path, w, h);
+    }
+    placeTallestFirst({sized.begin(), std::remove(sized.begin(), sized.end(), nullptr)});
+
     decodeSideBySide(jobs, [&](Decoded& d) {
+        Texture* t = sized[static_cast<size_t>(&d - jobs.data())];
+        if (t && d.surface && (d.surface->w != t->pixelW_ || d.surface->h != t->pixelH_)) {
+            SDL_FreeSurface(d.surface);
+            d.surface = nullptr;
+            d.error = "its pixels differ from the size its header gives";
+        }
         if (d.surface) {
             SDL_Surface* s = d.surface;
             d.surface = nullptr;  // the cache owns it now
-            addPicture(d.path, s);
+            if (t)
+                fill(t, s);
+            else
+                addPicture(d.path, s);
         } else {
             reportOnce(d.path, d.error);
+            if (t && find(d.path) == t) remove(d.path);
         }
         advance(d.uses);
     });

@@ -122,9 +122,11 @@ public:
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
 
-    // Pictures loaded by path whose sides are both at most `maxSide` pixels
-    // are packed into shared pages, so interface pictures draw in few calls
-    // (0, the default, packs nothing). Pictures already loaded stay as they are.
+    // Pictures loaded by path whose short side is at most `maxSide` pixels
+    // and whose long side at most four times that (small pictures, bars,
+    // a font's page) are packed into shared pages, so interface pictures and
+    // the figures on them draw in few calls (0, the default, packs nothing).
+    // Pictures already loaded stay as they are.
     void setPacking(int maxSide) { packMaxSide_ = maxSide; }
     size_t pageCount() const { return pages_.size(); }
 
@@ -136,6 +138,11 @@ private:
     // A texture of the given size registered by path, its pixels to come:
     // a place in a page when small enough, else a picture of its own.
     Texture* reserve(const std::string& path, int w, int h);
+    // The texture alone, registered by path, no place in a page yet.
+    Texture* registerPicture(const std::string& path, int w, int h);
+    // Places in pages, for those small enough, tallest first.
+    void placeTallestFirst(std::vector<Texture*> pictures);
+    void placeInPage(Texture* t);
     // Gives a reserved texture its pixels (RGBA32, owned from here on).
     void fill(Texture* t, SDL_Surface* rgba);
     // get() inside a Deferred scope: null when the header cannot be read.
@@ -148,9 +155,15 @@ private:
     std::vector<Queued> queued_;
     int deferDepth_ = 0;
 
+    // A page's rows: each as high as the first piece put in it, filled left
+    // to right; a piece goes to the lowest row it fits, else a new row.
+    struct Row {
+        int y = 0, height = 0, x = 0;
+    };
     struct Shelf {
         Texture* page;
-        int x = 0, y = 0, height = 0;  // cursor on the current row
+        std::vector<Row> rows;
+        int bottom = 0;  // below the last row
     };
     std::vector<Shelf> pages_;
     int packMaxSide_ = 0;

@@ -129,7 +129,7 @@ TEST_F(AtlasPackingPixels, PackedPicturesLookAsBefore) {
 // drawn (rounded up to 64 rows); a later picture that fits the rest
 // joins it, one that does not opens a new page, and all draw true.
 TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
-    picture("late.png", 30, 30, {255, 255, 0, 255});
+    picture("late.png", 20, 8, {255, 255, 0, 255});
     picture("tall.png", 60, 64, {0, 255, 255, 255});
     auto& cache = TextureCache::instance();
     place("red.png", 60, 100, 2);     // 40x20
@@ -137,10 +137,10 @@ TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
     hl().step(1);
     Texture* page = cache.find("red.png")->atlasPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->getPixelsHigh(), 64);  // 22 rows used
+    EXPECT_EQ(page->getPixelsHigh(), 64);  // two rows, 16 and 32 high
     EXPECT_EQ(page->getPixelsWide(), 2048);
 
-    place("late.png", 200, 100, 2);  // 60x60, fits beside them
+    place("late.png", 200, 100, 2);  // 40x16, fits the first row beside red
     place("tall.png", 300, 100);     // 60x64 with its border does not
     hl().step(1);
     EXPECT_EQ(cache.find("late.png")->atlasPage(), page);
@@ -157,7 +157,7 @@ TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
     };
     for (const Probe& p : {Probe{{60, 100}, {255, 0, 0, 255}}, Probe{{42, 91}, {255, 0, 0, 255}},
                            Probe{{120, 100}, {0, 255, 0, 255}}, Probe{{200, 100}, {255, 255, 0, 255}},
-                           Probe{{172, 72}, {255, 255, 0, 255}}, Probe{{228, 128}, {255, 255, 0, 255}},
+                           Probe{{182, 93}, {255, 255, 0, 255}}, Probe{{218, 107}, {255, 255, 0, 255}},
                            Probe{{300, 100}, {0, 255, 255, 255}}, Probe{{271, 69}, {0, 255, 255, 255}}}) {
         Color4B c = hl().pixelAt(p.at);
         EXPECT_EQ(std::make_tuple(c.r, c.g, c.b), std::make_tuple(p.colour.r, p.colour.g, p.colour.b))

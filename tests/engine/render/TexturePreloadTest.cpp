@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -156,9 +157,10 @@ TEST_F(TexturePreload, DeferredGetsGiveSizesAtOnceAndTheSamePixelsWhenTheScopeEn
         for (size_t i = 0; i < real_.size(); ++i) {
             EXPECT_EQ(cache.find(real_[i]), got[i]) << real_[i];
             EXPECT_EQ(pixelsOf(got[i]), single[real_[i]]) << real_[i];
-            EXPECT_EQ(got[i]->atlasPage() != nullptr,
-                      packing > 0 && sizes[real_[i]].first <= packing && sizes[real_[i]].second <= packing)
-                << real_[i];
+            // Packed as a plain get() packs it: the short side small, the long at most four times that.
+            const auto [w, h] = sizes[real_[i]];
+            const bool packs = packing > 0 && std::min(w, h) <= packing && std::max(w, h) <= 4 * packing;
+            EXPECT_EQ(got[i]->atlasPage() != nullptr, packs) << real_[i];
         }
         EXPECT_TRUE(render_test::logLines().empty());
     }
