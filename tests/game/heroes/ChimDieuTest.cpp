@@ -2,6 +2,8 @@
 // the stage, and how often it spawns passing clouds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/sched/Actions.h"
 #include "game/heroes/ChimDieu.h"
 #include "game/heroes/Idling.h"
@@ -43,6 +45,9 @@ TEST_F(ChimDieuTest, ItIsMadeHiddenFreeAndOwnedByTheCaller) {
     EXPECT_EQ(f->GetFilterData().categoryBits, CAT_EAGLE);
     EXPECT_EQ(f->GetFilterData().maskBits, 0);
     EXPECT_FLOAT_EQ(eagle->getB2Body()->GetGravityScale(), 0);
+    // A small circle: a 64th of its smaller side.
+    const eng::Size bb = eagle->getBoundingBox().size;
+    EXPECT_NEAR(f->GetShape()->m_radius * 32, std::min(bb.width, bb.height) / 64, 1e-3);
     // The stage's reference plus the caller's own.
     EXPECT_EQ(eagle->getReferenceCount(), 2u);
 }
@@ -91,8 +96,17 @@ TEST_F(ChimDieuTest, AfterFlyingAwayItLeavesTheStageAboveTwoScreens) {
     eagle->flyAway();
     EXPECT_FALSE(eagle->getIsCarry());
     EXPECT_EQ(eagle->getB2Body()->GetLinearVelocity(), b2Vec2(15, 5));
-    ASSERT_TRUE(h.stepUntil([&] { return eagle->getParent() == nullptr; }, 600));
+    float lastY = bodyY();
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (eagle->getB2Body()) lastY = bodyY();
+            return eagle->getParent() == nullptr;
+        },
+        600));
     EXPECT_EQ(eagle->getB2Body(), nullptr);
+    // Gone in the frame it rose past two screens, at 5 m/s.
+    EXPECT_GT(lastY, H() * 2 - 5 * 32 / 60.0f - 1);
+    EXPECT_LT(lastY, H() * 2 + 5 * 32 / 60.0f + 1);
     // The caller's reference keeps it alive for the stage that remembers it.
     EXPECT_EQ(eagle->getReferenceCount(), 1u);
 }

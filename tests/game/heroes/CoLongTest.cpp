@@ -189,6 +189,7 @@ TEST_F(CoLongTest, ASkillTwoStrikeKillsItsTargetAtOnceWhateverItsHealth) {
     EXPECT_EQ(student->getB2Body(), nullptr);
     EXPECT_EQ(student->getCurrent(0)->getAnimationName(), "die");
     EXPECT_EQ(colong->getScore() - score, CoLong::kStrikeScore + student->getExp());
+    EXPECT_EQ(CoLong::kStrikeScore, 15) << "a strike pays 15 besides the kill";
     EXPECT_TRUE(colong->getEnemiesBySkill2().empty());
     eng::SkeletonNode* strike = colong->getStrikePool(0);
     EXPECT_EQ(strike->getParent(), game);
@@ -274,6 +275,41 @@ TEST_F(CoLongTest, SkillThreeSpinsHerUntouchableAndHerSmallRadarKills) {
     EXPECT_EQ(mask(colong->getB2Body()), 4870);
     EXPECT_EQ(category(colong->getRadarSmall()->getB2Body()), CAT_SWORD);
     EXPECT_FALSE(colong->isScheduled("KeySkill3"));
+}
+
+// The spin ticks ten times a second for its duration.
+TEST_F(CoLongTest, TheSpinLastsItsDuration) {
+    startCoLong({});
+    runOnGround();
+    colong->setDurationSkill3(2);
+    ASSERT_TRUE(press(skillButton(3)));
+    int frames = 0;
+    while (frames < 400 && (frames == 0 || !colong->getIsDoneDuration3())) {
+        h.step();
+        ++frames;
+    }
+    // Started in the first frame; 20 ticks of 0.1 s later it is over.
+    EXPECT_EQ(frames, 1 + 120);
+    EXPECT_EQ(current(), "run");
+}
+
+// Stopped from outside (a fall, the stage going quiet) in mid-air, the spin
+// hands her straight to the landing.
+TEST_F(CoLongTest, ASpinStoppedInTheAirLandsHerAtOnce) {
+    startCoLong({});
+    runOnGround();
+    colong->setDurationSkill3(5);
+    ASSERT_TRUE(press(skillButton(3)));
+    h.step(5);
+    game->jump();
+    h.step(3);
+    ASSERT_FALSE(colong->getOnGround());
+    ASSERT_EQ(current(), "skill3");
+    colong->stopSkillAction(false, false, true);
+    EXPECT_TRUE(colong->getIsDoneDuration3());
+    EXPECT_EQ(colong->getFSM()->getCurrentState(), Landing::getInstance());
+    EXPECT_EQ(current(), "landing");
+    EXPECT_TRUE(hud->getBtnAttack()->getCanTouch());
 }
 
 TEST_F(CoLongTest, WhenSkillThreeEndsInTheAirSheFallsOnInLanding) {
@@ -385,6 +421,24 @@ TEST_F(CoLongTest, ANeedleAimedAlongNoLineStillFliesFinite) {
         EXPECT_NEAR(v.x, c.vel.x, 1e-3) << i;
         EXPECT_NEAR(v.y, c.vel.y, 1e-3) << i;
     }
+}
+
+// A needle that meets nothing is put away three quarters of a screen ahead of her.
+TEST_F(CoLongTest, ANeedleThatHitsNothingIsPutAwayThreeQuartersOfAScreenAhead) {
+    startCoLong({});
+    runOnGround();
+    const int i = colong->getNeedleIndex();
+    const eng::Vec2 from = colong->getPosition();
+    colong->createDocPhongCham(from, from + eng::Vec2(100, 0));
+    DQ_TieuHonChuong* n = colong->getNeedlePool(i);
+    ASSERT_NE(n->getB2Body(), nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return n->getB2Body() == nullptr; }, 120));
+    EXPECT_FALSE(n->isVisible());
+    // Within one frame of flight past the line.
+    const float ahead = n->getPositionX() - colong->getPositionX();
+    EXPECT_GT(ahead, W() * 0.75f);
+    EXPECT_LT(ahead, W() * 0.75f + 2 * W() * 1.3f / 60 + 1);
+    EXPECT_TRUE(colong->getNeedleActive().empty());
 }
 
 TEST_F(CoLongTest, ARevivedCoLongKeepsHerRadarsAndPoolsAndSeesAgain) {

@@ -4,6 +4,7 @@
 // revive gives her a free shield while holding skill 1 and the eagle back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -239,6 +240,10 @@ TEST_F(HoangDungTest, AFanIsSevenDartsSpreadFromMinusToPlusFortyFiveDegrees) {
         EXPECT_EQ(b->GetGravityScale(), 0);
         EXPECT_EQ(categoryOf(b), CAT_SKILL);
         EXPECT_EQ(maskOf(b), 2826);
+        // A circle as wide as the dart, unturned, is thin.
+        const eng::Size c = d->getContentSize();
+        EXPECT_NEAR(b->GetFixtureList()->GetShape()->m_radius * 32,
+                    std::min(c.width * d->getScaleX(), c.height * d->getScaleY()) / 2, 1e-3);
         ++i;
     }
     // They fly along their angles, not rotated again by their bodies.
@@ -248,6 +253,22 @@ TEST_F(HoangDungTest, AFanIsSevenDartsSpreadFromMinusToPlusFortyFiveDegrees) {
     EXPECT_GT(up->getPositionX(), p0.x);
     EXPECT_GT(up->getPositionY(), p0.y);
     EXPECT_FLOAT_EQ(up->getRotation(), -45);
+}
+
+// A dart is put away only three quarters of a screen ahead of her.
+TEST_F(HoangDungTest, ADartIsPutAwayThreeQuartersOfAScreenAhead) {
+    runningHero();
+    hero->setIsDoneDuration2(false);
+    hero->createManThienHoaVu(hero->getPosition(), 5, 0);
+    ASSERT_EQ(hero->getDartActive().size(), 1u);
+    ManThienHoaVu* d = hero->getDartActive().front();
+    ASSERT_NE(d->getB2Body(), nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return d->getB2Body() == nullptr; }, 120));
+    EXPECT_FALSE(d->isVisible());
+    // Within one frame of flight past the line.
+    const float ahead = d->getPositionX() - hero->getPositionX();
+    EXPECT_GT(ahead, W() * 0.75f);
+    EXPECT_LT(ahead, W() * 0.75f + W() * 2 / 60 + 1);
 }
 
 TEST_F(HoangDungTest, AFanFiredOverOneInFlightListsEachDartOnceAndIsPutAwayWhole) {
@@ -286,6 +307,14 @@ TEST_F(HoangDungTest, UnderSkillThreeAnAttackThrowsABallThatTurnsBackAndIsGoneBe
     EXPECT_EQ(hero->getBallIndex(), 1);
     EXPECT_EQ(categoryOf(ball->getB2Body()), CAT_SKILL);
     EXPECT_TRUE(ball->getB2Body()->GetFixtureList()->IsSensor());
+    EXPECT_NEAR(ball->getVel().x, W() * 1.5f / 32, 1e-4);
+    EXPECT_EQ(ball->getVel().y, 0);
+    // Its circle spans the ball's height as it was made.
+    DaCauBongPhap* probe = DaCauBongPhap::create("Animation/HoangDung/Skill_3_effect.json",
+                                                 "Animation/HoangDung/Skill_3_effect.atlas", 0.2f);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_NEAR(ball->getB2Body()->GetFixtureList()->GetShape()->m_radius * 32,
+                probe->getBoundingBox().size.height / 2, 1e-2);
 
     // Out at 1.5 W/s until it is 0.755 W ahead, back at 0.5 W/s.
     float turnedAt = 0, lastX = ball->getPositionX();

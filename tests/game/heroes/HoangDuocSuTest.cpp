@@ -10,6 +10,7 @@
 
 #include "engine/platform/Audio.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "game/app/RunBuilder.h"
 #include "game/enemies/BaseEnemy.h"
 #include "game/heroes/DaCauBongPhap.h"
@@ -245,6 +246,7 @@ TEST_F(HoangDuocSuTest, UnderSkillTwoEveryThirdAttackFlicksSevenPebblesTheOthers
     ASSERT_TRUE(h.stepUntil([&] { return straight->getB2Body() == nullptr; }, 120));
     EXPECT_FALSE(straight->isVisible());
     EXPECT_GT(straight->getPositionX() - (hds->getPositionX() + W() * 0.255f), W() * 0.5f - W() * 0.05f);
+    EXPECT_LT(straight->getPositionX() - (hds->getPositionX() + W() * 0.255f), W() * 0.5f + W() * 0.05f);
     EXPECT_GT(straight->getPositionX(), x0);
 }
 
@@ -329,8 +331,36 @@ TEST_P(HoangDuocSuFlashTest, TheSweepingFlashClearsTheScreenEveryThirteenTicks) 
 INSTANTIATE_TEST_SUITE_P(Durations, HoangDuocSuFlashTest,
                          ::testing::Values(FlashCase{"ThreeSeconds", 3, 30, {0, 13}},
                                            FlashCase{"FourSeconds", 4, 40, {0, 13, 26}},
-                                           FlashCase{"OneSecond", 1, 10, {0}}),
+                                           FlashCase{"OneSecond", 1, 10, {0}},
+                                           // The last flash comes at least seven ticks before the end.
+                                           FlashCase{"TwoSeconds", 2, 20, {0, 13}},
+                                           FlashCase{"FourAndAHalfSeconds", 4.5f, 45, {0, 13, 26}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stand-in boss that counts its deaths.
+struct CountingBoss : B2Skeleton {
+    int dies = 0;
+    void die() override { ++dies; }
+    static CountingBoss* make() {
+        auto* b = new CountingBoss();
+        b->initActor(eng::SkeletonData::createFromFiles("Fixture/hero.json", "Fixture/hero.atlas", 1.0f));
+        b->setTag(NodeTag::BOSS);
+        b->autorelease();
+        return b;
+    }
+};
+
+TEST_F(HoangDuocSuTest, TheFlashKillsABossOnlyWithinThreeQuartersOfAScreenAhead) {
+    running();
+    for (float ahead : {0.74f, 0.76f}) {
+        CountingBoss* boss = CountingBoss::make();
+        stage->addChild(boss, 3);
+        boss->setPosition(hds->getPositionX() + W() * ahead, hds->getPositionY());
+        hds->killAll();
+        EXPECT_EQ(boss->dies, ahead < 0.75f ? 1 : 0) << ahead;
+        boss->removeFromParent();
+    }
+}
 
 TEST_F(HoangDuocSuTest, HisScoreCountsDoubleWhileAnyOfHisSkillsRuns) {
     running();
@@ -347,6 +377,15 @@ TEST_F(HoangDuocSuTest, HisScoreCountsDoubleWhileAnyOfHisSkillsRuns) {
     EXPECT_FALSE(hds->getIsDoneDuration3());
     EXPECT_EQ(hds->getScoreRatio(), 2);
     ASSERT_TRUE(h.stepUntil([&] { return hds->getIsDoneDuration3(); }, 100));
+    EXPECT_EQ(hds->getScoreRatio(), 1);
+    // The other way round: a short dash over while skill 2 still ticks.
+    fire(2, 2);
+    ASSERT_TRUE(h.stepUntil([&] { return hds->getIsDoneDuration2(); }, 200));
+    fire(1, 0.2f);
+    ASSERT_TRUE(h.stepUntil([&] { return hds->getIsDoneDuration1(); }, 30));
+    ASSERT_TRUE(hds->isScheduled("KeySkill2"));
+    EXPECT_EQ(hds->getScoreRatio(), 2);
+    ASSERT_TRUE(h.stepUntil([&] { return !hds->isScheduled("KeySkill2"); }, 100));
     EXPECT_EQ(hds->getScoreRatio(), 1);
 }
 

@@ -4,9 +4,11 @@
 // hero inside a real run (camera target, under-ground, heart pickup, HUD).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "engine/core/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/heroes/HeroKinds.h"
@@ -205,6 +207,22 @@ TEST_F(QuachTinhTest, AFreshHeroHasHisOwnBoxSwordAndPools) {
     EXPECT_EQ(bare->getDragon(), nullptr);
 }
 
+// The dragons stand a screen high over 2.3: their heads reach as far.
+TEST_F(QuachTinhTest, TheDragonsAreSizedToTheScreen) {
+    makeHero({100, 200});
+    QT_SongLongXuatThuy* dragon = hero->getDragon();
+    ASSERT_NE(dragon, nullptr);
+    QT_SongLongXuatThuy* unit = QT_SongLongXuatThuy::create("Animation/QuachTinh/Dragon.json",
+                                                            "Animation/QuachTinh/Dragon.atlas", 1.0f);
+    ASSERT_NE(unit, nullptr);
+    for (const char* bone : {"bone", "bone37"}) {
+        const eng::Vec2 d = dragon->getBoneLocation(bone) - dragon->getPosition();
+        const eng::Vec2 u = unit->getBoneLocation(bone) - unit->getPosition();
+        ASSERT_GT(u.length(), 1) << bone;
+        EXPECT_NEAR(d.length() / u.length(), H() / 2.3f / 800, 1e-4) << bone;
+    }
+}
+
 TEST_F(QuachTinhTest, TheRunBuildsHimFromHisRow) {
     const HeroKind& k = HeroKinds::of(4);
     EXPECT_STREQ(k.className, "QuachTinh");
@@ -280,6 +298,30 @@ TEST_F(QuachTinhTest, ARockStartsAboveTheScreenAheadAndFallsDownToTheRight) {
     const eng::Size bb = rock->getBoundingBox().size;
     EXPECT_NEAR(rock->getPositionX(), rock->getB2Body()->GetPosition().x * 32 - bb.width / 5, 1e-3);
     EXPECT_NEAR(rock->getPositionY(), rock->getB2Body()->GetPosition().y * 32 + bb.height / 5, 1e-3);
+}
+
+// Each rock starts at its own random spot up to 0.4 W ahead of him.
+TEST_F(QuachTinhTest, RocksStartAnywhereUpToFourTenthsOfAScreenAhead) {
+    runningHero();
+    eng::Random::instance().seed(7);
+    fire(1, 3);
+    float lo = W(), hi = -W();
+    int last = hero->getRockIndex(), frames = 0;
+    while (!hero->getIsDoneDuration1() && frames < 400) {
+        h.step();
+        ++frames;
+        if (hero->getRockIndex() == last) continue;
+        last = hero->getRockIndex();
+        b2Body* b = hero->getRockActive().back()->getB2Body();
+        ASSERT_NE(b, nullptr);
+        const float ahead = b->GetPosition().x * 32 - hero->getPositionX();
+        lo = std::min(lo, ahead);
+        hi = std::max(hi, ahead);
+    }
+    // A frame of flight either way; ten rocks spread over most of the range.
+    EXPECT_GE(lo, -W() * 0.02f);
+    EXPECT_LT(hi, W() * 0.42f);
+    EXPECT_GT(hi, W() * 0.3f);
 }
 
 TEST_F(QuachTinhTest, ARockBurstsOnTheUnderGroundAndIsPutAway) {
@@ -373,7 +415,16 @@ TEST_F(QuachTinhTest, ABoltFlashesWhereItStandsWhileItsBodyFallsThroughTheScreen
     EXPECT_NEAR(box->m_vertices[2].x * 32, bolt->getBoundingBox().size.width * 0.25f, 1e-3);
     EXPECT_NEAR(box->m_vertices[2].y * 32, bolt->getBoundingBox().size.height * 0.125f, 1e-3);
     // 1.5 H down; Box2D caps a step at 2 m (120 m/s), so about ten frames.
-    ASSERT_TRUE(h.stepUntil([&] { return bolt->getB2Body() == nullptr; }, 12));
+    float lastY = b->GetPosition().y * 32;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (bolt->getB2Body()) lastY = bolt->getB2Body()->GetPosition().y * 32;
+            return bolt->getB2Body() == nullptr;
+        },
+        12));
+    // Its body goes in the step that takes it past half a screen under the picture.
+    EXPECT_GE(lastY, placed.y - H() * 0.5f);
+    EXPECT_LT(lastY, placed.y - H() * 0.5f + 2 * 32 + 1);
     EXPECT_EQ(bolt->getPosition(), placed);
     EXPECT_TRUE(bolt->isVisible());
     // Three frames of 0.15 s, then it hides.
@@ -491,6 +542,7 @@ TEST_F(QuachTinhTest, AttacksSwingTheFistsAndTheOverheadBlowTurnsTheBox) {
 }
 
 TEST_F(QuachTinhTest, HeRegainsAHeartEveryEighteenHundredFramesWhileHurt) {
+    EXPECT_EQ(QuachTinh::kRegenFrames, 30 * 60) << "a heart every 30 s";
     runningHero();
     const int max = 5;
     hero->setMaxHealth(max);
