@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "game/enemies/EnemyChong2.h"
 #include "game/enemies/EnemyDatNhiBa.h"
 #include "game/physics/CollisionCategory.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -203,12 +204,137 @@ TEST_F(BaseEnemyTest, TwoHeartsTakeTwoHitsAndTheFirstKnocksBack) {
     heroAt(0);
     d->updateMe(hero);
     EXPECT_GT(d->getB2Body()->GetLinearVelocity().x, 0) << "knocked back to the right";
+    EXPECT_NEAR(PhysicsHelper::toPoints(d->getB2Body()->GetLinearVelocity().x), W(), 0.5f)
+        << "a screen a second";
     EXPECT_EQ(d->getB2Body()->GetFixtureList()->GetFilterData().maskBits, 24704) << "cannot hurt for now";
-    h.step(35);
+    h.step(27);
+    ASSERT_NE(d->getB2Body(), nullptr);
+    EXPECT_EQ(d->getB2Body()->GetFixtureList()->GetFilterData().maskBits, 24704)
+        << "still harmless before half a second";
+    h.step(8);
     ASSERT_NE(d->getB2Body(), nullptr);
     EXPECT_EQ(d->getB2Body()->GetFixtureList()->GetFilterData().maskBits, 24705);
     d->hit();
     EXPECT_TRUE(d->getIsDie());
+}
+
+}  // namespace
+
+namespace {
+
+// The mass kill's window of each kind, probed just inside and just outside
+// every edge. Left and right in screen widths from the hero; down and up in
+// screen heights from the camera (or from the hero, for the spike traps).
+struct Window {
+    const char* name;
+    const char* group;
+    int tag;
+    float behind, ahead, below, above;
+    bool fromHero;
+    bool needsSpring;
+};
+void PrintTo(const Window& c, std::ostream* os) {
+    *os << c.name;
+}
+struct KillWindowTest : enemy_test::EnemyStage, ::testing::WithParamInterface<Window> {};
+
+TEST_P(KillWindowTest, EveryEdgeOfTheKindsWindow) {
+    const Window& c = GetParam();
+    // Eight of the kind, four a segment: one per probe.
+    enemy_test::Points at;
+    for (int i = 0; i < 4; ++i) {
+        at.push_back({px(0.5f + 0.1f * i), 144});
+        at.push_back({px(1.1f + 0.1f * i), 144});
+    }
+    start({{c.group, at}});
+    std::vector<BaseEnemy*> es = shown(game->getSegment(0), c.tag);
+    for (BaseEnemy* e : shown(game->getSegment(1), c.tag)) es.push_back(e);
+    ASSERT_EQ(es.size(), 8u);
+    const float e = 0.01f;
+    struct Probe {
+        float dx, dy;
+        bool dies;
+    };
+    const Probe probes[] = {
+        {-c.behind + e, 0, true},  {-c.behind - e, 0, false},  {c.ahead - e, 0, true},
+        {c.ahead + e, 0, false},   {0.1f, -c.below + e, true}, {0.1f, -c.below - e, false},
+        {0.1f, c.above - e, true}, {0.1f, c.above + e, false},
+    };
+    hero->setIsKillAll(true);
+    for (int i = 0; i < 8; ++i) {
+        const Probe& p = probes[i];
+        SCOPED_TRACE(testing::Message() << "probe " << i);
+        BaseEnemy* en = es[static_cast<size_t>(i)];
+        if (c.needsSpring) en->makeMask();
+        const float hx = 1000;
+        hero->setPosition(hx, hero->getPositionY());
+        const float cy = c.fromHero ? hero->getPositionY() : game->getCameraTarget()->getPositionY();
+        const eng::Vec2 off = en->getParent()->getPosition();
+        const float x = hx + p.dx * W(), y = cy + p.dy * H();
+        en->setPosition(x - off.x, y);
+        // Kinds that follow their body read their place from it.
+        b2Body* b = en->getB2Body();
+        ASSERT_NE(b, nullptr);
+        const float r = b->GetFixtureList()->GetShape()->m_radius;
+        b->SetTransform(b2Vec2(PhysicsHelper::toMetres(x), PhysicsHelper::toMetres(y + off.y) + r), 0);
+        en->updateMe(hero);
+        EXPECT_EQ(en->getB2Body() == nullptr, p.dies);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enemy, KillWindowTest,
+    ::testing::Values(Window{"Disciple", "hoacdo_1", 132, 0.28f, 0.77f, 0.6f, 0.55f, false, false},
+                      Window{"ThornBush", "tnb", 120, 0.28f, 0.77f, 0.55f, 0.6f, false, false},
+                      Window{"Spikes", "chonggo", 122, 0.26f, 0.75f, 0.35f, 0.5f, true, false},
+                      Window{"SprungSpikes", "chonggo2", 123, 0.26f, 0.5f, 0.4f, 0.5f, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How far behind the hero each kind counts as left behind (a kill there no
+// longer chains), and where a lying trap springs.
+struct Behind {
+    const char* name;
+    const char* group;
+    int tag;
+    float mark;  // screen widths
+};
+void PrintTo(const Behind& c, std::ostream* os) {
+    *os << c.name;
+}
+struct LeftBehindTest : enemy_test::EnemyStage, ::testing::WithParamInterface<Behind> {};
+
+TEST_P(LeftBehindTest, AtTheKindsOwnMark) {
+    const Behind& c = GetParam();
+    start({{c.group, {{px(0.9f), 144}}}});
+    BaseEnemy* e = shown(game->getSegment(0), c.tag).at(0);
+    e->updateMe(hero);
+    const float x = e->worldX();
+    hero->setPosition(x + c.mark * W() - 2, hero->getPositionY());
+    e->updateMe(hero);
+    EXPECT_FALSE(e->getIsEndOfScreen());
+    hero->setPosition(x + c.mark * W() + 2, hero->getPositionY());
+    e->updateMe(hero);
+    EXPECT_TRUE(e->getIsEndOfScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, LeftBehindTest,
+                         ::testing::Values(Behind{"Disciple", "hoacdo_1", 132, 0.25f},
+                                           Behind{"ThornBush", "tnb", 120, 0.25f},
+                                           Behind{"Spikes", "chonggo", 122, 0.25f},
+                                           Behind{"SpringSpikes", "chonggo2", 123, 0.45f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BaseEnemyTest, ALyingTrapSpringsOnlyInsideAQuarterScreen) {
+    start({{"chonggo2", {{px(0.9f), 144}}}});
+    auto* trap = dynamic_cast<EnemyChong2*>(shown(game->getSegment(0), 123).at(0));
+    ASSERT_NE(trap, nullptr);
+    const float x = trap->worldX();
+    heroAt(x - 0.25f * W() - 2);
+    trap->updateMe(hero);
+    EXPECT_FALSE(trap->isSprung());
+    heroAt(x - 0.25f * W() + 2);
+    trap->updateMe(hero);
+    EXPECT_TRUE(trap->isSprung());
 }
 
 }  // namespace

@@ -331,6 +331,54 @@ TEST_F(BossTest, TheSelfPlayingRunBreaksTheVolleysAndBeatsTheFirstBoss) {
     EXPECT_EQ(hero->getHealth(), health) << "every slash broken, the stunned boss never touched";
 }
 
+TEST_F(BossTest, WhereTheRecoveryEndsASlashIsDroppedAndTheBossFallsOut) {
+    startAwake();
+    const b2Vec2 hp = hero->getB2Body()->GetPosition();
+    b2Body* b = boss->getB2Body();
+    auto ahead = [&](float screens) {
+        b->SetTransform(
+            b2Vec2(hp.x + PhysicsHelper::toMetres(screens * W()), PhysicsHelper::toMetres(H() / 2)), 0);
+        boss->updateMe(hero);
+    };
+    // The recovery flies on until the boss is 0.65 of a screen ahead.
+    boss->stopAllActions();
+    ahead(1 / 3.0f);
+    boss->changeState(new BossFixingStupid());
+    ahead(0.64f);
+    EXPECT_EQ(state(), StateBoss::kFixingStupid);
+    ahead(0.66f);
+    EXPECT_EQ(state(), StateBoss::kIdling);
+
+    // A slash is dropped once a quarter screen behind the hero.
+    ahead(1 / 3.0f);
+    boss->setRandAt2(1);
+    boss->doAttack2();
+    SlashBoss* s = boss->getSlashPool()[0];
+    b2Body* sb = s->getB2Body();
+    ASSERT_NE(sb, nullptr);
+    // A screen a second, on top of the boss's own flight.
+    EXPECT_NEAR(PhysicsHelper::toPoints((sb->GetLinearVelocity() - b->GetLinearVelocity()).Length()), W(),
+                0.5f);
+    sb->SetLinearVelocity(b2Vec2(0, 0));
+    sb->SetTransform(b2Vec2(PhysicsHelper::toMetres(hero->getPositionX() - 0.24f * W()), sb->GetPosition().y),
+                     0);
+    boss->updateMe(hero);
+    EXPECT_NE(s->getB2Body(), nullptr);
+    sb->SetTransform(b2Vec2(PhysicsHelper::toMetres(hero->getPositionX() - 0.26f * W()), sb->GetPosition().y),
+                     0);
+    boss->updateMe(hero);
+    EXPECT_EQ(s->getB2Body(), nullptr);
+
+    // Half a screen under the bottom it is gone.
+    const float r = PhysicsHelper::toMetres(boss->bodyRadius());
+    b->SetTransform(b2Vec2(b->GetPosition().x, PhysicsHelper::toMetres(-0.49f * H()) + r), 0);
+    boss->updateMe(hero);
+    EXPECT_FALSE(boss->getIsDie());
+    b->SetTransform(b2Vec2(b->GetPosition().x, PhysicsHelper::toMetres(-0.51f * H()) + r), 0);
+    boss->updateMe(hero);
+    EXPECT_TRUE(boss->getIsDie());
+}
+
 // --- the variants --------------------------------------------------------------------
 
 struct Variant {

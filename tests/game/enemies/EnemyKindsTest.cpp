@@ -160,6 +160,87 @@ TEST_F(EnemyKindsTest, EveryKindLoadsPoolsFiveOfItsTagAndStandsOnTheMapAsBefore)
     EXPECT_EQ(darts->getControlAttack(), 100);
 }
 
+TEST_F(EnemyKindsTest, EveryKindHasItsHeartsDamageKillValueAndQuest) {
+    struct Expected {
+        int tag;
+        int health, damage, exp;
+        int quest;  // -1: none
+    };
+    const std::vector<Expected> expected = {
+        {101, 1, 1, 5, 7},   {130, 1, 1, 12, -1}, {102, 1, 1, 15, 8},  {121, 1, 1, 12, 10},
+        {131, 1, 1, 12, 12}, {103, 1, 1, 15, 13}, {120, 1, 1, 5, 11},  {132, 1, 1, 12, 15},
+        {104, 1, 1, 15, 16}, {133, 2, 1, 12, 17}, {134, 2, 2, 12, -1}, {122, 1, 1, 5, -1},
+        {123, 1, 1, 5, -1},  {124, 1, 1, 5, -1},  {135, 1, 1, 12, -1}, {136, 1, 1, 12, -1},
+        {105, 1, 1, 15, -1}, {106, 1, 1, 15, -1}, {137, 1, 1, 12, -1},
+    };
+    ASSERT_EQ(expected.size(), EnemyKinds::all().size());
+    startWithEveryKind();
+    MyLayer* s1 = game->getSegment(1);
+    ASSERT_NE(s1, nullptr);
+    for (const Expected& x : expected) {
+        SCOPED_TRACE(x.tag);
+        BaseEnemy* e = shown(s1, x.tag).at(0);
+        EXPECT_EQ(e->getHealth(), x.health);
+        EXPECT_EQ(e->getDamage(), x.damage);
+        std::vector<int> before;
+        // The kind quests; the streak has its own.
+        for (int q = 7; q <= 17; ++q) before.push_back(quest(q));
+        e->die();
+        EXPECT_EQ(game->getLastKillExp(), x.exp);
+        for (int q = 7; q <= 17; ++q)
+            EXPECT_EQ(quest(q), before[static_cast<size_t>(q - 7)] + (q == x.quest ? 1 : 0)) << "quest " << q;
+    }
+}
+
+TEST_F(EnemyKindsTest, EveryKindReachesAsFarAsItsBody) {
+    // The touching part of each kind, by its size on screen: a circle's
+    // radius by height, or a box's half width and half height; and how far
+    // left of where it stands the circle sits.
+    enum Shape { Circle, Box };
+    struct Expected {
+        int tag;
+        Shape shape;
+        float a, b;   // circle: radius / h, shift / h; box: half width / w, half height / h
+        int fixture;  // which fixture, newest first
+    };
+    const std::vector<Expected> expected = {
+        {130, Circle, 0.25f, -0.125f, 0}, {102, Circle, 0.5f, 0, 0},   {121, Circle, 1 / 3.4f, 0, 0},
+        {131, Circle, 0.5f, -0.25f, 0},   {103, Circle, 0.5f, 0, 0},   {120, Box, 1 / 6.0f, 1 / 6.0f, 0},
+        {132, Circle, 0.5f, 0, 0},        {104, Circle, 0.5f, 0, 0},   {133, Circle, 0.5f, 0, 0},
+        {134, Circle, 1 / 3.0f, 0, 0},    {122, Box, 0.25f, 0.5f, 0},  {123, Box, 0.25f, 0.5f, 0},
+        {124, Box, 0.25f, 0.5f, 0},       {135, Box, 0.125f, 0.5f, 1}, {136, Box, 0.125f, 0.5f, 1},
+        {137, Box, 0.125f, 0.5f, 1},      {105, Circle, 0.5f, 0, 0},   {106, Circle, 0.5f, 0, 0},
+    };
+    startWithEveryKind();
+    MyLayer* s1 = game->getSegment(1);
+    ASSERT_NE(s1, nullptr);
+    // Placed again and looked at before any pose changes its size.
+    s1->refresh();
+    game->createAgentOnLayer(s1);
+    for (const Expected& x : expected) {
+        SCOPED_TRACE(x.tag);
+        BaseEnemy* e = shown(s1, x.tag).at(0);
+        b2Body* body = e->getB2Body();
+        ASSERT_NE(body, nullptr);
+        b2Fixture* f = body->GetFixtureList();
+        for (int i = 0; i < x.fixture && f; ++i) f = f->GetNext();
+        ASSERT_NE(f, nullptr);
+        const float w = e->getBoundingBox().size.width, h = e->getBoundingBox().size.height;
+        if (x.shape == Circle) {
+            ASSERT_EQ(f->GetType(), b2Shape::e_circle);
+            EXPECT_NEAR(PhysicsHelper::toPoints(f->GetShape()->m_radius), x.a * h, 0.05f);
+            const float shift = PhysicsHelper::toPoints(body->GetPosition().x) - e->worldX();
+            EXPECT_NEAR(shift, x.b * h, 0.05f);
+        } else {
+            ASSERT_EQ(f->GetType(), b2Shape::e_polygon);
+            const b2AABB a = f->GetAABB(0);
+            const float r = f->GetShape()->m_radius;
+            EXPECT_NEAR(PhysicsHelper::toPoints(a.upperBound.x - a.lowerBound.x - 2 * r) / 2, x.a * w, 0.05f);
+            EXPECT_NEAR(PhysicsHelper::toPoints(a.upperBound.y - a.lowerBound.y - 2 * r) / 2, x.b * h, 0.05f);
+        }
+    }
+}
+
 TEST(EnemyKindSounds, ABossMapPreloadsTheSoundsOfTheFirstKindWithSoundsThatItHas) {
     struct Case {
         std::vector<std::string> groups;  // in the map's own order

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <utility>
 
 #include "game/enemies/EnemyHoacDo2.h"
 #include "game/enemies/EnemyHongLangBa2.h"
@@ -160,5 +162,130 @@ TEST_F(ProjectileTest, AStruckProjectileIsPutAwayAndADeadThrowersVanishesAtOnce)
     EXPECT_EQ(t->getSlash()->getB2Body(), nullptr) << "gone in mid-flight";
     EXPECT_FALSE(t->getSlash()->isVisible());
 }
+
+// The projectile a ranged kind throws: its own for the throwers, the darts for
+// the second-level Hong Lang Ba student.
+Slash* projectileOf(BaseEnemy* e) {
+    if (auto* d = dynamic_cast<EnemyHongLangBa2*>(e)) return d->getEnemyDarts();
+    if (auto* t = dynamic_cast<EnemyToanChanStudent2*>(e)) return t->getSlash();
+    return nullptr;
+}
+
+struct Rhythm {
+    const char* name;
+    const char* group;
+    int tag;
+    int framesBetween;  // between two throws with the hero kept in reach
+    float speed;        // of the projectile as it leaves, in screen widths a second
+};
+void PrintTo(const Rhythm& c, std::ostream* os) {
+    *os << c.name;
+}
+struct RhythmTest : ProjectileTest, ::testing::WithParamInterface<Rhythm> {};
+
+TEST_P(RhythmTest, EachRangedKindThrowsAtItsOwnPaceAndSpeed) {
+    const Rhythm& c = GetParam();
+    auto* t = thrower<BaseEnemy>(c.group, c.tag);
+    ASSERT_NE(t, nullptr);
+    Slash* p = projectileOf(t);
+    ASSERT_NE(p, nullptr);
+    heroAt(t->worldX() - 0.3f * W(), t->worldY());
+    int first = 0, second = 0;
+    float speed = 0;
+    for (int i = 1; i <= 400 && !second; ++i) {
+        stepWorld(1);
+        const bool had = p->getB2Body() != nullptr;
+        const b2Vec2 before = had ? p->getB2Body()->GetPosition() : b2Vec2(0, 0);
+        t->updateMe(hero);
+        b2Body* b = p->getB2Body();
+        const bool thrown = b && (!had || b->GetPosition().x > before.x + 0.01f);
+        if (thrown && !first) {
+            first = i;
+            speed = PhysicsHelper::toPoints(b->GetLinearVelocity().Length());
+        } else if (thrown) {
+            second = i;
+        }
+    }
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(second - first, c.framesBetween);
+    EXPECT_NEAR(speed, c.speed * W(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, RhythmTest,
+                         ::testing::Values(Rhythm{"DarkBlade", "hoacdo_2", 104, 119, 1 / 1.9f},
+                                           Rhythm{"StraightArrow", "linhtenthang", 105, 79, 1 / 1.9f},
+                                           Rhythm{"LobbedArrow", "linhtenxien", 106, 79, 2 / 1.9f},
+                                           Rhythm{"Darts", "lms_student lv2", 103, 121, 1 / 1.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Reach {
+    const char* name;
+    const char* group;
+    int tag;
+    float dx, dy;  // hero from the thrower, in screen widths and heights
+    bool throws;
+};
+void PrintTo(const Reach& c, std::ostream* os) {
+    *os << c.name;
+}
+struct ReachTest : ProjectileTest, ::testing::WithParamInterface<Reach> {};
+
+TEST_P(ReachTest, ARangedKindThrowsOnlyWithTheHeroInItsReach) {
+    const Reach& c = GetParam();
+    auto* t = thrower<BaseEnemy>(c.group, c.tag);
+    ASSERT_NE(t, nullptr);
+    Slash* p = projectileOf(t);
+    ASSERT_NE(p, nullptr);
+    heroAt(t->worldX() + c.dx * W(), t->worldY() + c.dy * H());
+    // Long enough for any count a placed thrower starts from.
+    for (int i = 0; i < 130 && !p->getB2Body(); ++i) t->updateMe(hero);
+    EXPECT_EQ(p->getB2Body() != nullptr, c.throws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, ReachTest,
+                         ::testing::Values(Reach{"DarkBladeNear", "hoacdo_2", 104, -0.59f, 0, true},
+                                           Reach{"DarkBladeTooFar", "hoacdo_2", 104, -0.61f, 0, false},
+                                           Reach{"DarkBladeHigh", "hoacdo_2", 104, -0.3f, 0.445f, true},
+                                           Reach{"DarkBladeTooHigh", "hoacdo_2", 104, -0.3f, 0.465f, false},
+                                           Reach{"DarkBladeTooLow", "hoacdo_2", 104, -0.3f, -0.465f, false},
+                                           Reach{"ArcherFar", "linhtenthang", 105, -0.99f, 0, true},
+                                           Reach{"ArcherTooFar", "linhtenthang", 105, -1.01f, 0, false},
+                                           Reach{"ArcherHigh", "linhtenthang", 105, -0.3f, 0.49f, true},
+                                           Reach{"ArcherTooHigh", "linhtenthang", 105, -0.3f, 0.51f, false},
+                                           Reach{"DartsNear", "lms_student lv2", 103, -0.59f, 0, true},
+                                           Reach{"DartsTooFar", "lms_student lv2", 103, -0.61f, 0, false},
+                                           Reach{"DartsHigh", "lms_student lv2", 103, -0.3f, 0.32f, true},
+                                           Reach{"DartsTooHigh", "lms_student lv2", 103, -0.3f, 0.34f, false},
+                                           Reach{"DartsLow", "lms_student lv2", 103, -0.3f, -0.32f, true},
+                                           Reach{"DartsTooLow", "lms_student lv2", 103, -0.3f, -0.34f,
+                                                 false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PutAwayTest : ProjectileTest, ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(PutAwayTest, AProjectileThreeQuartersOfAScreenPastItsThrowerIsPutAway) {
+    const auto [group, tag] = GetParam();
+    auto* t = thrower<BaseEnemy>(group, tag);
+    ASSERT_NE(t, nullptr);
+    Slash* p = projectileOf(t);
+    ASSERT_NE(p, nullptr);
+    heroAt(t->worldX() - 0.3f * W(), t->worldY());
+    for (int i = 0; i < 130 && !p->getB2Body(); ++i) t->updateMe(hero);
+    b2Body* b = p->getB2Body();
+    ASSERT_NE(b, nullptr);
+    b->SetLinearVelocity(b2Vec2(0, 0));
+    b->SetTransform(b2Vec2(PhysicsHelper::toMetres(t->worldX() - 0.74f * W()), b->GetPosition().y), 0);
+    t->updateMe(hero);
+    EXPECT_TRUE(p->isVisible());
+    b->SetTransform(b2Vec2(PhysicsHelper::toMetres(t->worldX() - 0.76f * W()), b->GetPosition().y), 0);
+    t->updateMe(hero);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(p->getB2Body(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, PutAwayTest,
+                         ::testing::Values(std::pair{"toanchan_student2", 102},
+                                           std::pair{"lms_student lv2", 103}),
+                         [](const auto& info) { return std::to_string(info.param.second); });
 
 }  // namespace
