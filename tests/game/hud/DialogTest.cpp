@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -120,6 +121,18 @@ TEST_F(DialogTest, TheBarEmptiesTwoPercentEveryTenthOfASecond) {
     EXPECT_FLOAT_EQ(d->getTimeBar()->getPercent(), 80);
     // Paying does not stop the clock; reviving does, by closing the dialog.
     EXPECT_EQ(d->getTimeBar()->getParent(), d->getCoinButton());
+}
+
+TEST_F(DialogTest, TheOfferLapsesIntoTheGameOverAfterFiveSeconds) {
+    start();
+    ASSERT_TRUE(kill());
+    eng::RefPtr<DialogRevive> offer(dialog<DialogRevive>());
+    ASSERT_NE(offer.get(), nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return offer->getCountdown() == 1; }, 400));
+    EXPECT_EQ(dialog<DialogRevive>(), offer.get()) << "still on offer at a tenth of a second left";
+    ASSERT_TRUE(h.stepUntil([&] { return offer->getCountdown() == 0; }, 10));
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_NE(dialog<DialogOverGame>(), nullptr);
 }
 
 TEST_F(DialogTest, ButtonsWaitForTheSlideInButTheSwitchesDoNot) {
@@ -251,6 +264,29 @@ TEST_F(DialogTest, StageClearFireworksBurnOutInsteadOfPilingUp) {
     EXPECT_LE(bursts, 8) << "finished bursts leave the paper";
 }
 
+TEST_F(DialogTest, StageClearFireworksKeepOneBeatOfThreeQuartersToOneAndThreeQuarterSeconds) {
+    start();
+    game->winGame();
+    auto* d = dialog<DialogStageClear>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return d->getFireworks() == 1; }, 40));
+    std::vector<int> gaps;
+    for (int k = 0; k < 4; ++k) {
+        const int before = d->getFireworks();
+        int frames = 0;
+        while (d->getFireworks() == before && frames < 200) {
+            h.step();
+            ++frames;
+        }
+        gaps.push_back(frames);
+    }
+    for (int g : gaps) {
+        EXPECT_GE(g, 45);
+        EXPECT_LE(g, 106);
+        EXPECT_NEAR(g, gaps[0], 1) << "one beat for the whole dialog";
+    }
+}
+
 TEST_F(DialogTest, AGameOverHasNoFireworks) {
     start();
     game->overGame();
@@ -317,6 +353,7 @@ TEST_P(DialogRestart, SpendsALifeUnlessATrial) {
 
 INSTANTIATE_TEST_SUITE_P(Lives, DialogRestart,
                          ::testing::Values(RestartCase{"noLifeLeft", false, 0, 0, false},
+                                           RestartCase{"lastLife", false, 1, 0, true},
                                            RestartCase{"threeLives", false, 3, 2, true},
                                            RestartCase{"fullStock", false, 5, 4, true},
                                            RestartCase{"trialSpendsNothing", true, 3, 3, true}),

@@ -2,6 +2,8 @@
 // catalogue, on fresh profiles.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/render/BitmapText.h"
 #include "engine/render/RadialProgress.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -130,6 +132,37 @@ TEST_F(HudTest, MultiKillSkinsByCountWithRampageFromSeven) {
     hud->updateMultiKills(8);
     EXPECT_EQ(quest(6), 1);
     ASSERT_NE(hud->getMultiKills()->getCurrent(0), nullptr);
+}
+
+TEST_F(HudTest, TheSeventhKillInARowIsTheRampageQuest) {
+    open(0);
+    Hud* hud = build();
+    hud->updateMultiKills(6);
+    EXPECT_EQ(quest(6), 0);
+    hud->updateMultiKills(7);
+    EXPECT_EQ(quest(6), 1);
+}
+
+TEST_F(HudTest, ScreensNarrowerThanThreeToTwoAreNarrow) {
+    for (auto [w, narrow] : {std::pair{1160, true}, std::pair{1200, false}}) {
+        open(0, w, 800);
+        EXPECT_EQ(build()->getIsNarrowScreen(), narrow) << w;
+    }
+}
+
+TEST_F(HudTest, TheSkillIconEmptiesOverTheSkillsDurationAndThenHides) {
+    open(0);
+    Hud* hud = build();
+    hud->runnerSkillDuration(2, 2.0f);
+    ASSERT_TRUE(hud->getCoverSkill()->isVisible());
+    ASSERT_NE(hud->getIcon_Skill(), nullptr);
+    h->step(60);
+    EXPECT_NEAR(hud->getSkillTimeLeft(), 1.0f, 0.11f);
+    EXPECT_NEAR(hud->getIcon_Skill()->getPercentage(), 50, 5.5f);
+    h->step(50);
+    EXPECT_TRUE(hud->getCoverSkill()->isVisible());
+    h->step(20);
+    EXPECT_FALSE(hud->getCoverSkill()->isVisible());
 }
 
 TEST_F(HudTest, MagnetIconRestartsOnASecondPickUpAndHidesWhenDone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/render/BitmapText.h"
 #include "engine/render/RadialProgress.h"
@@ -87,6 +88,16 @@ TEST_F(MyButtonTest, CounterShowsWholeSecondsAndHidesUnderOne) {
     EXPECT_FALSE(counterShows());
 }
 
+TEST_F(MyButtonTest, TheCounterShowsFromOneSecondUpAndHidesForTheLastSecond) {
+    button->setTimeCoolDown(1.5f);
+    press();
+    EXPECT_TRUE(counterShows());
+    EXPECT_EQ(counter(), "1");
+    ASSERT_TRUE(h.stepUntil([&] { return button->getmTimer() < 0.9f; }, 120));
+    EXPECT_GT(button->getmTimer(), 0);
+    EXPECT_FALSE(counterShows());
+}
+
 TEST_F(MyButtonTest, ShortCooldownNeverShowsTheCounterAndTheRadialFillsUp) {
     button->setTimeCoolDown(0.5f);
     button->onTouchBegan(centre);
@@ -156,5 +167,38 @@ TEST_F(MyButtonTest, RefreshReturnsToReadyWithFullCharges) {
     EXPECT_TRUE(button->getCanTouch());
     EXPECT_EQ(button->getNumberOfUseHasNotUsedYet(), 2);
 }
+
+// Charges: shown from two up, before the first press and again after the cooldown.
+struct ChargesCase {
+    int uses;
+    bool shown;
+};
+struct MyButtonCharges : MyButtonTest, ::testing::WithParamInterface<ChargesCase> {};
+
+TEST_P(MyButtonCharges, ShowFromTwoUpAndComeBackAfterTheCooldown) {
+    const ChargesCase& c = GetParam();
+    button->setTimeCoolDown(1);
+    button->addNumberOfUse(c.uses);
+    EXPECT_EQ(usesShow(), c.shown);
+    if (c.shown) {
+        EXPECT_EQ(uses(), std::to_string(c.uses));
+    }
+    for (int i = 0; i < c.uses; ++i) {
+        button->setCanTouch(true);
+        press();
+    }
+    EXPECT_EQ(button->getNumberOfUseHasNotUsedYet(), 0);
+    EXPECT_FALSE(usesShow());
+    h.step(65);
+    EXPECT_TRUE(button->getCanTouch());
+    EXPECT_EQ(usesShow(), c.shown);
+    if (c.shown) {
+        EXPECT_EQ(uses(), std::to_string(c.uses));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, MyButtonCharges,
+                         ::testing::Values(ChargesCase{1, false}, ChargesCase{2, true}, ChargesCase{4, true}),
+                         [](const auto& info) { return "uses" + std::to_string(info.param.uses); });
 
 }  // namespace

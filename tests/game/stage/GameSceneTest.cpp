@@ -314,6 +314,7 @@ TEST_F(GameSceneTest, TheDistanceMarkerStopsBeforeTheFinishFlag) {
     const eng::Rect b = bar->getBoundingBox();
     const float flagLeft = b.getMaxX() - 48.0f / 640.0f * b.size.width;
     EXPECT_LE(marker->getBoundingBox().getMaxX(), flagLeft + 0.01f);
+    EXPECT_NEAR(marker->getBoundingBox().getMaxX(), flagLeft, 0.01f) << "right up to it";
     EXPECT_FLOAT_EQ(marker->getPositionX(), game->getHud()->getMarkerLimitX()) << "it ends at the flag";
 }
 

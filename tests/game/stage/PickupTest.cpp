@@ -166,6 +166,17 @@ TEST_F(PickupTest, CoinsWakeOnScreenAndOnesLeftOfItGoEvenUnseen) {
     EXPECT_TRUE(far->isPaused());
 }
 
+TEST_F(PickupTest, ACoinWakesAsItComesInAtTheScreensRightEdge) {
+    startFlat({});
+    h.step(30);
+    const float x0 = game->getCameraTarget()->getPositionX(), y = H() * 0.8f;
+    Coin* inside = restingCoinAt({x0 + 0.45f * W(), y});
+    Coin* beyond = restingCoinAt({x0 + 0.55f * W(), y});
+    h.step();
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_FALSE(beyond->isVisible());
+}
+
 // --- collection ---------------------------------------------------------------------
 
 TEST_F(PickupTest, RunningThroughARowCollectsEachCoinOnceAndTheHudCountsThem) {
@@ -570,6 +581,44 @@ TEST_F(ItemTest, AnItemCirclesWhileDriftingForwardAndOneFarAheadWaitsInPlace) {
     EXPECT_FALSE(near->getTaken());
 }
 
+// Where an item is, from the hero's centre: taken within an eighth of the
+// screen's height; circling once within 0.8 of a screen ahead and above.
+struct ItemPlace {
+    const char* name;
+    float dxOfH, dxOfW, dyOfH;
+    bool taken, moves;
+};
+void PrintTo(const ItemPlace& p, std::ostream* os) {
+    *os << p.name;
+}
+
+struct ItemReachTest : ItemTest, ::testing::WithParamInterface<ItemPlace> {};
+
+TEST_P(ItemReachTest, TakenWithinAnEighthOfTheScreenAndStillFarAhead) {
+    const ItemPlace& p = GetParam();
+    startFlat({});
+    h.step(30);
+    const float r = PhysicsHelper::toPoints(hero()->getB2Body()->GetFixtureList()->GetShape()->m_radius);
+    const eng::Vec2 centre(hero()->getPositionX(), hero()->getPositionY() + r);
+    const eng::Vec2 at = centre + eng::Vec2(p.dxOfH * H() + p.dxOfW * W(), p.dyOfH * H());
+    Item* item = Item::create("UI/UI_main_menu/ItemBoard/item1_health.png", Item_type::health, at);
+    ASSERT_NE(item, nullptr);
+    game->addChild(item, 6);
+    item->initItemBody(game->getWorld(), at);
+    item->updateMe(hero());
+    EXPECT_EQ(item->getTaken(), p.taken);
+    EXPECT_EQ(item->getB2Body()->GetLinearVelocity().LengthSquared() > 0, p.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ItemReachTest,
+                         ::testing::Values(ItemPlace{"WithinAnEighth", 0.124f, 0, 0, true, false},
+                                           ItemPlace{"JustBeyondAnEighth", 0.126f, 0, 0, false, true},
+                                           ItemPlace{"AheadInView", 0, 0.79f, 0, false, true},
+                                           ItemPlace{"TooFarAhead", 0, 0.81f, 0, false, false},
+                                           ItemPlace{"AboveInView", 0, 0, 0.7f, false, true},
+                                           ItemPlace{"TooFarAbove", 0, 0, 0.81f, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ItemTest, AHeartAtFullHealthIsTakenButHealsNothing) {
     startWithItems({{150, 0}});
     const int full = hero()->getMaxHealth();
@@ -643,6 +692,7 @@ TEST_F(ItemTest, AnItemLeftHalfAScreenBehindIsRemovedAndTheListEmpties) {
     EXPECT_FALSE(item->getTaken());
     const float camX = game->getCameraTarget()->getPositionX();
     EXPECT_GT(camX - item->getPositionX() - item->getBoundingBox().size.width, W() / 2);
+    EXPECT_LT(camX - item->getPositionX() - item->getBoundingBox().size.width, 0.55f * W()) << "not later";
     EXPECT_EQ(game->getItemsRemoved(), 1);
     // Off the stage, the list still holds it until it empties.
     EXPECT_EQ(item->getReferenceCount(), 2u);
