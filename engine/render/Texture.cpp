@@ -323,7 +323,13 @@ void decodeSideBySide(std::vector<Decoded>& jobs, const std::function<void(Decod
         }
     } joiner{pool, next, jobs};
     try {
-        for (size_t k = 0; k < want; ++k) pool.emplace_back(work);
+        for (size_t k = 0; k < want; ++k)
+            pool.emplace_back([&] {
+                work();
+                // SDL keeps a failed decode's error text per thread; SDL's own
+                // threads free it when they end, these must say so.
+                SDL_TLSCleanup();
+            });
     } catch (const std::system_error&) {
         // Fewer threads than asked for; the ones running still finish the list.
     }

@@ -87,7 +87,23 @@ private:
     long* samples_;
 };
 
+// AddressSanitizer keeps freed memory in its quarantine, so the resident
+// size grows whatever the driver does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeansNothing = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeMeansNothing = true;
+#else
+constexpr bool kResidentSizeMeansNothing = false;
+#endif
+#else
+constexpr bool kResidentSizeMeansNothing = false;
+#endif
+
 TEST(GlFrameMemory, DrawingEveryFrameHeadlessKeepsMemoryFlat) {
+    if (kResidentSizeMeansNothing)
+        GTEST_SKIP() << "the resident size under AddressSanitizer holds its quarantine";
     testkit::TempDir data;
     eng::Files::instance().setAssetRoot(testkit::assetDir());
     eng::Files::instance().setDataDir(data.path());
