@@ -396,22 +396,25 @@ void TextureCache::decodeQueued() {
         }
     } releaser{queued};
     decodeSideBySide(jobs, [&](Decoded& d) {
-        Texture* t = queued[static_cast<size_t>(&d - jobs.data())].texture;
-        if (d.surface && (d.surface->w != t->pixelW_ || d.surface->h != t->pixelH_)) {
-            SDL_FreeSurface(d.surface);
-            d.surface = nullptr;
-            d.error = "its pixels differ from the size its header gives";
-        }
-        if (!d.surface) {
-            reportOnce(d.path, d.error);
-            // Whoever holds it draws nothing; a later get() is null, as for any broken file.
-            if (find(d.path) == t) remove(d.path);
-            return;
-        }
-        SDL_Surface* s = d.surface;
+        SDL_Surface* pixels = d.surface;
         d.surface = nullptr;  // the texture owns it now
-        fill(t, s);
+        fillSized(queued[static_cast<size_t>(&d - jobs.data())].texture, d.path, pixels, d.error);
     });
+}
+
+void TextureCache::fillSized(Texture* t, const std::string& path, SDL_Surface* pixels,
+                             const std::string& error) {
+    if (pixels && (pixels->w != t->pixelW_ || pixels->h != t->pixelH_)) {
+        SDL_FreeSurface(pixels);
+        reportOnce(path, "its pixels differ from the size its header gives");
+    } else if (pixels) {
+        fill(t, pixels);
+        return;
+    } else {
+        reportOnce(path, error);
+    }
+    // Whoever holds it draws nothing; a later get() is null, as for any broken file.
+    if (find(path) == t) remove(path);
 }
 
 TextureCache::Deferred::Deferred() {
@@ -462,31 +465,24 @@ size_t TextureCache::preload(const std::vector<std::string>& paths,
     // Sizes first, from the headers, so the pictures take their places in
     // the pages tallest first; a file without a readable header is left to
     // the decoder (and its error).
-    std::vector<Texture*> sized(jobs.size(), nullptr);
+    std::vector<Texture*> sized(jobs.size(), nullptr), placed;
     for (size_t i = 0; i < jobs.size(); ++i) {
         int w = 0, h = 0;
-        if (pngSize(jobs[i].full, w, h)) sized[i] = registerPicture(jobs[i].path, w, h);
+        if (!pngSize(jobs[i].full, w, h)) continue;
+        sized[i] = registerPicture(jobs[i].path, w, h);
+        placed.push_back(sized[i]);
     }
-    placeTallestFirst({sized.begin(), std::remove(sized.begin(), sized.end(), nullptr)});
+    placeTallestFirst(placed);
 
     decodeSideBySide(jobs, [&](Decoded& d) {
-        Texture* t = sized[static_cast<size_t>(&d - jobs.data())];
-        if (t && d.surface && (d.surface->w != t->pixelW_ || d.surface->h != t->pixelH_)) {
-            SDL_FreeSurface(d.surface);
-            d.surface = nullptr;
-            d.error = "its pixels differ from the size its header gives";
-        }
-        if (d.surface) {
-            SDL_Surface* s = d.surface;
-            d.surface = nullptr;  // the cache owns it now
-            if (t)
-                fill(t, s);
-            else
-                addPicture(d.path, s);
-        } else {
+        SDL_Surface* pixels = d.surface;
+        d.surface = nullptr;  // the cache owns it now
+        if (Texture* t = sized[static_cast<size_t>(&d - jobs.data())])
+            fillSized(t, d.path, pixels, d.error);
+        else if (pixels)
+            addPicture(d.path, pixels);
+        else
             reportOnce(d.path, d.error);
-            if (t && find(d.path) == t) remove(d.path);
-        }
         advance(d.uses);
     });
 

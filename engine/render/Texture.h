@@ -145,6 +145,10 @@ private:
     void placeInPage(Texture* t);
     // Gives a reserved texture its pixels (RGBA32, owned from here on).
     void fill(Texture* t, SDL_Surface* rgba);
+    // A texture sized from its header gets the decoded pixels (owned from
+    // here on), or, when they are missing or of another size, is reported
+    // and dropped from the cache.
+    void fillSized(Texture* t, const std::string& path, SDL_Surface* pixels, const std::string& error);
     // get() inside a Deferred scope: null when the header cannot be read.
     Texture* getDeferred(const std::string& path, const std::string& full);
     void decodeQueued();

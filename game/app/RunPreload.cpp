@@ -98,12 +98,8 @@ RunPreload::RunPreload(int stage, int map, int hero)
         });
     others_.emplace_back([] { return PickupHelper::pickupEffect() != nullptr; });
     // The count font of the controls the lessons hand out.
-    others_.emplace_back([] {
-        std::string error;
-        const bool ok = eng::BMFont::load(MyButton::kCountFont, &error) != nullptr;
-        if (!ok) eng::logError(error);
-        return ok;
-    });
+    // (a font it cannot load is logged by the font cache, once).
+    others_.emplace_back([] { return eng::BMFont::load(MyButton::kCountFont) != nullptr; });
     others_.emplace_back([] { return DialogStageClear::preloadStar(); });
     // The caption font of the stand-in rewarded video a revive can offer.
     others_.emplace_back([] { return eng::TextLabel::create(" ", DesktopOverlay::kFont, 12) != nullptr; });

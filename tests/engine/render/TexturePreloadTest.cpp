@@ -92,6 +92,9 @@ TEST_F(TexturePreload, GivesTheSamePixelsAsLoadingOneByOne) {
 }
 
 TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
+    std::map<std::string, std::vector<uint8_t>> single;
+    for (const auto& p : real_) single[p] = pixelsOf(TextureCache::instance().get(p));
+    TextureCache::instance().clear();
     std::vector<std::string> paths = real_;
     paths.insert(paths.begin() + 1, "missing.png");
     paths.insert(paths.begin() + 3, "broken.png");
@@ -101,7 +104,11 @@ TEST_F(TexturePreload, ReportsMissingAndBrokenFilesOnceAndLoadsTheRest) {
     size_t loaded = TextureCache::instance().preload(
         paths, [&](size_t done, size_t total) { calls.emplace_back(done, total); });
     EXPECT_EQ(loaded, real_.size() + 1);
-    for (const auto& p : real_) EXPECT_NE(TextureCache::instance().find(p), nullptr) << p;
+    // The files around the broken ones keep their own pixels.
+    for (const auto& p : real_) {
+        EXPECT_EQ(pixelsOf(TextureCache::instance().find(p)), single[p]) << p;
+        EXPECT_EQ(linesNaming(p), 0) << p;
+    }
     EXPECT_EQ(TextureCache::instance().find("missing.png"), nullptr);
     EXPECT_EQ(TextureCache::instance().find("broken.png"), nullptr);
     EXPECT_EQ(linesNaming("missing.png"), 1);

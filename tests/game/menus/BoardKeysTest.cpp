@@ -31,14 +31,6 @@ using menu_test::MenuTest;
 namespace {
 
 struct BoardKeysTest : MenuTest {
-    void SetUp() override {
-        MenuTest::SetUp();
-        JSonQuestManager::destroyInstance();
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        JSonQuestManager::destroyInstance();
-    }
     // The menu on the main screen, or straight on the hero board.
     void openMenu(bool heroBoard) {
         eng::Scene* scene = eng::Scene::create();

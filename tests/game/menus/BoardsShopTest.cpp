@@ -23,14 +23,6 @@ using menu_test::PatchedAssets;
 namespace {
 
 struct BoardsTest : MenuTest {
-    void SetUp() override {
-        MenuTest::SetUp();
-        JSonQuestManager::destroyInstance();
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        JSonQuestManager::destroyInstance();
-    }
     static void setGold(int n) {
         profile().setDownGold(profile().getGoldExplored());
         profile().setUpGoldExplored(n);

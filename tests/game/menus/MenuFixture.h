@@ -17,6 +17,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/JSonMenuManager.h"
+#include "game/data/JSonQuestManager.h"
 #include "game/data/RefManager.h"
 #include "game/hud/CustomLayerToToast.h"
 #include "game/menus/MenuExits.h"
@@ -49,6 +50,7 @@ protected:
     void SetUp() override {
         game::JSonHeroManager::destroyInstance();
         game::JSonMenuManager::destroyInstance();
+        game::JSonQuestManager::destroyInstance();
         game::RefManager::destroyInstance();
         auto k = std::make_unique<game::TestServiceKit>();
         kit = k.get();
@@ -59,6 +61,7 @@ protected:
         game::RefManager::destroyInstance();
         game::JSonHeroManager::destroyInstance();
         game::JSonMenuManager::destroyInstance();
+        game::JSonQuestManager::destroyInstance();
         game::ServiceKit::install(nullptr);
         eng::Clock::reset();
     }
