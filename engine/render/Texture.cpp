@@ -81,7 +81,7 @@ void Texture::dropSurface() {
 void Texture::settlePageHeight() {
     if (!isPage_) return;
     // Back-ends without textures of any height round up themselves (SDL does).
-    constexpr int kRowStep = 64;
+    constexpr int kRowStep = 16;
     const int rows = std::max(kRowStep, (pageRows_ + kRowStep - 1) / kRowStep * kRowStep);
     pixelH_ = std::min(rows, pixelH_);
 }
@@ -128,7 +128,6 @@ namespace {
 
 constexpr int kPageSide = 2048;
 constexpr int kStripFactor = 4;
-constexpr int kPackRowStep = 16;
 
 // Copy of an RGBA32 picture with a one-pixel border repeating its edge, so
 // smooth scaling near the edge never picks up a neighbour in the page.
@@ -173,51 +172,83 @@ Texture* TextureCache::registerPicture(const std::string& path, int w, int h) {
 
 void TextureCache::placeTallestFirst(std::vector<Texture*> pictures) {
     std::erase_if(pictures, [&](Texture* t) { return !packs(t->pixelW_, t->pixelH_); });
-    // Rows start as high as their first piece: the tallest first leaves the
-    // least empty beside the short ones.
+    // Tall pieces first: the short ones then fill in beside them.
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const Texture* a, const Texture* b) { return a->pixelH_ > b->pixelH_; });
     for (Texture* t : pictures) placeInPage(t);
 }
 
-void TextureCache::placeInPage(Texture* t) {
-    const int w = t->pixelW_, h = t->pixelH_;
-    const int bw = w + 2, bh = h + 2;
-    // The lowest row the piece fits in, on any page (a settled page only
-    // within the height it settled to).
-    Shelf* shelf = nullptr;
-    Row* row = nullptr;
-    for (Shelf& p : pages_)
-        for (Row& r : p.rows)
-            if (r.height >= bh && r.x + bw <= kPageSide && (!row || r.height < row->height)) {
-                shelf = &p;
-                row = &r;
-            }
-    if (!row) {
-        for (Shelf& p : pages_)
-            if (p.bottom + bh <= p.page->pixelH_) shelf = &p;
-        if (!shelf) {
-            auto* page = new Texture();
-            page->pixelW_ = page->pixelH_ = kPageSide;
-            page->isPage_ = true;
-            page->key_ = "#page" + std::to_string(pages_.size());
-            pages_.push_back({page, {}, 0});
-            shelf = &pages_.back();
-            if (renderer_) renderer_->prepareTexture(*page);
+TextureCache::Rest TextureCache::restingOn(const std::vector<Span>& skyline, size_t i, int w) {
+    const int x = skyline[i].x;
+    if (x + w > kPageSide) return {-1, 0};
+    Rest r{0, 0};
+    size_t j = i;
+    for (; j < skyline.size() && skyline[j].x < x + w; ++j) r.y = std::max(r.y, skyline[j].y);
+    // Columns left empty under the block: space no later piece can reach.
+    for (size_t k = i; k < j; ++k)
+        r.hidden += static_cast<long>(r.y - skyline[k].y) *
+                    (std::min(skyline[k].x + skyline[k].width, x + w) - skyline[k].x);
+    return r;
+}
+
+void TextureCache::raise(std::vector<Span>& skyline, int x, int y, int w, int h) {
+    std::vector<Span> out;
+    out.reserve(skyline.size() + 2);
+    for (const auto& s : skyline) {
+        const int end = s.x + s.width;
+        if (end <= x || s.x >= x + w) {
+            out.push_back(s);
+            continue;
         }
-        // Rows come in steps of height, so pieces of nearly one height share them.
-        const int height = std::min((bh + kPackRowStep - 1) / kPackRowStep * kPackRowStep,
-                                    shelf->page->pixelH_ - shelf->bottom);
-        shelf->rows.push_back({shelf->bottom, height, 0});
-        shelf->bottom += height;
-        row = &shelf->rows.back();
+        if (s.x < x) out.push_back({s.x, s.y, x - s.x});
+        if (out.empty() || out.back().x + out.back().width <= x) out.push_back({x, y + h, w});
+        if (end > x + w) out.push_back({x + w, s.y, end - (x + w)});
     }
-    t->page_ = shelf->page;
+    // Neighbours of one height are one span.
+    skyline.clear();
+    for (const auto& s : out) {
+        if (!skyline.empty() && skyline.back().y == s.y)
+            skyline.back().width += s.width;
+        else
+            skyline.push_back(s);
+    }
+}
+
+void TextureCache::placeInPage(Texture* t) {
+    const int bw = t->pixelW_ + 2, bh = t->pixelH_ + 2;
+    // The place whose top ends lowest, on any page (a settled page only
+    // within the height it settled to); of equals, the one that leaves the
+    // least empty under it, then the leftmost.
+    PagePlan* best = nullptr;
+    int bestX = 0, bestY = 0;
+    long bestHidden = 0;
+    for (PagePlan& p : pages_)
+        for (size_t i = 0; i < p.skyline.size(); ++i) {
+            const Rest r = restingOn(p.skyline, i, bw);
+            if (r.y < 0 || r.y + bh > p.page->pixelH_) continue;
+            if (!best || r.y < bestY || (r.y == bestY && r.hidden < bestHidden)) {
+                best = &p;
+                bestX = p.skyline[i].x;
+                bestY = r.y;
+                bestHidden = r.hidden;
+            }
+        }
+    if (!best) {
+        auto* page = new Texture();
+        page->pixelW_ = page->pixelH_ = kPageSide;
+        page->isPage_ = true;
+        page->key_ = "#page" + std::to_string(pages_.size());
+        pages_.push_back({page, {{0, 0, kPageSide}}});
+        best = &pages_.back();
+        bestX = bestY = 0;
+        if (renderer_) renderer_->prepareTexture(*page);
+    }
+    raise(best->skyline, bestX, bestY, bw, bh);
+    t->page_ = best->page;
     t->page_->retain();
-    t->pageX_ = row->x + 1;
-    t->pageY_ = row->y + 1;
-    row->x += bw;
-    shelf->page->pageRows_ = std::max(shelf->page->pageRows_, shelf->bottom);
+    t->pageX_ = bestX + 1;
+    t->pageY_ = bestY + 1;
+    best->page->pageRows_ = std::max(best->page->pageRows_, bestY + bh);
 }
 
 void TextureCache::fill(Texture* t, SDL_Surface* rgba) {
@@ -513,7 +544,7 @@ size_t TextureCache::removeUnused() {
         ++gone;
     }
     // A page is held by its list and by each piece still alive.
-    std::erase_if(pages_, [](Shelf& s) {
+    std::erase_if(pages_, [](PagePlan& s) {
         if (s.page->getReferenceCount() > 1) return false;
         s.page->release();
         return true;
@@ -526,7 +557,7 @@ void TextureCache::clear() {
     textures_.clear();
     for (auto& [k, t] : all) t->release();
     reported_.clear();
-    for (Shelf& s : pages_) {
+    for (PagePlan& s : pages_) {
         s.page->clearPendingPieces();
         s.page->release();
     }

@@ -52,7 +52,7 @@ public:
     void clearPendingPieces();
     // A page is as high as it may ever hold until a back-end makes its
     // texture; the back-end settles it first to the rows its pieces use,
-    // rounded up to a multiple of 64, so a page half filled
+    // rounded up to a multiple of 16, so a page half filled
     // does not cost a whole one. Pieces that no longer fit go to a new page.
     void settlePageHeight();
 
@@ -159,17 +159,27 @@ private:
     std::vector<Queued> queued_;
     int deferDepth_ = 0;
 
-    // A page's rows: each as high as the first piece put in it, filled left
-    // to right; a piece goes to the lowest row it fits, else a new row.
-    struct Row {
-        int y = 0, height = 0, x = 0;
+    // A page's skyline: left to right, the height up to which each stretch of
+    // columns is taken. A piece goes where its top ends lowest, on any page
+    // (bottom-left rule), so short pieces fill in beside tall ones.
+    struct Span {
+        int x = 0, y = 0, width = 0;
     };
-    struct Shelf {
+    struct PagePlan {
         Texture* page;
-        std::vector<Row> rows;
-        int bottom = 0;  // below the last row
+        std::vector<Span> skyline;
     };
-    std::vector<Shelf> pages_;
+    // Where a block `w` wide with its left edge on span `i` comes to rest
+    // (y: the highest span it covers, -1 past the page's right side) and
+    // the area it leaves empty under itself.
+    struct Rest {
+        int y;
+        long hidden;
+    };
+    static Rest restingOn(const std::vector<Span>& skyline, size_t i, int w);
+    // Raises the skyline under a block put at (x, y), w wide, h high.
+    static void raise(std::vector<Span>& skyline, int x, int y, int w, int h);
+    std::vector<PagePlan> pages_;
     int packMaxSide_ = 0;
 
     std::unordered_map<std::string, Texture*> textures_;

@@ -2,8 +2,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
@@ -126,21 +129,21 @@ TEST_F(AtlasPackingPixels, PackedPicturesLookAsBefore) {
 }
 
 // A page's texture is only as high as its pieces reach when it is first
-// drawn (rounded up to 64 rows); a later picture that fits the rest
+// drawn (rounded up to 16 rows); a later picture that fits the rest
 // joins it, one that does not opens a new page, and all draw true.
 TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
     picture("late.png", 20, 8, {255, 255, 0, 255});
     picture("tall.png", 60, 64, {0, 255, 255, 255});
     auto& cache = TextureCache::instance();
-    place("red.png", 60, 100, 2);     // 40x20
-    place("green.png", 120, 100, 2);  // 20x40
+    place("red.png", 60, 100, 2);     // 20x10 drawn 40x20
+    place("green.png", 120, 100, 2);  // 10x20 drawn 20x40
     hl().step(1);
     Texture* page = cache.find("red.png")->atlasPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->getPixelsHigh(), 64);  // two rows, 16 and 32 high
+    EXPECT_EQ(page->getPixelsHigh(), 32);  // side by side, 12 and 22 high with their borders
     EXPECT_EQ(page->getPixelsWide(), 2048);
 
-    place("late.png", 200, 100, 2);  // 40x16, fits the first row beside red
+    place("late.png", 200, 100, 2);  // 20x8, fits beside them
     place("tall.png", 300, 100);     // 60x64 with its border does not
     hl().step(1);
     EXPECT_EQ(cache.find("late.png")->atlasPage(), page);
@@ -148,8 +151,8 @@ TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, page);
     EXPECT_EQ(cache.pageCount(), 2u);
-    EXPECT_EQ(page->getPixelsHigh(), 64);
-    EXPECT_EQ(second->getPixelsHigh(), 128);
+    EXPECT_EQ(page->getPixelsHigh(), 32);
+    EXPECT_EQ(second->getPixelsHigh(), 80);
 
     struct Probe {
         Vec2 at;
@@ -163,6 +166,59 @@ TEST_F(AtlasPackingPixels, APageSettlesToWhatItHoldsAtItsFirstDraw) {
         EXPECT_EQ(std::make_tuple(c.r, c.g, c.b), std::make_tuple(p.colour.r, p.colour.g, p.colour.b))
             << p.at.x << "," << p.at.y;
     }
+}
+
+// Pictures of many sizes, loaded in two batches as a menu and a run load
+// them: no two pieces (borders included) share a pixel, all lie on their
+// page, and the page is not much higher than their area needs.
+TEST_F(AtlasPacking, PiecesOfManySizesNeitherOverlapNorWasteThePage) {
+    auto& cache = TextureCache::instance();
+    std::vector<std::string> names;
+    unsigned seed = 7;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+    };
+    long area = 0;
+    for (int i = 0; i < 120; ++i) {
+        const bool strip = i % 5 == 0;
+        const int w = strip ? next(100, 256) : next(4, 64), h = strip ? next(4, 24) : next(4, 64);
+        names.push_back("p" + std::to_string(i) + ".png");
+        picture(names.back(), w, h, {255, 255, 255, 255});
+        area += static_cast<long>(w + 2) * (h + 2);
+    }
+    for (size_t half = 0; half < 2; ++half) {
+        TextureCache::Deferred together;
+        for (size_t i = half * 60; i < half * 60 + 60; ++i) ASSERT_NE(cache.get(names[i]), nullptr);
+    }
+    ASSERT_EQ(cache.pageCount(), 1u);
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    Texture* page = nullptr;
+    for (const std::string& n : names) {
+        Texture* t = cache.find(n);
+        ASSERT_NE(t, nullptr);
+        page = t->atlasPage();
+        ASSERT_NE(page, nullptr);
+        const int x = static_cast<int>(std::lround(t->pageU(0) * page->getPixelsWide())) - 1;
+        const int y = static_cast<int>(std::lround(t->pageV(0) * page->getPixelsHigh())) - 1;
+        boxes.push_back({x, y, x + t->getPixelsWide() + 2, y + t->getPixelsHigh() + 2});
+    }
+    int bottom = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= page->getPixelsWide()) << names[i];
+        bottom = std::max(bottom, a.y1);
+        for (size_t j = 0; j < i; ++j) {
+            const Box& b = boxes[j];
+            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                << names[i] << " on " << names[j];
+        }
+    }
+    const long needed = area / page->getPixelsWide() + 1;
+    EXPECT_LE(bottom, needed * 5 / 4) << "rows used for " << needed << " rows of pixels";
 }
 
 }  // namespace
