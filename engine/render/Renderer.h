@@ -63,6 +63,10 @@ public:
     // Back-end data for a texture: called once when a texture is created.
     virtual void prepareTexture(Texture& tex) {}
     virtual void releaseTexture(Texture& tex) {}
+    // Hands back now the memory of textures released since the last frame
+    // (a GL driver frees them only at its next draw). Call it between
+    // frames, after letting many go; it draws nothing.
+    virtual void reclaimReleased() {}
     virtual std::string name() const = 0;
 
     const RenderStats& lastFrameStats() const { return lastStats_; }

@@ -84,6 +84,22 @@ void SdlRenderer::releaseTexture(Texture& tex) {
     owned_.erase(std::remove(owned_.begin(), owned_.end(), &tex), owned_.end());
 }
 
+void SdlRenderer::reclaimReleased() {
+    // Mesa frees deleted textures when a draw next validates its state: one
+    // pixel drawn fully transparent is that draw, and changes no pixel.
+    Uint8 r, g, b, a;
+    SDL_BlendMode mode;
+    SDL_GetRenderDrawColor(r_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(r_, &mode);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderFillRect(r_, &pixel);
+    SDL_RenderFlush(r_);
+    SDL_SetRenderDrawColor(r_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(r_, mode);
+}
+
 SDL_Texture* SdlRenderer::pageTexture(Texture* page) {
     auto* t = static_cast<SDL_Texture*>(page->backendHandle());
     if (!t) {

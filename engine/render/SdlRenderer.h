@@ -29,6 +29,7 @@ public:
     bool canReadPixels() const override { return true; }
     void prepareTexture(Texture& tex) override;
     void releaseTexture(Texture& tex) override;
+    void reclaimReleased() override;
     std::string name() const override;
 
     bool isSoftware() const { return software_; }

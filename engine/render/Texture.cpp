@@ -549,6 +549,7 @@ size_t TextureCache::removeUnused() {
         s.page->release();
         return true;
     });
+    if (gone > 0 && renderer_) renderer_->reclaimReleased();
     return gone;
 }
 

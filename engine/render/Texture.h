@@ -110,8 +110,8 @@ public:
     // Lets go of every picture only the cache still holds (no sprite, font,
     // frame, atlas or particle system uses it), and of pages none of whose
     // pieces is left. Call it between screens, before the next one preloads:
-    // a picture loaded ahead for later is held by nothing yet. Returns the
-    // pictures let go.
+    // a picture loaded ahead for later is held by nothing yet. The renderer
+    // hands their memory back at once. Returns the pictures let go.
     size_t removeUnused();
     size_t size() const { return textures_.size(); }
     // Pictures decoded from files so far (tried ones included): a debug

@@ -38,6 +38,9 @@ void Director::reset() {
         s->release();
         s = nullptr;
     };
+    // Scenes still to be built are not built now.
+    d->pendingBuild_ = nullptr;
+    d->build_ = nullptr;
     drop(d->outgoing_);
     drop(d->running_);
     if (d->pending_) {
@@ -99,16 +102,30 @@ void Director::replaceScene(Scene* scene, float fadeSeconds, Color3B color) {
     scene->retain();
     if (pending_) pending_->release();
     pending_ = scene;
+    pendingBuild_ = nullptr;
+    pendingFade_ = fadeSeconds;
+    pendingColor_ = color;
+}
+
+void Director::replaceScene(std::function<Scene*()> build, float fadeSeconds, Color3B color) {
+    if (!build) return;
+    if (pending_) pending_->release();
+    pending_ = nullptr;
+    pendingBuild_ = std::move(build);
     pendingFade_ = fadeSeconds;
     pendingColor_ = color;
 }
 
 void Director::applyPendingScene() {
-    if (!pending_) return;
+    if (!pending_ && !pendingBuild_) return;
     Scene* incoming = pending_;
     pending_ = nullptr;
+    std::function<Scene*()> build = std::move(pendingBuild_);
+    pendingBuild_ = nullptr;
     input_->cancelAllTouches();
-    // A fade still running: its outgoing scene leaves now.
+    // A fade still running: its outgoing scene leaves now, and a scene it
+    // was to build is not wanted any more.
+    build_ = nullptr;
     if (outgoing_) finishSwap();
     if (pendingFade_ > 0 && running_) {
         outgoing_ = running_;
@@ -116,7 +133,10 @@ void Director::applyPendingScene() {
         transitionTotal_ = pendingFade_;
         transitionElapsed_ = 0;
         transitionColor_ = pendingColor_;
-        running_->onEnter();
+        if (incoming)
+            running_->onEnter();
+        else
+            build_ = std::move(build);
         return;
     }
     Scene* old = running_;
@@ -127,7 +147,12 @@ void Director::applyPendingScene() {
         old->cleanup();
         old->release();
     }
-    running_->onEnter();
+    if (incoming) {
+        running_->onEnter();
+    } else {
+        build_ = std::move(build);
+        enterBuilt();
+    }
 }
 
 void Director::finishSwap() {
@@ -137,6 +162,21 @@ void Director::finishSwap() {
     old->onExit();
     old->cleanup();
     old->release();
+    if (build_) enterBuilt();
+}
+
+void Director::enterBuilt() {
+    std::function<Scene*()> build = std::move(build_);
+    build_ = nullptr;
+    Scene* scene = build();
+    if (!scene) {
+        logError("the next screen could not be built; quitting");
+        end();
+        return;
+    }
+    scene->retain();
+    running_ = scene;
+    running_->onEnter();
 }
 
 void Director::updateTransition(float dt) {

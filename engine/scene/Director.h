@@ -49,8 +49,15 @@ public:
     // screen fades through `color`: the new scene enters at once, the old one
     // exits at the half-way swap; input is ignored meanwhile.
     void replaceScene(Scene* scene, float fadeSeconds = 0, Color3B color = Color3B::BLACK);
-    // The logical scene: the incoming one as soon as a replacement applies.
-    Scene* getRunningScene() const { return running_; }
+    // As above, but the next scene is built only once the running one has
+    // left (at once, or at the half-way swap of a fade), so a screen's
+    // pictures and the next one's are never held together. `build` runs on
+    // the main thread inside a tick; a null result is logged and ends the
+    // loop, as there is nothing left to show.
+    void replaceScene(std::function<Scene*()> build, float fadeSeconds = 0, Color3B color = Color3B::BLACK);
+    // The logical scene: the incoming one as soon as a replacement applies
+    // (a scene still to be built: the outgoing one until it leaves).
+    Scene* getRunningScene() const { return running_ ? running_ : outgoing_; }
     bool isInTransition() const { return transitionTotal_ > 0; }
 
     // --- frame loop ------------------------------------------------------------
@@ -93,6 +100,7 @@ private:
     void draw();
     void updateTransition(float dt);
     void finishSwap();
+    void enterBuilt();
 
     Size design_{711, 400};
     Size frame_{1280, 720};
@@ -101,9 +109,11 @@ private:
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
 
-    Scene* running_ = nullptr;   // retained
-    Scene* outgoing_ = nullptr;  // retained during the first half of a fade
-    Scene* pending_ = nullptr;   // retained until applied
+    Scene* running_ = nullptr;              // retained
+    Scene* outgoing_ = nullptr;             // retained during the first half of a fade
+    Scene* pending_ = nullptr;              // retained until applied
+    std::function<Scene*()> pendingBuild_;  // or the scene to build then
+    std::function<Scene*()> build_;         // applied, waiting for the old scene to leave
     float pendingFade_ = 0;
     Color3B pendingColor_;
     float transitionTotal_ = 0, transitionElapsed_ = 0;

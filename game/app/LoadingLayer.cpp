@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/BMFont.h"
 #include "engine/render/LoadingBar.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLabel.h"
@@ -17,7 +16,6 @@
 #include "game/app/SceneFlow.h"
 #include "game/data/JSonHeroManager.h"
 #include "game/data/RefManager.h"
-#include "game/data/SkeletonManager.h"
 #include "game/services/AdmobHelper.h"
 #include "game/stage/GameScene.h"
 
@@ -150,11 +148,7 @@ void LoadingLayer::advance() {
     // The screens before let go of their fonts, skeletons and pictures
     // before the run's come in (the menu's hold about 70 MB on GL); a menu
     // later loads its own.
-    if (preload->done() == 0) {
-        eng::BMFont::removeUnused();
-        SkeletonManager::getInstance()->removeUnused();
-        eng::TextureCache::instance().removeUnused();
-    }
+    if (preload->done() == 0) SceneFlow::releaseUnused();
     if (!preload->finished()) {
         preload->step(picturesPerFrame());
         progress = static_cast<float>(kBuildAt) * static_cast<float>(preload->done()) /

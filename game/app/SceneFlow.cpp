@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/render/BMFont.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/SceneIntro.h"
 #include "game/app/StandInScreen.h"
+#include "game/data/SkeletonManager.h"
 #include "game/data/StageMaps.h"
 #include "game/menus/MenuExits.h"
 #include "game/menus/MenuLayer.h"
@@ -21,6 +23,17 @@ void replace(eng::Scene* s, float fade) {
     if (s) eng::Director::getInstance()->replaceScene(s, fade);
 }
 
+// A menu after a run is built once the run has gone and its pictures are let
+// go: the two together would hold both screens' pictures at once.
+void menuAfterRun(int first, int second, float fade) {
+    eng::Director::getInstance()->replaceScene(
+        [first, second] {
+            SceneFlow::releaseUnused();
+            return SceneFlow::menuScene(first, second);
+        },
+        fade);
+}
+
 class FlowExits : public RunExits {
 public:
     void restart(int stage, int map, int hero) override { SceneFlow::restart(stage, map, hero); }
@@ -30,7 +43,7 @@ public:
         else if (first == 0 && second == 0)
             SceneFlow::backHome();
         else
-            SceneFlow::menuToMenu(first, second);
+            menuAfterRun(first, second, 0);
     }
 };
 
@@ -114,10 +127,17 @@ void SceneFlow::restart(int stage, int map, int hero) {
     replace(loadingScene(stage, map, hero), 0);
 }
 void SceneFlow::backHome() {
-    replace(menuScene(0, 0), 0);
+    menuAfterRun(0, 0, 0);
 }
 void SceneFlow::nextStage(int first, int second) {
-    replace(menuScene(first, second), kNextStage);
+    menuAfterRun(first, second, kNextStage);
+}
+
+void SceneFlow::releaseUnused() {
+    // Fonts and skeleton data hold pictures: they go first.
+    eng::BMFont::removeUnused();
+    SkeletonManager::getInstance()->removeUnused();
+    eng::TextureCache::instance().removeUnused();
 }
 
 RunExits& SceneFlow::exits() {

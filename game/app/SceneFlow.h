@@ -46,8 +46,13 @@ public:
     // Where the menus lead: these screens.
     static MenuExits& menuExits();
     static void restart(int stage, int map, int hero);
+    // From a run (or a run that could not be built) to the menu: the menu
+    // is built after the run has left.
     static void backHome();
     static void nextStage(int first, int second);
+    // Lets go of the fonts, skeleton data and pictures nothing holds any
+    // more: between screens, before the next one loads its own.
+    static void releaseUnused();
 };
 
 }  // namespace game

@@ -126,4 +126,88 @@ TEST(GlFrameMemory, DrawingEveryFrameHeadlessKeepsMemoryFlat) {
                                                   << " kB over " << BusyLayer::kMeasured << " frames";
 }
 
+// Pictures drawn for a while, then let go between frames: a GL driver frees
+// deleted textures only at its next draw, so the cache asks the renderer to
+// hand the memory back at once (the next screen may be built in that tick).
+class LettingGoLayer : public eng::Node {
+public:
+    explicit LettingGoLayer(long* samples) : samples_(samples) {
+        for (int i = 0; i < kPictures; ++i) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 80, static_cast<Uint8>(i * 20), 255));
+            held_[i] = eng::TextureCache::instance().addSurface("big-" + std::to_string(i), s);
+            held_[i]->retain();
+        }
+        scheduleUpdate();
+    }
+    void update(float) override {
+        if (++ticks_ != kDropAt) return;
+        for (eng::Texture*& t : held_) {
+            t->release();
+            t = nullptr;
+        }
+        samples_[0] = residentKb();
+        eng::TextureCache::instance().removeUnused();
+        samples_[1] = residentKb();
+    }
+    void draw(eng::Renderer& r, const eng::AffineTransform&) override {
+        eng::Size s = r.designSize();
+        eng::Color4B c{255, 255, 255, 255};
+        eng::Vertex q[4] = {
+            {0, 0, c, 0, 1}, {s.width, 0, c, 1, 1}, {s.width, s.height, c, 1, 0}, {0, s.height, c, 0, 0}};
+        for (eng::Texture* t : held_)
+            if (t) r.drawQuad(t, q, eng::BlendMode::Normal);
+    }
+    static constexpr int kPictures = 10;  // 4 MB each
+    static constexpr int kDropAt = 5;
+
+private:
+    long* samples_;
+    eng::Texture* held_[kPictures] = {};
+    int ticks_ = 0;
+};
+
+class LettingGoApp : public eng::App {
+public:
+    LettingGoApp(eng::AppConfig cfg, long* samples) : eng::App(std::move(cfg)), samples_(samples) {}
+    bool applicationDidFinishLaunching() override {
+        eng::Director* d = eng::Director::getInstance();
+        rendererName = d->getRenderer() ? d->getRenderer()->name() : "";
+        eng::Scene* scene = eng::Scene::create();
+        auto* layer = new LettingGoLayer(samples_);
+        layer->autorelease();
+        scene->addChild(layer);
+        d->runWithScene(scene);
+        return true;
+    }
+    std::string rendererName;
+
+private:
+    long* samples_;
+};
+
+TEST(GlFrameMemory, PicturesLetGoGiveTheirMemoryBackBeforeTheNextFrame) {
+    if (kResidentSizeMeansNothing)
+        GTEST_SKIP() << "the resident size under AddressSanitizer holds its quarantine";
+    testkit::TempDir data;
+    eng::Files::instance().setAssetRoot(testkit::assetDir());
+    eng::Files::instance().setDataDir(data.path());
+    long samples[2] = {-1, -1};
+    eng::AppConfig cfg;
+    cfg.headless = true;
+    cfg.headlessRenderer = eng::AppConfig::Headless::Gl;
+    cfg.windowWidth = 480;
+    cfg.windowHeight = 270;
+    cfg.frames = LettingGoLayer::kDropAt + 2;
+    LettingGoApp app(cfg, samples);
+    ASSERT_EQ(app.run(), 0);
+    if (app.rendererName.find("opengl") == std::string::npos)
+        GTEST_SKIP() << "no GL here (renderer " << app.rendererName << ")";
+    ASSERT_GT(samples[0], 0);
+    ASSERT_GT(samples[1], 0);
+    // 40 MB of textures; most of it must be back before the tick goes on.
+    EXPECT_GT(samples[0] - samples[1], 30 * 1024)
+        << "resident " << samples[0] << " kB -> " << samples[1] << " kB on letting go";
+}
+
 }  // namespace

@@ -103,6 +103,63 @@ TEST(Director, FadeEntersTheNewSceneAtOnceAndExitsTheOldAtHalfWay) {
     EXPECT_FALSE(Director::getInstance()->isInTransition());
 }
 
+// A scene built on demand is built only after the old one has left; a build
+// that gives nothing ends the loop rather than leave no scene.
+TEST(Director, ASceneBuiltOnDemandIsBuiltAfterTheOldOneHasLeft) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
+    testkit::Headless h;
+    h.run(SceneProbe::make(&log, "a"));
+    h.step();
+    Director* d = Director::getInstance();
+    d->replaceScene([&]() -> Scene* {
+        log.push_back("build b");
+        return SceneProbe::make(&log, "b");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter"}));
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "build b", "b.enter"}));
+    EXPECT_FALSE(d->isQuitRequested());
+
+    d->replaceScene([]() -> Scene* { return nullptr; });
+    h.step();
+    EXPECT_TRUE(d->isQuitRequested());
+}
+
+// Through a fade the old scene stays the running one until the half-way
+// swap, where the new one is built; a replacement asked for meanwhile
+// wins, and the scene that was waiting to be built never is.
+TEST(Director, AFadeBuildsTheNewSceneAtHalfWayUnlessReplacedFirst) {
+    std::vector<std::string> log;  // outlives the director, which logs exits at teardown
+    testkit::Headless h;
+    Scene* a = h.run(SceneProbe::make(&log, "a"));
+    h.step();
+    Director* d = Director::getInstance();
+    auto builder = [&](const char* id) {
+        return [&log, id]() -> Scene* {
+            log.push_back(std::string("build ") + id);
+            return SceneProbe::make(&log, id);
+        };
+    };
+    d->replaceScene(builder("b"), 1.0f);
+    h.step(29);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter"}));
+    EXPECT_EQ(d->getRunningScene(), a);
+    EXPECT_TRUE(d->isInTransition());
+    h.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "build b", "b.enter"}));
+    h.step(31);
+    EXPECT_FALSE(d->isInTransition());
+
+    log.clear();
+    d->replaceScene(builder("c"), 1.0f);
+    h.step(10);
+    d->replaceScene(SceneProbe::make(&log, "e"));
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.exit", "e.enter"}));
+    h.step(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.exit", "e.enter"}));
+}
+
 TEST(Director, VisibleSizeKeepsTheWidthAndFollowsTheAspect) {
     struct Case {
         int w, h;

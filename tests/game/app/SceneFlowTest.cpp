@@ -441,6 +441,34 @@ TEST_F(SceneFlowTest, FromTheTitleToARunAndBackByKeys) {
     ASSERT_TRUE(arrive([&] { return title() != nullptr; }, 120));
 }
 
+// However a run is left for the menu, the menu comes in without the run's
+// pictures still held: the run leaves first and what it held is let go.
+TEST_F(SceneFlowTest, LeavingARunForTheMenuLetsGoOfTheRunsPictures) {
+    struct Case {
+        const char* exit;
+        std::function<void()> go;
+    };
+    RefManager::getInstance()->setShowedStory();
+    const Case cases[] = {
+        {"home", [] { SceneFlow::exits().toMenu(0, 0, false); }},
+        {"next stage", [] { SceneFlow::exits().toMenu(1, 0, true); }},
+        {"back to the stage map", [] { SceneFlow::exits().toMenu(1, 0, false); }},
+    };
+    auto& cache = eng::TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit);
+        h.run(RunBuilder::build(2, 2, 0));
+        h.step(2);
+        ASSERT_NE(game(), nullptr);
+        for (const char* p : {"Map/map2/bg2_1.png", "Map/map2/tiles.png"})
+            ASSERT_NE(cache.find(p), nullptr) << p;
+        c.go();
+        ASSERT_TRUE(arrive([&] { return menu() != nullptr; }, 120));
+        for (const char* p : {"Map/map2/bg2_1.png", "Map/map2/tiles.png"})
+            EXPECT_EQ(cache.find(p), nullptr) << p;
+    }
+}
+
 TEST_F(SceneFlowTest, TryingALockedHeroRunsTheTrialMapThroughTheLoadingScreen) {
     h.run(SceneFlow::menuScene(0, 1));
     h.step(60);

@@ -404,8 +404,17 @@ TEST_F(DialogTest, NextFadesToTheMenu) {
     eng::RefPtr<eng::Scene> run(scene);
     d->nextStage();
     EXPECT_FALSE(d->getMenu()->isEnabled());
+    eng::Director* director = eng::Director::getInstance();
     h.step();
-    EXPECT_NE(eng::Director::getInstance()->getRunningScene(), run.get());
+    EXPECT_TRUE(director->isInTransition());
+    // The run shows until the screen is dark; the menu is built after it has gone.
+    h.step(28);
+    EXPECT_EQ(director->getRunningScene(), run.get());
+    EXPECT_TRUE(run->isRunning());
+    h.step(2);
+    EXPECT_FALSE(run->isRunning());
+    EXPECT_NE(director->getRunningScene(), run.get());
+    EXPECT_NE(director->getRunningScene(), nullptr);
 }
 
 }  // namespace
