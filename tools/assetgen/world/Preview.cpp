@@ -53,7 +53,11 @@ void compose(const Context& ctx, const Layers& l, const std::string& file) {
             cairo_save(cr);
             cairo_translate(cr, i * W - shift, bottom - h);
             cairo_scale(cr, k, k);
+            // Edge pixels padded, as the game's clamped textures are: no seam.
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+            cairo_clip(cr);
             cairo_set_source_surface(cr, s, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);
         }
