@@ -25,7 +25,9 @@ namespace game {
 
 namespace {
 constexpr int kMiddleLayerTags[2] = {21, 22};
-}
+// A full back layer is 1.2 x as tall as wide; one cropped from the top keeps its bottom edge.
+constexpr float kFullLayerAspect = 1.2f;
+}  // namespace
 
 std::string GameScene::backgroundFor(int stage, int mapNo, int layer) {
     char path[64];
@@ -57,11 +59,13 @@ std::string GameScene::backgroundFor(int stage, int mapNo, int layer) {
 
 void GameScene::createInfiniteNode() {
     const float W = visibleSize.width, H = visibleSize.height;
-    // Each picture twice, side by side, one screen wide; the near strip is
-    // squashed to 0.7 of its height. A missing picture leaves its layer out
-    // (the loader names the file).
+    // Each picture twice, side by side, one screen wide. A back layer stands
+    // where a full layer centred on the back node would end, whatever its
+    // height; the near strip is squashed to 0.7 of its height and stands on
+    // the front node. A missing picture leaves its layer out (the loader
+    // names the file).
     auto addTwins = [&](InfiniteParallaxNode* node, const std::string& file, int z, const eng::Vec2& ratio,
-                        const eng::Vec2& anchor, bool squashed, const int* tags) {
+                        bool nearStrip, const int* tags) {
         if (file.empty()) return;
         eng::Sprite* copies[2] = {eng::Sprite::create(file), nullptr};
         if (!copies[0]) return;
@@ -71,19 +75,20 @@ void GameScene::createInfiniteNode() {
             eng::Sprite* c = copies[i];
             float cw = c->getContentSize().width;
             float k = cw > 0 ? W / cw : 1;
-            if (squashed)
+            if (nearStrip)
                 c->setScale(k, 0.7f * k);
             else
                 c->setScale(k);
-            c->setAnchorPoint(anchor);
-            node->addChild(c, z, ratio, eng::Vec2(x, 0));
+            c->setAnchorPoint({0, 0});
+            const float width = c->getBoundingBox().size.width;
+            node->addChild(c, z, ratio, eng::Vec2(x, nearStrip ? 0 : -kFullLayerAspect * width / 2));
             if (tags) c->setTag(tags[i]);
-            x += c->getBoundingBox().size.width;
+            x += width;
         }
     };
 
     backParallax = InfiniteParallaxNode::create();
-    addTwins(backParallax, backgroundFor(stageId, mapId, 1), 1, {0.5f, 1}, {0, 0.5f}, false, nullptr);
+    addTwins(backParallax, backgroundFor(stageId, mapId, 1), 1, {0.5f, 1}, false, nullptr);
     if (const auto* g = map->getObjectGroup("moon")) {
         if (const auto* o = g->getObject("moon")) {
             if (eng::Sprite* moon = eng::Sprite::create("moon.png")) {
@@ -96,14 +101,13 @@ void GameScene::createInfiniteNode() {
     }
     if (const auto* g = map->getObjectGroup("changebg"))
         if (const auto* o = g->getObject("changebg")) changeBgX = o->getFloat("x") * mapScale;
-    addTwins(backParallax, backgroundFor(stageId, mapId, 2), 3, {0.7f, 1}, {0, 0.5f}, false,
-             kMiddleLayerTags);
+    addTwins(backParallax, backgroundFor(stageId, mapId, 2), 3, {0.7f, 1}, false, kMiddleLayerTags);
     backParallax->setPosition(0, H / 2);
     backParallax->setAnchorPoint({0, 0.5f});
     addChild(backParallax, 0);
 
     frontParallax = InfiniteParallaxNode::create();
-    addTwins(frontParallax, backgroundFor(stageId, mapId, 3), 0, {0.8f, 1}, {0, 0}, true, nullptr);
+    addTwins(frontParallax, backgroundFor(stageId, mapId, 3), 0, {0.8f, 1}, true, nullptr);
     frontParallax->setPosition(0, 0);
     frontParallax->setAnchorPoint({0, 0});
     // On the later stages the near strip stands in front of the map.

@@ -678,6 +678,29 @@ TEST(CharacterRules, ResultGlowIsFiveHundredWide) {
     EXPECT_NEAR(sk.box("default", nullptr, 0).w(), 500, 15);
 }
 
+// The glow is soft: its atlas holds half the pixels per unit a picture shown
+// at its size gets (0.72, not 1.44), and the attachments keep their size.
+TEST(CharacterRules, ResultGlowIsPackedAtHalfDensity) {
+    SkeletonFile sk;
+    std::string err;
+    ASSERT_TRUE(sk.load(assetRoot() / "Effect/star_backbroad.json", err)) << err;
+    Atlas atlas;
+    ASSERT_TRUE(parseAtlas(slurp(assetRoot() / "Effect/star_backbroad.atlas"), atlas, err)) << err;
+    int seen = 0;
+    for (auto& skin : sk.doc()["skins"].GetObject())
+        for (auto& slot : skin.value.GetObject())
+            for (auto& att : slot.value.GetObject()) {
+                const std::string path = att.value["path"].GetString();
+                ASSERT_TRUE(atlas.regions.count(path)) << path;
+                const double units = att.value["width"].GetDouble();
+                const double perUnit = atlas.regions[path].w / units;
+                EXPECT_GT(perUnit, 0.65) << path;
+                EXPECT_LT(perUnit, 0.8) << path;
+                ++seen;
+            }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(CharacterRules, EagleRidersChangeOnlyTheRider) {
     SkeletonFile sk;
     std::string err;

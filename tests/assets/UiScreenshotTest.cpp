@@ -129,7 +129,8 @@ TEST_F(Screenshot, StageWithTilesAndHud) {
     float W = vs_.width, H = vs_.height;
     for (int k = 0; k < 2; ++k) {
         put(scene_, "Map/map1/bg1.png", {k * W - 0.3f * W, H / 2}, {0, 0.5f}, 1, 1, 0);
-        put(scene_, "Map/map1/bg2.png", {k * W - 0.5f * W, H / 2}, {0, 0.5f}, 1, 1, 1);
+        // The middle layer stands where a full 1.2-W-tall layer would end.
+        put(scene_, "Map/map1/bg2.png", {k * W - 0.5f * W, H / 2 - 0.6f * W}, {0, 0}, 1, 1, 1);
     }
     for (auto* n : scene_->getChildren()) n->setScale(W / n->getContentSize().width);
 

@@ -1,6 +1,6 @@
 // Every picture of the world, interface and hero sets: it exists, decodes as
 // the game decodes it, and has the shape its use asks for (square discs,
-// 16:9 screens, thin strips, tall parallax layers, ten-row tiles).
+// 16:9 screens, thin strips, parallax layers, ten-row tiles).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +17,8 @@ enum class Shape {
     Any,       // decodes, at least 8 x 8
     Square,    // discs, icons, coin frames
     Screen,    // 16:9 full-screen picture
-    Tall,      // far / middle layer: at least 1.2 x as tall as wide
+    Far,       // far layer: 1.2 x as tall as wide, at any size
+    Middle,    // middle layer: full width, at most 1.2 x as tall (its clear top cropped)
     Strip,     // near layer: full width, much wider than tall
     Thin,      // bars and lines: at least 4 x wider than tall
     Tileset,   // 8 x 5 tiles of 72 px (ten rows fill 720 px)
@@ -39,26 +40,26 @@ std::vector<PictureCase> allPictures() {
         {"item/bubble_item.png", Shape::Square},
         {"item/coin.png", Shape::Any},
         {"Map/bg.png", Shape::Any},
-        {"Map/map1/bg1.png", Shape::Tall},
-        {"Map/map1/bg2.png", Shape::Tall},
+        {"Map/map1/bg1.png", Shape::Far},
+        {"Map/map1/bg2.png", Shape::Middle},
         {"Map/map1/bg3.png", Shape::Strip},
-        {"Map/map2/bg1_1.png", Shape::Tall},
-        {"Map/map2/bg1_2.png", Shape::Tall},
-        {"Map/map2/bg2_1.png", Shape::Tall},
-        {"Map/map2/bg2_2.png", Shape::Tall},
-        {"Map/map2/bg3_1.png", Shape::Tall},
-        {"Map/map2/bg3_2.png", Shape::Tall},
-        {"Map/map3/bg1_1.png", Shape::Tall},
-        {"Map/map3/bg1_2.png", Shape::Tall},
-        {"Map/map3/bg2_1.png", Shape::Tall},
+        {"Map/map2/bg1_1.png", Shape::Far},
+        {"Map/map2/bg1_2.png", Shape::Middle},
+        {"Map/map2/bg2_1.png", Shape::Far},
+        {"Map/map2/bg2_2.png", Shape::Middle},
+        {"Map/map2/bg3_1.png", Shape::Far},
+        {"Map/map2/bg3_2.png", Shape::Middle},
+        {"Map/map3/bg1_1.png", Shape::Far},
+        {"Map/map3/bg1_2.png", Shape::Middle},
+        {"Map/map3/bg2_1.png", Shape::Far},
         {"Map/map3/bg3.png", Shape::Strip},
-        {"Map/map4/bg1_1.png", Shape::Tall},
-        {"Map/map4/bg1_2.png", Shape::Tall},
-        {"Map/map4/bg2_1.png", Shape::Tall},
+        {"Map/map4/bg1_1.png", Shape::Far},
+        {"Map/map4/bg1_2.png", Shape::Middle},
+        {"Map/map4/bg2_1.png", Shape::Far},
         {"Map/map4/bg3.png", Shape::Strip},
-        {"Map/map4/bg3_1.png", Shape::Tall},
+        {"Map/map4/bg3_1.png", Shape::Far},
         {"Map/map4/bg3_3.png", Shape::Strip},
-        {"Map/map4/bg4_1.png", Shape::Tall},
+        {"Map/map4/bg4_1.png", Shape::Far},
         {"Map/map4/bg4_3.png", Shape::Strip},
         {"Map/map1/tiles.png", Shape::Tileset},
         {"Map/map2/tiles.png", Shape::Tileset},
@@ -239,8 +240,16 @@ TEST_P(PictureFile, DecodesWithTheShapeItsUseNeeds) {
         case Shape::Screen:
             EXPECT_NEAR(ratio, 16.0 / 9.0, 0.01);
             break;
-        case Shape::Tall:
-            EXPECT_GE(p.h(), 1.2 * p.w());
+        case Shape::Far:
+            EXPECT_EQ(p.h() * 5, p.w() * 6);
+            break;
+        case Shape::Middle:
+            // Cropped from the top only: full width, the ground still at the
+            // bottom row, the height rounded to 4 rows.
+            EXPECT_EQ(p.w(), 1280);
+            EXPECT_LE(p.h(), 1536);
+            EXPECT_EQ(p.h() % 4, 0);
+            EXPECT_EQ(p.alpha(p.w() / 2, p.h() - 1), 255);
             break;
         case Shape::Strip:
             EXPECT_EQ(p.w(), 1280);

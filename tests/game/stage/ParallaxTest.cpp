@@ -1,6 +1,9 @@
 // The layered background: endless leapfrogging copies at their scroll
 // ratios, the vertical camera moves, the pictures of each stage and map,
-// the moon, and the middle layer fading at the map's "changebg" point.
+// where the back layers stand, the moon, and the middle layer fading at the
+// map's "changebg" point.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +64,38 @@ std::vector<eng::Node*> layer(InfiniteParallaxNode* node, float ratio) {
     if (std::abs(std::abs(a - b) - wa) > 1e-2f)
         return ::testing::AssertionFailure() << "gap between copies at " << a << " and " << b;
     return ::testing::AssertionSuccess();
+}
+
+// A copy's bottom and top edges on screen.
+struct Span {
+    float bottom, top;
+};
+Span screenSpan(const InfiniteParallaxNode* node, const eng::Node* copy) {
+    eng::Rect box = copy->getBoundingBox();
+    return {node->convertToWorldSpace({box.getMinX(), box.getMinY()}).y,
+            node->convertToWorldSpace({box.getMinX(), box.getMaxY()}).y};
+}
+
+// Every copy starts at or below the screen's bottom and reaches `top` or above.
+::testing::AssertionResult reachesFromTheBottomTo(InfiniteParallaxNode* node,
+                                                  const std::vector<eng::Node*>& copies, float top) {
+    for (const eng::Node* c : copies) {
+        Span s = screenSpan(node, c);
+        if (s.bottom > 1e-3f || s.top < top - 1e-3f)
+            return ::testing::AssertionFailure() << "a copy spans " << s.bottom << " to " << s.top;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A plain w x h picture at `rel` below `root`.
+void writePicture(const std::string& root, const std::string& rel, int w, int h) {
+    std::filesystem::path p = std::filesystem::path(root) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 90, 120, 160, 255));
+    EXPECT_EQ(IMG_SavePNG(s, p.c_str()), 0) << p;
+    SDL_FreeSurface(s);
 }
 
 struct Ratio {
@@ -264,8 +299,10 @@ TEST_P(StageBackgroundTest, LayersAreBuiltAtTheirRatiosDepthsAndSizes) {
     for (eng::Node* c : far) {
         EXPECT_EQ(c->getLocalZOrder(), 1);
         EXPECT_NEAR(c->getBoundingBox().size.width, W(), 1e-2f);
-        EXPECT_EQ(c->getAnchorPoint(), eng::Vec2(0, 0.5f));
         EXPECT_EQ(c->getScaleX(), c->getScaleY());
+        // 1.2 W tall, centred on the back node.
+        EXPECT_NEAR(c->getBoundingBox().getMinY(), -0.6f * W(), 1e-2f);
+        EXPECT_NEAR(c->getBoundingBox().getMaxY(), 0.6f * W(), 1e-2f);
     }
     auto middle = layer(back, 0.7f);
     ASSERT_EQ(middle.size(), b.middle ? 2u : 0u);
@@ -273,6 +310,11 @@ TEST_P(StageBackgroundTest, LayersAreBuiltAtTheirRatiosDepthsAndSizes) {
         EXPECT_EQ(middle[0]->getTag(), 21);
         EXPECT_EQ(middle[1]->getTag(), 22);
         EXPECT_EQ(middle[0]->getLocalZOrder(), 3);
+        for (eng::Node* c : middle) {
+            EXPECT_NEAR(c->getBoundingBox().size.width, W(), 1e-2f);
+            EXPECT_EQ(c->getScaleX(), c->getScaleY());
+            EXPECT_NEAR(c->getBoundingBox().getMinY(), -0.6f * W(), 1e-2f);
+        }
     }
     auto near = layer(front, 0.8f);
     ASSERT_EQ(near.size(), b.near ? 2u : 0u);
@@ -307,13 +349,77 @@ TEST_F(RunningBackgroundTest, EveryLayerCoversTheScreenFrameAfterFrameAsTheHeroR
     for (int f = 0; f < 900; ++f) {
         h.step();
         ASSERT_TRUE(coversTheScreen(back, far)) << "frame " << f;
+        ASSERT_TRUE(reachesFromTheBottomTo(back, far, H())) << "frame " << f;
+        // The middle layer's clear top is cropped: it spans the width and
+        // reaches the bottom.
         ASSERT_TRUE(coversTheScreen(back, middle)) << "frame " << f;
+        ASSERT_TRUE(reachesFromTheBottomTo(back, middle, 0)) << "frame " << f;
         ASSERT_TRUE(coversTheScreen(front, near)) << "frame " << f;
     }
     // About six screens run: the far copies have leapt three times or more.
     ASSERT_GT(game->getCameraTarget()->getPositionX(), 6 * W());
     EXPECT_GE(back->getOffset(far[0]).x + back->getOffset(far[1]).x - farStart, 3 * 2 * W() - 1);
 }
+
+// --- where the back layers stand -------------------------------------------------------
+
+struct Standing {
+    const char* name;
+    int farW, farH;  // the far picture
+    int middleH;     // the middle picture, 1280 wide
+};
+void PrintTo(const Standing& p, std::ostream* os) {
+    *os << p.name;
+}
+
+struct BackLayerPlacementTest : pickup_test::StageRun, ::testing::WithParamInterface<Standing> {};
+
+TEST_P(BackLayerPlacementTest, TheMiddleStandsOnTheFullLayersBottomAndTheFarStaysCentred) {
+    const Standing& p = GetParam();
+    writePicture(assets.root(), "Map/map2/bg2_1.png", p.farW, p.farH);
+    writePicture(assets.root(), "Map/map2/bg2_2.png", 1280, p.middleH);
+    noEagle();
+    start(2, 2, 0, stage_test::tmx(pickup_test::flatMap()));
+    InfiniteParallaxNode* back = game->getBackParallax();
+    auto far = layer(back, 0.5f), middle = layer(back, 0.7f);
+    ASSERT_EQ(far.size(), 2u);
+    ASSERT_EQ(middle.size(), 2u);
+    // On the back node: a full layer, 1.2 W tall and centred, ends 0.6 W below it.
+    for (eng::Node* c : middle) {
+        EXPECT_NEAR(c->getBoundingBox().getMinY(), -0.6f * W(), 1e-2f);
+        EXPECT_NEAR(c->getBoundingBox().size.height, p.middleH * W() / 1280, 1e-2f);
+    }
+    for (eng::Node* c : far) {
+        EXPECT_NEAR(c->getBoundingBox().getMinY(), -0.6f * W(), 1e-2f);
+        EXPECT_NEAR(c->getBoundingBox().getMaxY(), 0.6f * W(), 1e-2f);
+    }
+    // On screen they hold still while the view follows the hero up.
+    h.step(60);
+    auto spans = [&] {
+        std::vector<Span> out;
+        for (eng::Node* c : far) out.push_back(screenSpan(back, c));
+        for (eng::Node* c : middle) out.push_back(screenSpan(back, c));
+        return out;
+    };
+    const std::vector<Span> atRest = spans();
+    for (const Span& s : atRest) EXPECT_NEAR(s.bottom, H() / 2 - 0.6f * W(), 1e-2f);
+    b2Body* body = hero()->getB2Body();
+    body->SetTransform(b2Vec2(body->GetPosition().x, 0.9f * H() / 32), 0);
+    body->SetLinearVelocity(b2Vec2(body->GetLinearVelocity().x, 0));
+    body->SetGravityScale(0);
+    h.step(3);
+    ASSERT_GT(back->getPositionY(), H() / 2 + 0.3f * H());
+    const std::vector<Span> raised = spans();
+    for (size_t i = 0; i < raised.size(); ++i) {
+        EXPECT_NEAR(raised[i].bottom, atRest[i].bottom, 1e-2f) << "copy " << i;
+        EXPECT_NEAR(raised[i].top, atRest[i].top, 1e-2f) << "copy " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BackLayerPlacementTest,
+                         ::testing::Values(Standing{"FullHeightMiddle", 1280, 1536, 1536},
+                                           Standing{"CroppedMiddleHalfFar", 640, 768, 844}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunningBackgroundTest, WithoutAnEagleTheViewFollowsTheHeroAboveMidScreenOnly) {
     noEagle();

@@ -18,7 +18,9 @@ const std::vector<Product>& products() {
 double pictureDensity(const Product& p, const Skeleton& s) {
     // Small things (darts, arrows) still get enough pixels to read.
     const double h = bounds(s, evaluate(s, "default", nullptr, 0)).height();
-    return h > 0 ? std::max(densityFor(p.pointsPerUnit), 96 / h) : densityFor(p.pointsPerUnit);
+    const double d = h > 0 ? std::max(densityFor(p.pointsPerUnit), 96 / h) : densityFor(p.pointsPerUnit);
+    // A blur magnified twice looks the same; its texture is a quarter.
+    return p.soft ? d / 2 : d;
 }
 
 namespace {

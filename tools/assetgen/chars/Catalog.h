@@ -23,6 +23,7 @@ struct Product {
     std::string action;     // animation shown on the contact sheet
     double actionAt = 0.5;  // at this fraction of its duration
     std::string sheetSkin;  // skin shown there (empty: default)
+    bool soft = false;      // soft glows and gradients: half the pixel density
 };
 
 // Group lists, one per source file.

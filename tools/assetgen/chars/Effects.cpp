@@ -751,6 +751,7 @@ void addEffects(std::vector<Product>& out) {
         return s;
     }));
     out.back().req.boxHeight = 500;
+    out.back().soft = true;
 
     // --- Coin bag, bullion, pick-up sparkle (root folder).
     out.push_back(effect(

@@ -1,8 +1,13 @@
 // Parallax pictures of the four stages: far (opaque), middle (transparent
 // top) and near (a foreground strip, mostly transparent). Far and middle are
-// 1280 x 1536: the screen shows the middle 720 rows at rest and the sky
-// above when the eagle climbs.
+// drawn on a 1280 x 1536 layer of which a 16:9 screen shows the middle 720
+// rows (the layers hold still vertically). Far layers are written at half
+// that resolution (three quarters for the city); middle layers lose their
+// clear top.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/world/Scenery.h"
@@ -15,15 +20,48 @@ using namespace paint;
 
 constexpr int kW = kBackWidth, kH = kBackHeight;
 constexpr double kGround = 1080;  // where the hero's ground sits at rest
+constexpr int kCropMargin = 8;    // clear rows kept above a middle layer's art
+
+// Far layers are drawn in the full layer's coordinates onto fewer pixels.
+cairo_t* farSpace(Canvas& c) {
+    cairo_scale(c.cr(), static_cast<double>(c.width()) / kW, static_cast<double>(c.height()) / kH);
+    return c.cr();
+}
 
 void save(Canvas& c, const Context& ctx, const std::string& rel) {
     c.savePng(ctx, rel);
 }
 
+// The rows above the art are clear and the game stands the layer on its
+// bottom edge, so they are left out; the height stays a multiple of 4.
+void saveCropped(Canvas& c, const Context& ctx, const std::string& rel) {
+    cairo_surface_t* s = c.surface();
+    cairo_surface_flush(s);
+    const unsigned char* px = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int first = c.height();
+    for (int y = 0; y < c.height() && first == c.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < c.width(); ++x)
+            if (row[x] >> 24) {
+                first = y;
+                break;
+            }
+    }
+    if (first == c.height()) throw std::runtime_error(rel + ": the middle layer is empty");
+    const int keep = (c.height() - std::max(0, first - kCropMargin) + 3) / 4 * 4;
+    const int top = std::max(0, c.height() - keep);
+    Canvas out(c.width(), c.height() - top);
+    cairo_set_operator(out.cr(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(out.cr(), s, 0, -top);
+    cairo_paint(out.cr());
+    out.savePng(ctx, rel);
+}
+
 // ---- stage 1: mountain forest ----------------------------------------------
 void forestFar(const Context& ctx) {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Canvas c(kFarWidth, kFarHeight);
+    cairo_t* cr = farSpace(c);
     sky(cr, kW, kH, hex(0x2f7fd8), hex(0x7cc4f4), hex(0xd8f0fa), 980);
     glow(cr, 980, 560, 260, {1, 0.98, 0.8, 0.7});
     clouds(cr, kW, 150, 640, 9, hex(0xffffff, 0.9), 11);
@@ -48,7 +86,7 @@ void forestMiddle(const Context& ctx) {
     setColor(cr, hex(0x24502c));
     cairo_fill(cr);
     fog(cr, kW, 1040, 100, {0.85, 0.95, 0.9, 0.35});
-    save(c, ctx, "Map/map1/bg2.png");
+    saveCropped(c, ctx, "Map/map1/bg2.png");
 }
 
 void nearStrip(const Context& ctx, const std::string& rel, const Rgba& leaf, int style, uint64_t seed) {
@@ -144,8 +182,8 @@ void nearStrip(const Context& ctx, const std::string& rel, const Rgba& leaf, int
 
 // ---- stage 2: ancient tomb -------------------------------------------------
 void tombFar(const Context& ctx, int map) {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Canvas c(kFarWidth, kFarHeight);
+    cairo_t* cr = farSpace(c);
     if (map == 1) {  // outside at dusk: tomb mountain and ruined gates
         sky(cr, kW, kH, hex(0x1a1030), hex(0x5a2e6a), hex(0xd08a7a), 1000);
         stars(cr, kW, 600, 90, 31);
@@ -235,13 +273,13 @@ void tombMiddle(const Context& ctx, int map) {
     }
     ridge(cr, kW, kH, 1150, 50, 3, 4, shade(stone, 0.8), shade(stone, 0.5), 60 + static_cast<uint64_t>(map));
     fog(cr, kW, 1060, 120, {0.6, 0.6, 0.7, 0.25});
-    save(c, ctx, "Map/map2/bg" + std::to_string(map) + "_2.png");
+    saveCropped(c, ctx, "Map/map2/bg" + std::to_string(map) + "_2.png");
 }
 
 // ---- stage 3: peach-blossom island -----------------------------------------
 void islandFar(const Context& ctx, int map) {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Canvas c(kFarWidth, kFarHeight);
+    cairo_t* cr = farSpace(c);
     if (map == 1)
         sky(cr, kW, kH, hex(0x3a6ad0), hex(0xf0a0c0), hex(0xffd8a0), 940);
     else
@@ -293,13 +331,13 @@ void islandMiddle(const Context& ctx) {
     cairo_rectangle(cr, 0, 1110, kW, kH - 1110);
     setColor(cr, hex(0x3a6a2a));
     cairo_fill(cr);
-    save(c, ctx, "Map/map3/bg1_2.png");
+    saveCropped(c, ctx, "Map/map3/bg1_2.png");
 }
 
 // ---- stage 4: fortress city ------------------------------------------------
 void fortressFar(const Context& ctx, int map) {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Canvas c(kCityFarWidth, kCityFarHeight);
+    cairo_t* cr = farSpace(c);
     struct Sky {
         uint32_t top, mid, low;
         bool night;
@@ -373,7 +411,7 @@ void fortressMiddle(const Context& ctx) {
     cairo_rectangle(cr, 0, 1130, kW, kH - 1130);
     setColor(cr, hex(0x1a1218));
     cairo_fill(cr);
-    save(c, ctx, "Map/map4/bg1_2.png");
+    saveCropped(c, ctx, "Map/map4/bg1_2.png");
 }
 
 ASSETGEN_REGISTER("world-back-1", ([](const Context& ctx) {

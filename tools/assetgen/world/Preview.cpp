@@ -41,13 +41,25 @@ void compose(const Context& ctx, const Layers& l, const std::string& file) {
     const int W = 1280, H = 720;
     Canvas c(W, H);
     cairo_t* cr = c.cr();
+    // Scaled to the screen's width, standing where a full 1.2-W-tall
+    // centred layer would end (middle layers are cropped from the top).
     auto back = [&](const std::string& rel, double shift) {
         if (rel.empty()) return;
         cairo_surface_t* s = load(ctx, rel);
-        int h = cairo_image_surface_get_height(s);
-        for (int k = -1; k <= 1; ++k) {
-            cairo_set_source_surface(cr, s, k * W - shift, H / 2.0 - h / 2.0);
+        const double k = static_cast<double>(W) / cairo_image_surface_get_width(s);
+        const double h = cairo_image_surface_get_height(s) * k;
+        const double bottom = H / 2.0 + static_cast<double>(kBackHeight) / kBackWidth * W / 2;
+        for (int i = -1; i <= 1; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, i * W - shift, bottom - h);
+            cairo_scale(cr, k, k);
+            // Edge pixels padded, as the game's clamped textures are: no seam.
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
+            cairo_restore(cr);
         }
         cairo_surface_destroy(s);
     };

@@ -6,8 +6,15 @@
 
 namespace assetgen::world {
 
-constexpr int kBackWidth = 1280;  // far and middle layers
+constexpr int kBackWidth = 1280;  // far and middle layers are drawn on this
 constexpr int kBackHeight = 1536;
+// Far layers are written with fewer pixels than they are drawn on: distant
+// sky and ranges are soft, so half is enough; the fortress city's hard roof
+// lines and lit windows blur at half on wide screens and keep three quarters.
+constexpr int kFarWidth = kBackWidth / 2;
+constexpr int kFarHeight = kBackHeight / 2;
+constexpr int kCityFarWidth = kBackWidth * 3 / 4;
+constexpr int kCityFarHeight = kBackHeight * 3 / 4;
 constexpr int kNearHeight = 360;  // near strips are kBackWidth wide
 constexpr int kTile = 72;         // ten rows fill 720 px
 constexpr int kTileColumns = 8;
