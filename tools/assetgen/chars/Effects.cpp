@@ -733,6 +733,7 @@ void addEffects(std::vector<Product>& out) {
         b.done();
         return s;
     }));
+    out.back().soft = true;  // glow discs and rays, as the result glow
     out.push_back(effect("Effect/textkill", 0.8, {"textkill"}, [] { return banner(); }));
     out.back().sheetSkin = "rampage";
     out.back().actionAt = 0.4;
