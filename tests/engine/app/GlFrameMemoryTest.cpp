@@ -68,14 +68,16 @@ private:
     int frames_ = 0;
 };
 
-class BusyApp : public eng::App {
+// Runs one layer of the given kind, which writes its samples.
+template <class Layer>
+class LayerApp : public eng::App {
 public:
-    BusyApp(eng::AppConfig cfg, long* samples) : eng::App(std::move(cfg)), samples_(samples) {}
+    LayerApp(eng::AppConfig cfg, long* samples) : eng::App(std::move(cfg)), samples_(samples) {}
     bool applicationDidFinishLaunching() override {
         eng::Director* d = eng::Director::getInstance();
         rendererName = d->getRenderer() ? d->getRenderer()->name() : "";
         eng::Scene* scene = eng::Scene::create();
-        auto* layer = new BusyLayer(samples_);
+        auto* layer = new Layer(samples_);
         layer->autorelease();
         scene->addChild(layer);
         d->runWithScene(scene);
@@ -101,23 +103,31 @@ constexpr bool kResidentSizeMeansNothing = false;
 constexpr bool kResidentSizeMeansNothing = false;
 #endif
 
-TEST(GlFrameMemory, DrawingEveryFrameHeadlessKeepsMemoryFlat) {
-    if (kResidentSizeMeansNothing)
-        GTEST_SKIP() << "the resident size under AddressSanitizer holds its quarantine";
+// Runs the layer headless on GL for `frames` frames; the renderer's name,
+// so a test can skip where there is no GL.
+template <class Layer>
+std::string runOnGl(int frames, long* samples) {
     testkit::TempDir data;
     eng::Files::instance().setAssetRoot(testkit::assetDir());
     eng::Files::instance().setDataDir(data.path());
-    long samples[2] = {-1, -1};
     eng::AppConfig cfg;
     cfg.headless = true;
     cfg.headlessRenderer = eng::AppConfig::Headless::Gl;
     cfg.windowWidth = 480;
     cfg.windowHeight = 270;
-    cfg.frames = BusyLayer::kWarmup + BusyLayer::kMeasured + 1;
-    BusyApp app(cfg, samples);
-    ASSERT_EQ(app.run(), 0);
-    if (app.rendererName.find("opengl") == std::string::npos)
-        GTEST_SKIP() << "no GL here (renderer " << app.rendererName << ")";
+    cfg.frames = frames;
+    LayerApp<Layer> app(cfg, samples);
+    EXPECT_EQ(app.run(), 0);
+    return app.rendererName;
+}
+
+TEST(GlFrameMemory, DrawingEveryFrameHeadlessKeepsMemoryFlat) {
+    if (kResidentSizeMeansNothing)
+        GTEST_SKIP() << "the resident size under AddressSanitizer holds its quarantine";
+    long samples[2] = {-1, -1};
+    const std::string renderer = runOnGl<BusyLayer>(BusyLayer::kWarmup + BusyLayer::kMeasured + 1, samples);
+    if (renderer.find("opengl") == std::string::npos)
+        GTEST_SKIP() << "no GL here (renderer " << renderer << ")";
     ASSERT_GT(samples[0], 0);
     ASSERT_GT(samples[1], 0);
     // A frame's worth of driver work kept per frame is far more than this
@@ -167,42 +177,13 @@ private:
     int ticks_ = 0;
 };
 
-class LettingGoApp : public eng::App {
-public:
-    LettingGoApp(eng::AppConfig cfg, long* samples) : eng::App(std::move(cfg)), samples_(samples) {}
-    bool applicationDidFinishLaunching() override {
-        eng::Director* d = eng::Director::getInstance();
-        rendererName = d->getRenderer() ? d->getRenderer()->name() : "";
-        eng::Scene* scene = eng::Scene::create();
-        auto* layer = new LettingGoLayer(samples_);
-        layer->autorelease();
-        scene->addChild(layer);
-        d->runWithScene(scene);
-        return true;
-    }
-    std::string rendererName;
-
-private:
-    long* samples_;
-};
-
 TEST(GlFrameMemory, PicturesLetGoGiveTheirMemoryBackBeforeTheNextFrame) {
     if (kResidentSizeMeansNothing)
         GTEST_SKIP() << "the resident size under AddressSanitizer holds its quarantine";
-    testkit::TempDir data;
-    eng::Files::instance().setAssetRoot(testkit::assetDir());
-    eng::Files::instance().setDataDir(data.path());
     long samples[2] = {-1, -1};
-    eng::AppConfig cfg;
-    cfg.headless = true;
-    cfg.headlessRenderer = eng::AppConfig::Headless::Gl;
-    cfg.windowWidth = 480;
-    cfg.windowHeight = 270;
-    cfg.frames = LettingGoLayer::kDropAt + 2;
-    LettingGoApp app(cfg, samples);
-    ASSERT_EQ(app.run(), 0);
-    if (app.rendererName.find("opengl") == std::string::npos)
-        GTEST_SKIP() << "no GL here (renderer " << app.rendererName << ")";
+    const std::string renderer = runOnGl<LettingGoLayer>(LettingGoLayer::kDropAt + 2, samples);
+    if (renderer.find("opengl") == std::string::npos)
+        GTEST_SKIP() << "no GL here (renderer " << renderer << ")";
     ASSERT_GT(samples[0], 0);
     ASSERT_GT(samples[1], 0);
     // 40 MB of textures; most of it must be back before the tick goes on.
