@@ -88,7 +88,7 @@ void Director::setRenderer(Renderer* r) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
-    if (running_) {
+    if (running_ || outgoing_) {
         replaceScene(scene);
         return;
     }
