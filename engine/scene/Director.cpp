@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
@@ -147,12 +149,10 @@ void Director::applyPendingScene() {
         old->cleanup();
         old->release();
     }
-    if (incoming) {
+    if (incoming)
         running_->onEnter();
-    } else {
-        build_ = std::move(build);
-        enterBuilt();
-    }
+    else
+        enterBuilt(std::move(build));
 }
 
 void Director::finishSwap() {
@@ -162,12 +162,10 @@ void Director::finishSwap() {
     old->onExit();
     old->cleanup();
     old->release();
-    if (build_) enterBuilt();
+    if (build_) enterBuilt(std::exchange(build_, nullptr));
 }
 
-void Director::enterBuilt() {
-    std::function<Scene*()> build = std::move(build_);
-    build_ = nullptr;
+void Director::enterBuilt(std::function<Scene*()> build) {
     Scene* scene = build();
     if (!scene) {
         logError("the next screen could not be built; quitting");

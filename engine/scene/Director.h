@@ -100,7 +100,7 @@ private:
     void draw();
     void updateTransition(float dt);
     void finishSwap();
-    void enterBuilt();
+    void enterBuilt(std::function<Scene*()> build);
 
     Size design_{711, 400};
     Size frame_{1280, 720};

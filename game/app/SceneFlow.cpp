@@ -38,12 +38,7 @@ class FlowExits : public RunExits {
 public:
     void restart(int stage, int map, int hero) override { SceneFlow::restart(stage, map, hero); }
     void toMenu(int first, int second, bool fade) override {
-        if (fade)
-            SceneFlow::nextStage(first, second);
-        else if (first == 0 && second == 0)
-            SceneFlow::backHome();
-        else
-            menuAfterRun(first, second, 0);
+        menuAfterRun(first, second, fade ? SceneFlow::kNextStage : 0);
     }
 };
 
