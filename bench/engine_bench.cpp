@@ -1,12 +1,16 @@
 // Engine tick cost: 2,000 moving, turning sprites of one texture, on the
 // null renderer (logic only), the software renderer and SDL's offscreen GL
-// renderer at 1280x720.
+// renderer at 1280x720; and what a screen capture of such a frame costs.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
@@ -108,8 +112,40 @@ void BM_TickSpritesOffscreenGl1280x720(benchmark::State& state) {
     runTicks(state, Backend::OffscreenGl);
 }
 
+// Reading a 1280x720 GL frame back in bands and writing it as PNG at a
+// deflate level (the capture runs inside a tick: 1 is what the game uses).
+void BM_ScreenCapture1280x720(benchmark::State& state) {
+    Stage stage(Backend::OffscreenGl, 2000);
+    if (!stage.renderer) {
+        state.SkipWithError("no offscreen GL renderer on this machine");
+        return;
+    }
+    const std::string path = std::string(P_tmpdir) + "/peakrider_bench_capture.png";
+    int w = 0, h = 0;
+    stage.renderer->framePixelSize(w, h);
+    std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * Renderer::kReadBandRows);
+    long bytes = 0;
+    for (auto _ : state) {
+        PngWriter png(path, w, h, static_cast<int>(state.range(0)));
+        for (int top = 0; top < h; top += Renderer::kReadBandRows) {
+            const int rows = std::min(Renderer::kReadBandRows, h - top);
+            stage.renderer->readRows(top, rows, band.data());
+            png.addRows(band.data(), rows);
+        }
+        png.finish();
+    }
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes = std::ftell(f);
+        std::fclose(f);
+    }
+    std::remove(path.c_str());
+    state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ScreenCapture1280x720)->ArgName("level")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickSpritesNull)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSpritesSoftware1280x720)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickSpritesOffscreenGl1280x720)->Arg(2000)->Unit(benchmark::kMillisecond);

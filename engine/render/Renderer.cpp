@@ -24,6 +24,18 @@ bool Renderer::onScreen(const Vertex* v, int n) const {
     return x1 > 0 && y1 > 0 && x0 < designSize_.width && y0 < designSize_.height;
 }
 
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    framePixelSize(width, height);
+    if (!canReadPixels() || width <= 0 || height <= 0) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    rgba.assign(rowBytes * static_cast<size_t>(height), 0);
+    for (int top = 0; top < height; top += kReadBandRows) {
+        const int rows = std::min(kReadBandRows, height - top);
+        if (!readRows(top, rows, rgba.data() + rowBytes * static_cast<size_t>(top))) return false;
+    }
+    return true;
+}
+
 void Renderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {
     static const int idx[6] = {0, 1, 2, 2, 3, 0};
     drawTriangles(tex, quad, 4, idx, 6, mode);

@@ -56,10 +56,19 @@ public:
     // Shows the frame (windows); after this the pixels are undefined.
     virtual void present() {}
 
-    // Reads back the last drawn frame as RGBA rows, top row first.
-    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
-    // Whether readPixels can work at all on this back-end.
+    // Whether the drawn frame can be read back at all on this back-end.
     virtual bool canReadPixels() const { return false; }
+    // Size in pixels of the frame readRows reads (0 x 0 where none can be read).
+    virtual void framePixelSize(int& width, int& height) const { width = height = 0; }
+    // Reads `rows` rows of the last drawn frame from row `top` (0 is the top
+    // row) as RGBA, top row first, into `rgba` (rows x width x 4 bytes).
+    virtual bool readRows(int top, int rows, uint8_t* rgba) { return false; }
+    // The whole last frame as RGBA rows, top row first, read in bands so the
+    // back-end never copies the whole frame on the side.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Rows read back at a time: small enough that a back-end's own copy of a
+    // band is nothing, large enough that the reads stay few.
+    static constexpr int kReadBandRows = 32;
     // Back-end data for a texture: called once when a texture is created.
     virtual void prepareTexture(Texture& tex) {}
     virtual void releaseTexture(Texture& tex) {}

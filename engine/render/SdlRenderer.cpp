@@ -311,12 +311,16 @@ void SdlRenderer::present() {
     if (glFinish_) glFinish_();
 }
 
-bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+void SdlRenderer::framePixelSize(int& width, int& height) const {
     width = pixelW_;
     height = pixelH_;
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+bool SdlRenderer::readRows(int top, int rows, uint8_t* rgba) {
+    if (top < 0 || rows <= 0 || top + rows > pixelH_) return false;
     SDL_RenderSetClipRect(r_, nullptr);
-    return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    const SDL_Rect band{0, top, pixelW_, rows};
+    return SDL_RenderReadPixels(r_, &band, SDL_PIXELFORMAT_RGBA32, rgba, pixelW_ * 4) == 0;
 }
 
 }  // namespace eng

@@ -25,8 +25,9 @@ public:
     void popClip() override;
     void endFrame() override;
     void present() override;
-    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool canReadPixels() const override { return true; }
+    void framePixelSize(int& width, int& height) const override;
+    bool readRows(int top, int rows, uint8_t* rgba) override;
     void prepareTexture(Texture& tex) override;
     void releaseTexture(Texture& tex) override;
     void reclaimReleased() override;

@@ -1,14 +1,16 @@
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputRouter.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -212,18 +214,7 @@ void Director::tick() {
             std::vector<Capture> caps;
             caps.swap(captures_);
             for (auto& c : caps) {
-                std::vector<uint8_t> px;
-                int w = 0, h = 0;
-                bool ok = renderer_->readPixels(px, w, h);
-                if (ok) {
-                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4,
-                                                                        SDL_PIXELFORMAT_RGBA32);
-                    ok = s && IMG_SavePNG(s, c.path.c_str()) == 0;
-                    if (!ok) logError("cannot save screen capture " + c.path + ": " + SDL_GetError());
-                    if (s) SDL_FreeSurface(s);
-                } else {
-                    logError("screen capture is not available on the " + renderer_->name() + " renderer");
-                }
+                const bool ok = saveCapture(c.path);
                 if (c.done) c.done(ok, c.path);
             }
         }
@@ -257,6 +248,33 @@ void Director::draw() {
 
 bool Director::canCaptureScreen() const {
     return renderer_ && renderer_->canReadPixels();
+}
+
+bool Director::saveCapture(const std::string& path) {
+    int w = 0, h = 0;
+    if (renderer_) renderer_->framePixelSize(w, h);
+    if (!renderer_ || !renderer_->canReadPixels() || w <= 0 || h <= 0) {
+        logError("screen capture is not available on the " + (renderer_ ? renderer_->name() : "missing") +
+                 " renderer");
+        return false;
+    }
+    // Band by band: a capture in the middle of a run never holds a second frame.
+    PngWriter png(path, w, h);
+    std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * Renderer::kReadBandRows);
+    for (int top = 0; top < h && png.ok(); top += Renderer::kReadBandRows) {
+        const int rows = std::min(Renderer::kReadBandRows, h - top);
+        if (!renderer_->readRows(top, rows, band.data())) {
+            logError("cannot save screen capture " + path +
+                     ": the screen cannot be read back: " + SDL_GetError());
+            return false;
+        }
+        png.addRows(band.data(), rows);
+    }
+    if (!png.finish()) {
+        logError("cannot save screen capture: " + png.error());
+        return false;
+    }
+    return true;
 }
 
 void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {

@@ -89,12 +89,14 @@ public:
 
     // Whether the renderer can read the screen back (the null one cannot).
     bool canCaptureScreen() const;
-    // Saves the screen after the next drawn frame; the callback gets whether
-    // it worked and the full path.
+    // Saves the screen as PNG after the next drawn frame; the callback gets
+    // whether it worked and the full path. A failed save leaves any older
+    // file at `path` as it was.
     void captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done);
 
 private:
     Director();
+    bool saveCapture(const std::string& path);
     ~Director();
     void applyPendingScene();
     void draw();

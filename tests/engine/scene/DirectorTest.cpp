@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,33 @@ TEST(Director, CaptureWritesAPngAfterTheNextDrawnFrame) {
     ASSERT_NE(img, nullptr) << IMG_GetError();
     EXPECT_EQ(img->w, 320);
     EXPECT_EQ(img->h, 180);
+    // Read back in bands, the last one short (180 rows): every row is the layer's colour.
+    for (int y : {0, 31, 32, 100, 179}) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        const auto* row = static_cast<const uint8_t*>(img->pixels) + y * img->pitch;
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, row + 160 * img->format->BytesPerPixel, img->format->BytesPerPixel);
+        SDL_GetRGBA(pixel, img->format, &r, &g, &b, &a);
+        EXPECT_EQ(r, 10) << "row " << y;
+        EXPECT_EQ(g, 200) << "row " << y;
+        EXPECT_EQ(b, 30) << "row " << y;
+    }
     SDL_FreeSurface(img);
+}
+
+TEST(Director, ACaptureThatCannotBeSavedSaysSo) {
+    testkit::Headless h({.pixels = true, .width = 320, .height = 180});
+    h.run();
+    const std::string path = h.dataDir() + "/no-such-folder/shot.png";
+    int calls = 0;
+    bool ok = true;
+    Director::getInstance()->captureScreen(path, [&](bool done, const std::string&) {
+        ++calls;
+        ok = done;
+    });
+    h.step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ok);
 }
 
 }  // namespace
