@@ -680,25 +680,41 @@ TEST(CharacterRules, ResultGlowIsFiveHundredWide) {
 
 // The glow is soft: its atlas holds half the pixels per unit a picture shown
 // at its size gets (0.72, not 1.44), and the attachments keep their size.
-TEST(CharacterRules, ResultGlowIsPackedAtHalfDensity) {
-    SkeletonFile sk;
-    std::string err;
-    ASSERT_TRUE(sk.load(assetRoot() / "Effect/star_backbroad.json", err)) << err;
-    Atlas atlas;
-    ASSERT_TRUE(parseAtlas(slurp(assetRoot() / "Effect/star_backbroad.atlas"), atlas, err)) << err;
-    int seen = 0;
-    for (auto& skin : sk.doc()["skins"].GetObject())
-        for (auto& slot : skin.value.GetObject())
-            for (auto& att : slot.value.GetObject()) {
-                const std::string path = att.value["path"].GetString();
-                ASSERT_TRUE(atlas.regions.count(path)) << path;
-                const double units = att.value["width"].GetDouble();
-                const double perUnit = atlas.regions[path].w / units;
-                EXPECT_GT(perUnit, 0.65) << path;
-                EXPECT_LT(perUnit, 0.8) << path;
-                ++seen;
-            }
-    EXPECT_EQ(seen, 2);
+TEST(CharacterRules, SoftGlowsArePackedAtHalfDensity) {
+    // Pixels per skeleton unit: half of 2.4 px per point at each effect's scale.
+    struct Case {
+        const char* name;
+        double perUnit;
+        int parts;
+    } cases[] = {
+        {"Effect/star_backbroad", 0.72, 2},
+        {"Effect/active_skill_eff", 1.2 * 80.0 / 325 / 3 * 0.75, 0},
+        {"Effect/revive", 1.2 * 80.0 / 325 / 3 * 0.5, 0},
+        {"Effect/effect_magnet", 1.2 * 80.0 / 325 / 3 * 1.43, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonFile sk;
+        std::string err;
+        ASSERT_TRUE(sk.load(assetRoot() / (std::string(c.name) + ".json"), err)) << err;
+        Atlas atlas;
+        ASSERT_TRUE(parseAtlas(slurp(assetRoot() / (std::string(c.name) + ".atlas")), atlas, err)) << err;
+        int seen = 0;
+        for (auto& skin : sk.doc()["skins"].GetObject())
+            for (auto& slot : skin.value.GetObject())
+                for (auto& att : slot.value.GetObject()) {
+                    const std::string path = att.value["path"].GetString();
+                    ASSERT_TRUE(atlas.regions.count(path)) << path;
+                    const double perUnit = atlas.regions[path].w / att.value["width"].GetDouble();
+                    EXPECT_GT(perUnit, c.perUnit * 0.85) << path;
+                    EXPECT_LT(perUnit, c.perUnit * 1.15) << path;
+                    ++seen;
+                }
+        EXPECT_GT(seen, 0);
+        if (c.parts) {
+            EXPECT_EQ(seen, c.parts);
+        }
+    }
 }
 
 TEST(CharacterRules, EagleRidersChangeOnlyTheRider) {

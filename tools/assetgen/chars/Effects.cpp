@@ -605,6 +605,7 @@ void addEffects(std::vector<Product>& out) {
     out.push_back(effect("Effect/active_skill_eff", kS * 0.75, {"active"}, [] {
         return auraColumn("act", "active", 1800, Color::hex(0xfff8d0), Color::hex(0xffa020), 6, 9, 0.5);
     }));
+    out.back().soft = true;  // a glow and soft flames
     out.push_back(effect("Effect/slash-break", kS * 0.5, {"slash-break"}, [] {
         Skeleton s;
         s.addBone("hit", "root", 0, 0);
@@ -690,6 +691,7 @@ void addEffects(std::vector<Product>& out) {
             .done();
         return s;
     }));
+    out.back().soft = true;  // a glow, soft flames and a soft ring
     out.push_back(effect("Effect/effect_magnet", kS * 1.43, {"effect_magnet"}, [] {
         Skeleton s;
         s.addBone("centre", "root", 0, 340);
@@ -709,6 +711,7 @@ void addEffects(std::vector<Product>& out) {
             .done();
         return s;
     }));
+    out.back().soft = true;  // a glow disc and soft rings
     out.push_back(effect("Effect/skill3", kR[0] * 1.4 / 400, {"skill3"}, [] { return spiritRing(); }));
     out.back().req.bones = {"bone10", "bone", "bone11"};
     out.push_back(effect("Effect/exxp", H / 3 / 560 * 5, {"exxp"}, [] {
