@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;  // deflated bytes per IDAT chunk
-constexpr size_t kBpp = 4;                   // bytes per pixel, RGBA
+constexpr size_t kBpp = 4;                 // bytes per pixel, RGBA
 
 void putU32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 24);
@@ -41,7 +41,8 @@ int magnitude(int residual) {
 PngWriter::PngWriter(std::string path, int width, int height, int level)
     : path_(std::move(path)), partPath_(path_ + ".part"), width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > (INT_MAX - 1) / static_cast<int>(kBpp)) {
-        fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be written");
+        fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels cannot be written");
         return;
     }
     errno = 0;
@@ -126,11 +127,21 @@ void PngWriter::filterRow(const uint8_t* row) {
             out[i] = static_cast<uint8_t>(row[i] - predictor(row[i - kBpp], up[i], up[i - kBpp]));
     };
     switch (type) {
-        case 1: write([](int a, int, int) { return a; }); break;
-        case 2: write([](int, int b, int) { return b; }); break;
-        case 3: write([](int a, int b, int) { return (a + b) / 2; }); break;
-        case 4: write([](int a, int b, int c) { return paeth(a, b, c); }); break;
-        default: std::memcpy(out, row, n); break;
+        case 1:
+            write([](int a, int, int) { return a; });
+            break;
+        case 2:
+            write([](int, int b, int) { return b; });
+            break;
+        case 3:
+            write([](int a, int b, int) { return (a + b) / 2; });
+            break;
+        case 4:
+            write([](int a, int b, int c) { return paeth(a, b, c); });
+            break;
+        default:
+            std::memcpy(out, row, n);
+            break;
     }
     std::memcpy(previous_.data(), row, n);
 }
@@ -138,7 +149,8 @@ void PngWriter::filterRow(const uint8_t* row) {
 bool PngWriter::addRows(const uint8_t* rgba, int rows) {
     if (!ok()) return false;
     if (rows < 0 || rows > height_ - rowsDone_)
-        return fail(std::to_string(rowsDone_ + rows) + " rows for a picture " + std::to_string(height_) + " high");
+        return fail(std::to_string(rowsDone_ + rows) + " rows for a picture " + std::to_string(height_) +
+                    " high");
     const size_t rowBytes = previous_.size();
     for (int r = 0; r < rows; ++r) {
         filterRow(rgba + static_cast<size_t>(r) * rowBytes);

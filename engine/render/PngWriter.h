@@ -11,12 +11,12 @@
 // and renamed over `path` only by a successful finish(); on any failure the
 // part file is removed, nothing at `path` changes, and error() names the file
 // and the problem. A writer destroyed before finish() abandons its file.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 namespace eng {
 

@@ -1,5 +1,3 @@
-#include "engine/render/PngWriter.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/PngWriter.h"
 #include "tests/support/Headless.h"
 
 using namespace eng;
@@ -68,11 +67,11 @@ TEST(PngWriter, WhatIsWrittenBandByBandDecodesToTheSamePixels) {
         int w, h, band, level;
         bool noisy;
     } cases[] = {
-        {1, 1, 1, 1, true},       // one pixel
-        {7, 5, 2, 1, false},      // odd sizes, a short last band
-        {300, 37, 8, 1, true},    // noise does not deflate: many chunks
-        {320, 180, 32, 6, false}, // a capture's bands
-        {64, 64, 64, 0, false},   // stored, all rows at once
+        {1, 1, 1, 1, true},        // one pixel
+        {7, 5, 2, 1, false},       // odd sizes, a short last band
+        {300, 37, 8, 1, true},     // noise does not deflate: many chunks
+        {320, 180, 32, 6, false},  // a capture's bands
+        {64, 64, 64, 0, false},    // stored, all rows at once
         {129, 70, 3, 9, true},
     };
     testkit::TempDir dir;
@@ -99,9 +98,7 @@ TEST(PngWriter, WhatIsWrittenBandByBandDecodesToTheSamePixels) {
 TEST(PngWriter, AFailedWriteLeavesTheOlderFileAndNamesTheProblem) {
     testkit::TempDir dir;
     const std::string path = dir / "shot.png";
-    {
-        std::ofstream(path) << "older picture";
-    }
+    { std::ofstream(path) << "older picture"; }
     const std::vector<uint8_t> px = picture(16, 4, false);
     struct Case {
         const char* what;
