@@ -127,6 +127,9 @@ void TextureCache::reportOnce(const std::string& path, const std::string& reason
 namespace {
 
 constexpr int kPageSide = 2048;
+// A page whose live pieces cover less than a quarter of what it reached is
+// emptied between screens (see compactPages).
+constexpr long kCompactBelow = 4;
 constexpr int kStripFactor = 4;
 
 // Copy of an RGBA32 picture with a one-pixel border repeating its edge, so
@@ -237,7 +240,7 @@ void TextureCache::placeInPage(Texture* t) {
         auto* page = new Texture();
         page->pixelW_ = page->pixelH_ = kPageSide;
         page->isPage_ = true;
-        page->key_ = "#page" + std::to_string(pages_.size());
+        page->key_ = "#page" + std::to_string(pagesMade_++);  // a name of its own in logs
         pages_.push_back({page, {{0, 0, kPageSide}}});
         best = &pages_.back();
         bestX = bestY = 0;
@@ -549,8 +552,80 @@ size_t TextureCache::removeUnused() {
         s.page->release();
         return true;
     });
+    if (gone > 0) compactPages();
     if (gone > 0 && renderer_) renderer_->reclaimReleased();
     return gone;
+}
+
+bool TextureCache::removeIfUnused(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end() || it->second->getReferenceCount() > 1) return false;
+    Texture* t = it->second;
+    textures_.erase(it);
+    t->release();
+    std::erase_if(pages_, [](PagePlan& s) {
+        if (s.page->getReferenceCount() > 1) return false;
+        s.page->release();
+        return true;
+    });
+    return true;
+}
+
+void TextureCache::compactPages() {
+    // Only pages there before: the ones pieces move to now stay as they are.
+    std::vector<Texture*> before;
+    for (const PagePlan& p : pages_) before.push_back(p.page);
+    for (Texture* page : before) {
+        std::vector<Texture*> pieces;
+        long live = 0;
+        int tallest = 0;
+        for (const auto& [key, t] : textures_)
+            if (t->page_ == page) {
+                pieces.push_back(t);
+                live += static_cast<long>(t->pixelW_ + 2) * (t->pixelH_ + 2);
+                tallest = std::max(tallest, t->pixelH_ + 2);
+            }
+        const long reach = static_cast<long>(std::max(1, page->pageRows_)) * page->pixelW_;
+        const bool movable = std::all_of(pieces.begin(), pieces.end(),
+                                         [&](const Texture* t) { return packs(t->pixelW_, t->pixelH_); });
+        // Worth it when they cover little of it and it reaches well past the
+        // tallest of them (a lone wide strip on a low page is as small as it gets).
+        if (pieces.empty() || !movable || live * kCompactBelow >= reach || page->pageRows_ < 2 * tallest)
+            continue;
+        // Pieces keep no pixels once uploaded: they come again from their files.
+        std::vector<Decoded> jobs(pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            jobs[i].path = pieces[i]->key_;
+            jobs[i].full = Files::instance().fullPath(jobs[i].path);
+        }
+        std::vector<SDL_Surface*> fresh(pieces.size(), nullptr);
+        decodeSideBySide(jobs, [&](Decoded& d) {
+            fresh[static_cast<size_t>(&d - jobs.data())] = d.surface;
+            d.surface = nullptr;
+        });
+        bool whole = true;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            whole =
+                whole && fresh[i] && fresh[i]->w == pieces[i]->pixelW_ && fresh[i]->h == pieces[i]->pixelH_;
+        if (!whole) {  // a file gone or changed since: they stay where they are
+            for (SDL_Surface* f : fresh)
+                if (f) SDL_FreeSurface(f);
+            continue;
+        }
+        // The page leaves the list first, so none of them lands on it again.
+        std::erase_if(pages_, [&](const PagePlan& p) { return p.page == page; });
+        page->clearPendingPieces();
+        for (Texture* t : pieces) {
+            t->dropSurface();
+            t->page_ = nullptr;
+        }
+        placeTallestFirst(pieces);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            fill(pieces[i], fresh[i]);
+            page->release();  // the hold each piece had on it
+        }
+        page->release();  // the list's
+    }
 }
 
 void TextureCache::clear() {

@@ -109,10 +109,15 @@ public:
     void clear();
     // Lets go of every picture only the cache still holds (no sprite, font,
     // frame, atlas or particle system uses it), and of pages none of whose
-    // pieces is left. Call it between screens, before the next one preloads:
-    // a picture loaded ahead for later is held by nothing yet. The renderer
-    // hands their memory back at once. Returns the pictures let go.
+    // pieces is left; a page a quarter full or less has its last pieces
+    // decoded again and moved (a file read per piece). Call it between
+    // screens, before the next one preloads: a picture loaded ahead for later
+    // is held by nothing yet. The renderer hands their memory back at once.
+    // Returns the pictures let go.
     size_t removeUnused();
+    // Lets go of one picture if only the cache holds it: a screen dropping
+    // its own pictures as it leaves. True if it went.
+    bool removeIfUnused(const std::string& key);
     size_t size() const { return textures_.size(); }
     // Pictures decoded from files so far (tried ones included): a debug
     // counter that shows loads happening where none should, e.g. mid-run.
@@ -152,6 +157,11 @@ private:
     // get() inside a Deferred scope: null when the header cannot be read.
     Texture* getDeferred(const std::string& path, const std::string& full);
     void decodeQueued();
+    // A page kept alive by a few pieces (a sheet every screen uses, loaded
+    // with the first screen) would hold its whole texture for them: its
+    // pieces are decoded again from their files and placed anew beside the
+    // next pictures, and the page goes. Moved pieces stay the same textures.
+    void compactPages();
     struct Queued {
         Texture* texture;  // retained until filled
         std::string path, full;
@@ -181,6 +191,7 @@ private:
     static void raise(std::vector<Span>& skyline, int x, int y, int w, int h);
     std::vector<PagePlan> pages_;
     int packMaxSide_ = 0;
+    int pagesMade_ = 0;
 
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, bool> reported_;

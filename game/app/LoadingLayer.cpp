@@ -91,6 +91,7 @@ bool LoadingLayer::init() {
     JSonHeroManager* heroes = JSonHeroManager::getInstance();
     heroes->readFile(RefManager::getInstance()->getLanguage(), getHero());
     const std::string figure = heroes->getAvatarLoadingPath();
+    figurePath = figure;
     if (eng::Sprite* hero = figure.empty() ? nullptr : picture(figure)) {
         const float h = hero->getContentSize().height;
         if (h > 0) hero->setScale(0.98f * H / h);
@@ -138,6 +139,18 @@ bool LoadingLayer::init() {
     preload = std::make_unique<RunPreload>(stage, map, getHero());
     schedule([this](float) { advance(); }, 0, kStepKey);
     return true;
+}
+
+void LoadingLayer::onExit() {
+    eng::Layer::onExit();
+    // Nothing of this screen draws again; without this its doors and the
+    // hero's picture would stay in memory for the whole run.
+    removeAllChildrenWithCleanup(true);
+    loading = nullptr;
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const std::string& p : {kDir + "door.png", kDir + "text_loading.png", kDir + "board_time.png",
+                                 kDir + "time.png", figurePath})
+        if (!p.empty()) cache.removeIfUnused(p);
 }
 
 size_t LoadingLayer::picturesPerFrame() {

@@ -7,6 +7,7 @@
 // A run that cannot be built leads back to the main menu.
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
@@ -45,6 +46,8 @@ public:
     int getHero() const { return static_cast<int>(hero); }
 
     bool init() override;
+    // Leaving, it lets go of its own pictures: the run does not draw them.
+    void onExit() override;
     // Pictures decoded side by side in one frame: enough for every core,
     // few enough that the bar moves.
     static size_t picturesPerFrame();
@@ -55,6 +58,7 @@ private:
     void buildRun();
 
     eng::Size visibleSize;
+    std::string figurePath;  // the hero's picture on the right
     int stage = 1, map = 1;
     float hero = 0;
     float progress = 0;

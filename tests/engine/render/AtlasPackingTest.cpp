@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -219,6 +220,54 @@ TEST_F(AtlasPacking, PiecesOfManySizesNeitherOverlapNorWasteThePage) {
     }
     const long needed = area / page->getPixelsWide() + 1;
     EXPECT_LE(bottom, needed * 5 / 4) << "rows used for " << needed << " rows of pixels";
+}
+
+// A screen's pictures go, but one that every screen uses stays: rather than
+// hold the whole page for it, the cache decodes it again and moves it beside
+// the next pictures, and the page goes. Sprites keep drawing it, true to its
+// pixels; one whose file has gone since stays where it was.
+TEST_F(AtlasPackingPixels, APageKeptByAFewPiecesLetsThemMoveAndGoes) {
+    auto& cache = TextureCache::instance();
+    std::vector<std::string> screen;
+    for (int i = 0; i < 60; ++i) {
+        screen.push_back("screen" + std::to_string(i) + ".png");
+        picture(screen.back(), 60, 60, {40, 40, 40, 255});
+        ASSERT_NE(cache.get(screen.back()), nullptr);
+    }
+    picture("kept.png", 30, 20, {255, 0, 255, 255});
+    picture("stays.png", 20, 20, {0, 255, 0, 255});
+    Sprite* kept = place("kept.png", 100, 100, 2);
+    Sprite* stays = place("stays.png", 200, 100, 2);
+    ASSERT_TRUE(kept && stays);
+    hl().step(1);
+    Texture* keptTex = cache.find("kept.png");
+    Texture* first = keptTex->atlasPage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->getPixelsHigh(), 100);
+    EXPECT_EQ(cache.find("stays.png")->atlasPage(), first);
+
+    // The file behind one of them goes: that one cannot move, so none does.
+    std::remove((dir_ / "stays.png").c_str());
+    EXPECT_EQ(cache.removeUnused(), screen.size());
+    EXPECT_EQ(keptTex->atlasPage(), first);
+    EXPECT_EQ(cache.pageCount(), 1u);
+
+    stays->removeFromParent();
+    hl().step(1);
+    EXPECT_EQ(cache.removeUnused(), 1u);
+    EXPECT_EQ(cache.find("kept.png"), keptTex) << "the same texture, moved";
+    Texture* moved = keptTex->atlasPage();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(cache.pageCount(), 1u);
+    hl().step(1);
+    EXPECT_LE(moved->getPixelsHigh(), 32) << "the new page holds only what is left";
+    for (Vec2 p : {Vec2(100, 100), Vec2(71, 81), Vec2(129, 119)}) {
+        Color4B c = hl().pixelAt(p);
+        EXPECT_EQ(std::make_tuple(c.r, c.g, c.b), std::make_tuple(255, 0, 255)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(cache.removeUnused(), 0u);
+    EXPECT_EQ(keptTex->atlasPage(), moved) << "a page as small as its pieces stays";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -115,8 +116,15 @@ TEST_F(SceneFlowTest, TheLoadingScreenBuildsTheRunOnceAllIsInAndHandsItOver) {
     EXPECT_EQ(l->getHUD()->getGameLayer(), RunBuilder::gameOf(l->getMainScene()));
     // Kept past its scene, so a screen that still held the run would show.
     eng::RefPtr<LoadingLayer> keep(l);
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    const std::vector<std::string> own = {"UI/Loading/door.png", "UI/Loading/text_loading.png",
+                                          "UI/Loading/board_time.png", "UI/Loading/time.png"};
+    for (const std::string& p : own) EXPECT_NE(cache.find(p), nullptr) << p;
 
     ASSERT_TRUE(arrive([&] { return game() != nullptr; }, 200));
+    // Its own pictures went with it; the run's stay.
+    for (const std::string& p : own) EXPECT_EQ(cache.find(p), nullptr) << p;
+    EXPECT_NE(cache.find("UI/UI_Endgame/paper.png"), nullptr);
     EXPECT_GE(calls("adsHide top_banner"), 1);
     // Only the director holds the run now: the loading screen let go of it.
     EXPECT_EQ(l->getMainScene(), nullptr);
