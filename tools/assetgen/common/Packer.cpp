@@ -114,7 +114,8 @@ std::vector<PackPage> packTight(std::vector<PackRect>& rects, int maxSize, int p
     for (const auto& r : rects) widest = std::max(widest, r.w + 2 * pad);
     long best = long(pages[0].w) * pages[0].h;
     int bestW = 0;
-    for (int w = widest; w <= maxSize; ++w) {
+    // Widths in steps of 4, so the cut page keeps whole groups of 4 columns as packRects' pages do.
+    for (int w = round4(widest); w <= maxSize; w += 4) {
         int usedH = 0;
         if (!shelfPack(rects, order, w, maxSize, pad, 0, usedH, false).empty()) continue;
         // The shelves fill rows from the left, so the widest row decides the cut.
