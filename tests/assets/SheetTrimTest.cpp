@@ -105,6 +105,7 @@ TEST_P(TrimmedSheet, FramesLieInsideTheirCellAndSheet) {
 INSTANTIATE_TEST_SUITE_P(
     Sheets, TrimmedSheet,
     testing::Values(TrimCase{"Animation/skill.plist", "Animation/skill.png"},
+                    TrimCase{"item/coin.plist", "item/coin.png"}, TrimCase{"Map/bg.plist", "Map/bg.png"},
                     TrimCase{"Animation/QuachTinh/fire_eff.plist", "Animation/QuachTinh/fire_eff.png"},
                     TrimCase{"Animation/QuachTinh/rock_eff.plist", "Animation/QuachTinh/rock_eff.png"},
                     TrimCase{"Animation/QuachTinh/chidori_eff.plist", "Animation/QuachTinh/chidori_eff.png"}),
