@@ -68,6 +68,7 @@ void Sprite::setFrameData(Texture* tex, const Rect& rectPx, bool rotated, Vec2 q
     rotated_ = rotated;
     quadOrigin_ = quadOrigin;
     quadSize_ = quadSize;
+    frameBox_ = content;
     setContentSize(content);
 }
 
@@ -123,7 +124,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     float tw = static_cast<float>(texture_->getPixelsWide()),
           th = static_cast<float>(texture_->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
-    float x0 = quadOrigin_.x, y0 = quadOrigin_.y, x1 = x0 + quadSize_.width, y1 = y0 + quadSize_.height;
+    // A trimmed frame's picture mirrors inside its full box too, not only
+    // its texture coordinates.
+    const Size& box = frameBox_;
+    float x0 = flipX_ ? box.width - quadOrigin_.x - quadSize_.width : quadOrigin_.x;
+    float y0 = flipY_ ? box.height - quadOrigin_.y - quadSize_.height : quadOrigin_.y;
+    float x1 = x0 + quadSize_.width, y1 = y0 + quadSize_.height;
     Color4B c(color_, opacity_);
     // Texture coordinates of the bottom-left, bottom-right, top-right, top-left corners.
     float uv[4][2];

@@ -53,6 +53,7 @@ protected:
     bool rotated_ = false;
     Vec2 quadOrigin_;  // points, inside the content box
     Size quadSize_;    // points
+    Size frameBox_;    // points: the full box the quad sits in (flips mirror inside it)
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Normal;
 };

@@ -39,16 +39,30 @@ void Bone::updateWorldTransform() {
     d_ = p.c_ * lb + p.d_ * ld;
 }
 
+namespace {
+void toWorld(const Bone& bone, const float* local, float out[8]) {
+    for (int k = 0; k < 4; ++k) {
+        Vec2 w = bone.localToWorld({local[k * 2], local[k * 2 + 1]});
+        out[k * 2] = w.x;
+        out[k * 2 + 1] = w.y;
+    }
+}
+}  // namespace
+
 void Slot::computeWorldVertices(float out[8]) const {
     if (!attachment_) {
         for (int i = 0; i < 8; ++i) out[i] = 0;
         return;
     }
-    for (int k = 0; k < 4; ++k) {
-        Vec2 w = bone_->localToWorld({attachment_->corners[k * 2], attachment_->corners[k * 2 + 1]});
-        out[k * 2] = w.x;
-        out[k * 2 + 1] = w.y;
+    toWorld(*bone_, attachment_->corners, out);
+}
+
+void Slot::computeBoxVertices(float out[8]) const {
+    if (!attachment_) {
+        for (int i = 0; i < 8; ++i) out[i] = 0;
+        return;
     }
+    toWorld(*bone_, attachment_->boxCorners, out);
 }
 
 Skeleton::Skeleton(SkeletonData* data) : data_(data) {
@@ -139,7 +153,7 @@ bool Skeleton::getBounds(Rect& out) const {
     float v[8];
     for (const Slot& s : slots_) {
         if (!s.attachment_) continue;
-        s.computeWorldVertices(v);
+        s.computeBoxVertices(v);
         for (int k = 0; k < 4; ++k) {
             float x = v[k * 2], y = v[k * 2 + 1];
             if (!any) {

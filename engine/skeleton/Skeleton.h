@@ -51,9 +51,13 @@ public:
     // current skin (null when no skin has it).
     int getAttachmentName() const { return attachmentName_; }
     const RegionAttachment* getAttachment() const { return attachment_; }
-    // Corners of the attachment in skeleton space (bottom-left, bottom-right,
-    // top-right, top-left), from the bone's current world transform.
+    // Corners of the attachment's drawn picture in skeleton space
+    // (bottom-left, bottom-right, top-right, top-left), from the bone's
+    // current world transform.
     void computeWorldVertices(float out[8]) const;
+    // The same for the attachment's full rectangle, clear edges included:
+    // what boxes are measured on, so trimming a picture changes no box.
+    void computeBoxVertices(float out[8]) const;
 
 private:
     friend class Skeleton;

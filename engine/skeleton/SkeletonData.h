@@ -37,7 +37,10 @@ struct RegionAttachment {
     const AtlasRegion* region = nullptr;
     // Corners in the bone's space and their texture coordinates, in the
     // order bottom-left, bottom-right, top-right, top-left (x, y pairs).
+    // `corners` is the drawn picture (a trimmed region is smaller than the
+    // attachment); `boxCorners` the whole width x height rectangle.
     float corners[8] = {};
+    float boxCorners[8] = {};
     float uvs[8] = {};
 };
 

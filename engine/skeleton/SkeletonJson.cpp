@@ -265,12 +265,20 @@ void SkeletonJson::readSkins(const JValue& root, Atlas* atlas) {
                 float x1 = x0 + static_cast<float>(region->width) * sx;
                 float y1 = y0 + static_cast<float>(region->height) * sy;
                 float r = degToRad(att.rotation), cs = std::cos(r), sn = std::sin(r);
+                const float wx0 = -att.width * 0.5f * att.scaleX, wy0 = -att.height * 0.5f * att.scaleY;
+                const float wx1 = wx0 + static_cast<float>(region->origWidth) * sx;
+                const float wy1 = wy0 + static_cast<float>(region->origHeight) * sy;
                 const float local[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+                const float whole[8] = {wx0, wy0, wx1, wy0, wx1, wy1, wx0, wy1};
                 for (int k = 0; k < 4; ++k) {
                     float px = local[k * 2], py = local[k * 2 + 1];
                     att.corners[k * 2] = att.x + px * cs - py * sn;
                     att.corners[k * 2 + 1] = att.y + px * sn + py * cs;
-                    if (!std::isfinite(att.corners[k * 2]) || !std::isfinite(att.corners[k * 2 + 1]))
+                    px = whole[k * 2], py = whole[k * 2 + 1];
+                    att.boxCorners[k * 2] = att.x + px * cs - py * sn;
+                    att.boxCorners[k * 2 + 1] = att.y + px * sn + py * cs;
+                    if (!std::isfinite(att.corners[k * 2]) || !std::isfinite(att.corners[k * 2 + 1]) ||
+                        !std::isfinite(att.boxCorners[k * 2]) || !std::isfinite(att.boxCorners[k * 2 + 1]))
                         fail(aw, "size or position out of range");
                 }
                 // Page footprint: a rotated picture lies turned clockwise, so its

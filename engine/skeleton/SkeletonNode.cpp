@@ -133,7 +133,7 @@ Rect SkeletonNode::getBoundingBox() const {
     float v[8];
     for (const Slot& s : skeleton_->getSlots()) {
         if (!s.getAttachment()) continue;
-        s.computeWorldVertices(v);
+        s.computeBoxVertices(v);
         for (int k = 0; k < 4; ++k) {
             Vec2 p = m.apply({v[k * 2], v[k * 2 + 1]});
             if (!any) {

@@ -757,7 +757,9 @@ const std::vector<SheetCase>& sheetCases() {
     return cases;
 }
 
-// Frame rects by name, from the plist's frames dictionary.
+// Frame cell sizes by name, from the plist's frames dictionary: the source
+// size (a trimmed frame keeps only part of its cell on the sheet), else the
+// frame rect's size.
 std::map<std::string, std::pair<int, int>> plistFrames(const std::string& xml, std::string& texture) {
     std::map<std::string, std::pair<int, int>> out;
     const auto framesAt = xml.find("<key>frames</key>");
@@ -771,6 +773,11 @@ std::map<std::string, std::pair<int, int>> plistFrames(const std::string& xml, s
             int x, y, w, h;
             if (f != std::string::npos &&
                 std::sscanf(xml.c_str() + f + 24, "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
+                out[key] = {w, h};
+            const auto next = xml.find("</dict>", end);
+            const auto src = xml.find("<key>sourceSize</key><string>", end);
+            if (src != std::string::npos && src < next &&
+                std::sscanf(xml.c_str() + src + 29, "{%d,%d}", &w, &h) == 2)
                 out[key] = {w, h};
         }
     }

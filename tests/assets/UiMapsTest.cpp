@@ -209,13 +209,17 @@ TEST_P(SpriteSheet, NamesEveryFrameInsideItsTexture) {
         seen.insert(name);
         pugi::xml_node d = k.next_sibling("dict");
         for (pugi::xml_node fk = d.child("key"); fk; fk = fk.next_sibling("key")) {
-            if (std::string(fk.text().get()) != "frame") continue;
+            const std::string key = fk.text().get();
             int x, y, w, h;
-            ASSERT_EQ(std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4)
-                << name;
-            EXPECT_LE(x + w, tex.w()) << name;
-            EXPECT_LE(y + h, tex.h()) << name;
-            if (GetParam().squareFrames) {
+            if (key == "frame") {
+                ASSERT_EQ(std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4)
+                    << name;
+                EXPECT_LE(x + w, tex.w()) << name;
+                EXPECT_LE(y + h, tex.h()) << name;
+            }
+            // The cell, not the trimmed rect kept on the sheet.
+            if (key == "sourceSize" && GetParam().squareFrames) {
+                ASSERT_EQ(std::sscanf(fk.next_sibling().text().get(), "{%d,%d}", &w, &h), 2) << name;
                 EXPECT_EQ(w, h) << name;
             }
         }

@@ -85,6 +85,18 @@ TEST_F(SkeletonLoad, TrimmedRegionKeepsItsPlaceInTheFullRectangle) {
     EXPECT_FLOAT_EQ(a->corners[1], -2);
     EXPECT_FLOAT_EQ(a->corners[4], 2);
     EXPECT_FLOAT_EQ(a->corners[5], 2);
+    // Boxes are measured on the whole rectangle, so trimming clear pixels
+    // changes no size the game reads.
+    const float whole[8] = {-5, -4, 5, -4, 5, 4, -5, 4};
+    for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(a->boxCorners[k], whole[k]) << k;
+    eng::SkeletonNode* n = eng::SkeletonNode::create(d.get());
+    ASSERT_NE(n, nullptr);
+    n->setPosition(100, 50);
+    const eng::Rect box = n->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 95);
+    EXPECT_FLOAT_EQ(box.origin.y, 46);
+    EXPECT_FLOAT_EQ(box.size.width, 10);
+    EXPECT_FLOAT_EQ(box.size.height, 8);
 }
 
 // ---- bad input --------------------------------------------------------------

@@ -39,6 +39,10 @@ std::vector<size_t> shelfPack(std::vector<PackRect>& rects, const std::vector<si
     return rest;
 }
 
+int round4(int v) {
+    return std::max(16, (v + 3) / 4 * 4);
+}
+
 int pow2(int v) {
     int p = 16;
     while (p < v) p *= 2;
@@ -90,12 +94,49 @@ std::vector<PackPage> packRects(std::vector<PackRect>& rects, int maxSize, int p
         int usedW = 0;
         for (size_t i : order)
             if (rects[i].page == int(pages.size())) usedW = std::max(usedW, rects[i].x + rects[i].w + pad);
-        auto round4 = [](int v) { return std::max(16, (v + 3) / 4 * 4); };
         pages.push_back(
             {std::min(chosenW, round4(usedW)), std::min(found ? chosenH : maxSize, round4(usedH))});
         order = std::move(rest);
     }
     return pages;
+}
+
+std::vector<PackPage> packTight(std::vector<PackRect>& rects, int maxSize, int pad) {
+    std::vector<PackPage> pages = packRects(rects, maxSize, pad);
+    if (pages.size() != 1) return pages;
+    std::vector<size_t> order(rects.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (rects[a].h != rects[b].h) return rects[a].h > rects[b].h;
+        return rects[a].w > rects[b].w;
+    });
+    int widest = 0;
+    for (const auto& r : rects) widest = std::max(widest, r.w + 2 * pad);
+    long best = long(pages[0].w) * pages[0].h;
+    int bestW = 0;
+    // Widths in steps of 4, so the cut page keeps whole groups of 4 columns as packRects' pages do.
+    for (int w = round4(widest); w <= maxSize; w += 4) {
+        int usedH = 0;
+        if (!shelfPack(rects, order, w, maxSize, pad, 0, usedH, false).empty()) continue;
+        // The shelves fill rows from the left, so the widest row decides the cut.
+        int usedW = 0, x = pad;
+        for (size_t i : order) {
+            if (x + rects[i].w + pad > w) x = pad;
+            x += rects[i].w + pad;
+            usedW = std::max(usedW, x);
+        }
+        const long area = long(round4(usedW)) * round4(usedH);
+        if (area < best) {
+            best = area;
+            bestW = w;
+        }
+    }
+    if (bestW == 0) return pages;
+    int usedH = 0;
+    shelfPack(rects, order, bestW, maxSize, pad, 0, usedH, true);
+    int usedW = 0;
+    for (const auto& r : rects) usedW = std::max(usedW, r.x + r.w + pad);
+    return {{std::min(bestW, round4(usedW)), std::min(maxSize, round4(usedH))}};
 }
 
 }  // namespace assetgen

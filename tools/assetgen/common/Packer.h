@@ -20,4 +20,8 @@ struct PackPage {
 // Throws std::runtime_error when a rectangle is larger than a page.
 std::vector<PackPage> packRects(std::vector<PackRect>& rects, int maxSize = 2048, int padding = 2);
 
+// Like packRects, but when everything fits one page it tries every page width
+// and keeps the one whose cut page has the fewest pixels.
+std::vector<PackPage> packTight(std::vector<PackRect>& rects, int maxSize = 2048, int padding = 2);
+
 }  // namespace assetgen

@@ -1,9 +1,13 @@
 #pragma once
 // Sprite-sheet writer: packs named frames into one texture and writes the XML
 // property list the engine's sprite-frame cache reads (frames dict keyed by
-// frame name; untrimmed, unrotated frames; metadata format 2 with the
-// texture file name relative to the plist). Frame names are XML-escaped; a
-// duplicate name is an error.
+// frame name; unrotated frames; metadata format 2 with the texture file name
+// relative to the plist). Each frame is trimmed to its non-clear pixels plus
+// a one-pixel clear border: `frame` is the kept rect on the sheet,
+// `sourceColorRect` the same rect inside the cell, `sourceSize` the cell and
+// `offset` the kept rect's centre less the cell's centre (y up, whole
+// pixels). Frames with the same kept pixels share one rect. Frame names are
+// XML-escaped; a duplicate name is an error.
 #include <string>
 #include <utility>
 #include <vector>

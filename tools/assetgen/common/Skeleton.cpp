@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/common/Packer.h"
+#include "tools/assetgen/common/Trim.h"
 
 namespace assetgen {
 
@@ -732,15 +733,20 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
         }
     std::vector<std::string> names;
     std::vector<Surface> pics;
+    std::vector<PixelBox> kept;  // inside each full picture
     std::vector<PackRect> rects;
     for (auto& [path, k] : pxPerNominal) {
         names.push_back(path);
-        pics.push_back(renderPart(s.parts.at(path), k));
-        rects.push_back({pics.back().width(), pics.back().height()});
+        Surface full = renderPart(s.parts.at(path), k);
+        // Only the non-clear pixels and a clear border go on the page; the
+        // atlas's orig/offset put them back where they sat in the full picture.
+        kept.push_back(opaqueBox(full, 1));
+        pics.push_back(full);
+        rects.push_back({kept.back().w, kept.back().h});
     }
     // Attachments keep their nominal size (so boxes stay exact); the picture's
     // transparent margin maps inside it.
-    auto pages = packRects(rects, 2048, 2);
+    auto pages = packTight(rects, 2048, 2);
     const std::string base = std::filesystem::path(stem).filename().string();
     const std::string dir = std::filesystem::path(stem).parent_path().string();
     std::ostringstream atlas;
@@ -753,8 +759,11 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
             Cairo cr(page);
             for (size_t i = 0; i < rects.size(); ++i) {
                 if (rects[i].page != int(pg)) continue;
-                cairo_set_source_surface(cr, pics[i].get(), rects[i].x, rects[i].y);
+                cairo_rectangle(cr, rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, pics[i].get(), rects[i].x - kept[i].x, rects[i].y - kept[i].y);
                 cairo_paint(cr);
+                cairo_reset_clip(cr);
             }
         }
         const std::string rel = (dir.empty() ? "" : dir + "/") + pageName;
@@ -766,8 +775,9 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
         for (size_t i = 0; i < rects.size(); ++i) {
             if (rects[i].page != int(pg)) continue;
             atlas << names[i] << "\n  rotate: false\n  xy: " << rects[i].x << ", " << rects[i].y
-                  << "\n  size: " << rects[i].w << ", " << rects[i].h << "\n  orig: " << rects[i].w << ", "
-                  << rects[i].h << "\n  offset: 0, 0\n  index: -1\n";
+                  << "\n  size: " << rects[i].w << ", " << rects[i].h << "\n  orig: " << pics[i].width()
+                  << ", " << pics[i].height() << "\n  offset: " << kept[i].x << ", "
+                  << pics[i].height() - kept[i].y - kept[i].h << "\n  index: -1\n";
             regionNames.insert(names[i]);
         }
     }

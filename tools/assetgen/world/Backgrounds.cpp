@@ -2,8 +2,8 @@
 // top) and near (a foreground strip, mostly transparent). Far and middle are
 // drawn on a 1280 x 1536 layer of which a 16:9 screen shows the middle 720
 // rows (the layers hold still vertically). Far layers are written at half
-// that resolution (three quarters for the city); middle layers lose their
-// clear top.
+// that resolution (three quarters for the city); middle layers and near
+// strips lose their clear top.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +20,7 @@ using namespace paint;
 
 constexpr int kW = kBackWidth, kH = kBackHeight;
 constexpr double kGround = 1080;  // where the hero's ground sits at rest
-constexpr int kCropMargin = 8;    // clear rows kept above a middle layer's art
+constexpr int kCropMargin = 8;    // clear rows kept above a cropped layer's art
 
 // Far layers are drawn in the full layer's coordinates onto fewer pixels.
 cairo_t* farSpace(Canvas& c) {
@@ -48,7 +48,7 @@ void saveCropped(Canvas& c, const Context& ctx, const std::string& rel) {
                 break;
             }
     }
-    if (first == c.height()) throw std::runtime_error(rel + ": the middle layer is empty");
+    if (first == c.height()) throw std::runtime_error(rel + ": the layer is empty");
     const int keep = (c.height() - std::max(0, first - kCropMargin) + 3) / 4 * 4;
     const int top = std::max(0, c.height() - keep);
     Canvas out(c.width(), c.height() - top);
@@ -177,7 +177,9 @@ void nearStrip(const Context& ctx, const std::string& rel, const Rgba& leaf, int
         }
         grassBlades(cr, kW, h, h * 0.15, leaf, 120, seed);
     }
-    save(c, ctx, rel);
+    // The strip stands on its bottom edge too (anchor bottom-left on the
+    // front node), so its clear top goes like a middle layer's.
+    saveCropped(c, ctx, rel);
 }
 
 // ---- stage 2: ancient tomb -------------------------------------------------

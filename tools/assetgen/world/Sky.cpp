@@ -2,10 +2,10 @@
 // Map/bg sheet that repeats cloud, light and moon as frames, and the coin
 // sheet with the power-up bubble.
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "tools/assetgen/Generator.h"
+#include "tools/assetgen/common/Sheet.h"
 #include "tools/assetgen/world/Scenery.h"
 #include "tools/assetgen/world/World.h"
 
@@ -55,7 +55,7 @@ void drawMoon(Canvas& c) {
     const double craters[][3] = {{-0.3, -0.1, 0.16}, {0.25, 0.2, 0.2}, {0.05, -0.4, 0.1}, {-0.15, 0.4, 0.12}};
     for (auto& k : craters) {
         cairo_arc(cr, s / 2 + k[0] * r, s / 2 + k[1] * r, k[2] * r, 0, 2 * M_PI);
-        setColor(cr, {0.85, 0.75, 0.5, 0.35});
+        paint::setColor(cr, {0.85, 0.75, 0.5, 0.35});
         cairo_fill(cr);
     }
 }
@@ -99,39 +99,19 @@ void drawCoinFrame(Canvas& c, int k) {
     cairo_scale(cr, sx, 1);
     cairo_arc(cr, 0, 0, s * 0.06, 0, 2 * M_PI);
     cairo_restore(cr);
-    setColor(cr, {1, 1, 1, 0.85});
+    paint::setColor(cr, {1, 1, 1, 0.85});
     cairo_fill(cr);
 }
 
-struct Frame {
-    std::string name;
-    int x, y, w, h;
-};
-
-std::string sheetPlist(const std::vector<Frame>& frames, const std::string& texture, int w, int h) {
-    std::ostringstream o;
-    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
-    for (auto& f : frames) {
-        o << "    <key>" << f.name << "</key>\n    <dict>\n"
-          << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.w << "," << f.h
-          << "}}</string>\n"
-          << "      <key>offset</key><string>{0,0}</string>\n"
-          << "      <key>rotated</key><false/>\n"
-          << "      <key>sourceColorRect</key><string>{{0,0},{" << f.w << "," << f.h << "}}</string>\n"
-          << "      <key>sourceSize</key><string>{" << f.w << "," << f.h << "}</string>\n    </dict>\n";
-    }
-    o << "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
-      << "    <key>textureFileName</key><string>" << texture << "</string>\n"
-      << "    <key>size</key><string>{" << w << "," << h << "}</string>\n  </dict>\n</dict>\n</plist>\n";
-    return o.str();
-}
-
-void blit(Canvas& dst, const Canvas& src, int x, int y) {
-    cairo_set_source_surface(dst.cr(), src.surface(), x, y);
-    cairo_paint(dst.cr());
+// The sheets are written trimmed by the shared sheet writer; a canvas's
+// pixels go over as one of its frames.
+SheetFrame frameOf(const std::string& name, const Canvas& c) {
+    Surface out(c.width(), c.height());
+    Cairo cr(out);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, c.surface(), 0, 0);
+    cairo_paint(cr);
+    return {name, out};
 }
 
 ASSETGEN_REGISTER("world-sky", ([](const Context& ctx) {
@@ -142,15 +122,9 @@ ASSETGEN_REGISTER("world-sky", ([](const Context& ctx) {
                       cloud.savePng(ctx, "cloud.png");
                       light.savePng(ctx, "light.png");
                       moon.savePng(ctx, "moon.png");
-                      Canvas sheet(1024, 264);
-                      blit(sheet, moon, 2, 2);
-                      blit(sheet, cloud, 262, 2);
-                      blit(sheet, light, 262, 198);
-                      sheet.savePng(ctx, "Map/bg.png");
-                      ctx.writeFile("Map/bg.plist", sheetPlist({{"moon.png", 2, 2, 256, 256},
-                                                                {"cloud.png", 262, 2, 384, 192},
-                                                                {"light.png", 262, 198, 512, 24}},
-                                                               "bg.png", 1024, 264));
+                      writeSpriteSheet(ctx, "Map/bg.plist",
+                                       {frameOf("moon.png", moon), frameOf("cloud.png", cloud),
+                                        frameOf("light.png", light)});
 
                       // Blood screen: clear centre, red edges. A soft gradient
                       // stretched over the screen, so a quarter of the screen's
@@ -172,18 +146,13 @@ ASSETGEN_REGISTER("world-sky", ([](const Context& ctx) {
 
 ASSETGEN_REGISTER("items-coin", ([](const Context& ctx) {
                       const int s = 96;
-                      Canvas sheet(4 * (s + 2) + 2, 2 * (s + 2) + 2);
-                      std::vector<Frame> frames;
+                      std::vector<SheetFrame> frames;
                       for (int k = 0; k < 8; ++k) {
                           Canvas f(s, s);
                           drawCoinFrame(f, k);
-                          int x = 2 + (k % 4) * (s + 2), y = 2 + (k / 4) * (s + 2);
-                          blit(sheet, f, x, y);
-                          frames.push_back({"coin_0" + std::to_string(k + 1) + ".png", x, y, s, s});
+                          frames.push_back(frameOf("coin_0" + std::to_string(k + 1) + ".png", f));
                       }
-                      sheet.savePng(ctx, "item/coin.png");
-                      ctx.writeFile("item/coin.plist",
-                                    sheetPlist(frames, "coin.png", sheet.width(), sheet.height()));
+                      writeSpriteSheet(ctx, "item/coin.plist", frames);
 
                       Canvas bubble(192, 192);
                       cairo_t* cr = bubble.cr();
@@ -200,7 +169,7 @@ ASSETGEN_REGISTER("items-coin", ([](const Context& ctx) {
                       strokeKeep(cr, {1, 1, 1, 0.8}, 3);
                       cairo_new_path(cr);
                       cairo_arc(cr, 96, 96, 70, M_PI * 1.1, M_PI * 1.45);
-                      setColor(cr, {1, 1, 1, 0.85});
+                      paint::setColor(cr, {1, 1, 1, 0.85});
                       cairo_set_line_width(cr, 10);
                       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                       cairo_stroke(cr);
