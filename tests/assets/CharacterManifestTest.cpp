@@ -63,6 +63,7 @@ std::string readableName(std::string s) {
 
 struct Region {
     int page = 0, x = 0, y = 0, w = 0, h = 0;
+    int origW = 0, origH = 0;  // before its clear edges were trimmed (0: not given)
 };
 struct Atlas {
     std::vector<std::pair<std::string, PngSize>> pages;  // file, declared size
@@ -112,6 +113,9 @@ bool parseAtlas(const std::string& text, Atlas& out, std::string& err) {
         } else if (key == "size" && pair) {
             out.regions[region].w = a;
             out.regions[region].h = b;
+        } else if (key == "orig" && pair) {
+            out.regions[region].origW = a;
+            out.regions[region].origH = b;
         } else if (key == "rotate" && trim(val) != "false") {
             err = "region " + region + " is rotated";
             return false;
@@ -705,7 +709,8 @@ TEST(CharacterRules, SoftGlowsArePackedAtHalfDensity) {
                 for (auto& att : slot.value.GetObject()) {
                     const std::string path = att.value["path"].GetString();
                     ASSERT_TRUE(atlas.regions.count(path)) << path;
-                    const double perUnit = atlas.regions[path].w / att.value["width"].GetDouble();
+                    const Region& r = atlas.regions[path];
+                    const double perUnit = (r.origW > 0 ? r.origW : r.w) / att.value["width"].GetDouble();
                     EXPECT_GT(perUnit, c.perUnit * 0.85) << path;
                     EXPECT_LT(perUnit, c.perUnit * 1.15) << path;
                     ++seen;
