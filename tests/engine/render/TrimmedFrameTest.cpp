@@ -23,6 +23,23 @@ using namespace eng;
 
 namespace {
 
+// Two frames of RGBA pixels: how many differ from the clear first pixel
+// (the art shows), how many differ between them and by how much at most.
+struct Difference {
+    int lit = 0, off = 0, worst = 0;
+};
+Difference compare(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got) {
+    Difference r;
+    for (size_t i = 0; i + 3 < want.size() && i + 3 < got.size(); i += 4) {
+        r.lit += !std::equal(want.begin() + long(i), want.begin() + long(i) + 4, want.begin());
+        int d = 0;
+        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(want[i + k]) - int(got[i + k])));
+        r.off += d > 0;
+        r.worst = std::max(r.worst, d);
+    }
+    return r;
+}
+
 // A 40 x 30 cell whose art (x 5..17, y 4..12, top-left origin) sits off
 // centre, so a frame placed or mirrored wrongly shows.
 constexpr int kCellW = 40, kCellH = 30;
@@ -118,17 +135,10 @@ TEST_P(TrimmedFrame, DrawsTheSamePixelsAsTheFullCell) {
     const std::vector<uint8_t> want = draw("full"), got = draw("trimmed");
     ASSERT_EQ(want.size(), got.size());
     ASSERT_FALSE(want.empty());
-    int lit = 0, off = 0, worst = 0;
-    for (size_t i = 0; i < want.size(); i += 4) {
-        lit += !std::equal(want.begin() + long(i), want.begin() + long(i) + 4, want.begin());
-        int d = 0;
-        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(want[i + k]) - int(got[i + k])));
-        off += d > 0;
-        worst = std::max(worst, d);
-    }
-    EXPECT_GT(lit, 40) << "the art must show";
+    const Difference diff = compare(want, got);
+    EXPECT_GT(diff.lit, 40) << "the art must show";
     // Only rounding in the texture coordinates may tell them apart.
-    EXPECT_LE(worst, 2) << off << " pixels differ";
+    EXPECT_LE(diff.worst, 2) << diff.off << " pixels differ";
 }
 
 // The software renderer samples the nearest texel and rounds turned quads
@@ -220,18 +230,11 @@ TEST_P(TrimmedFrameGl, DrawsTheSamePixelsAsTheFullCell) {
     const std::vector<uint8_t> got = shot(true, renderer);
     ASSERT_FALSE(want.empty());
     ASSERT_EQ(want.size(), got.size());
-    int lit = 0, off = 0, worst = 0;
-    for (size_t i = 0; i < want.size(); i += 4) {
-        lit += !std::equal(want.begin() + long(i), want.begin() + long(i) + 4, want.begin());
-        int d = 0;
-        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(want[i + k]) - int(got[i + k])));
-        off += d > 0;
-        worst = std::max(worst, d);
-    }
-    EXPECT_GT(lit, 40) << "the art must show";
+    const Difference diff = compare(want, got);
+    EXPECT_GT(diff.lit, 40) << "the art must show";
     // Linear filtering reads the same clear texels at the kept rect's edge;
     // only rounding in the texture coordinates may tell the two apart.
-    EXPECT_LE(worst, 2) << off << " pixels differ";
+    EXPECT_LE(diff.worst, 2) << diff.off << " pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, TrimmedFrameGl,
