@@ -4,10 +4,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/render/PngWriter.h"
@@ -123,15 +121,11 @@ void BM_ScreenCapture1280x720(benchmark::State& state) {
     const std::string path = std::string(P_tmpdir) + "/peakrider_bench_capture.png";
     int w = 0, h = 0;
     stage.renderer->framePixelSize(w, h);
-    std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * Renderer::kReadBandRows);
     long bytes = 0;
     for (auto _ : state) {
         PngWriter png(path, w, h, static_cast<int>(state.range(0)));
-        for (int top = 0; top < h; top += Renderer::kReadBandRows) {
-            const int rows = std::min(Renderer::kReadBandRows, h - top);
-            stage.renderer->readRows(top, rows, band.data());
-            png.addRows(band.data(), rows);
-        }
+        stage.renderer->readBands(
+            [&](const uint8_t* rgba, int, int rows) { return png.addRows(rgba, rows); });
         png.finish();
     }
     if (FILE* f = std::fopen(path.c_str(), "rb")) {

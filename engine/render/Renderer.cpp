@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
@@ -24,16 +25,27 @@ bool Renderer::onScreen(const Vertex* v, int n) const {
     return x1 > 0 && y1 > 0 && x0 < designSize_.width && y0 < designSize_.height;
 }
 
-bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+bool Renderer::readBands(const std::function<bool(const uint8_t* rgba, int top, int rows)>& take) {
+    int width = 0, height = 0;
     framePixelSize(width, height);
     if (!canReadPixels() || width <= 0 || height <= 0) return false;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    rgba.assign(rowBytes * static_cast<size_t>(height), 0);
+    std::vector<uint8_t> band(static_cast<size_t>(width) * 4 * kReadBandRows);
     for (int top = 0; top < height; top += kReadBandRows) {
         const int rows = std::min(kReadBandRows, height - top);
-        if (!readRows(top, rows, rgba.data() + rowBytes * static_cast<size_t>(top))) return false;
+        if (!readRows(top, rows, band.data()) || !take(band.data(), top, rows)) return false;
     }
     return true;
+}
+
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    framePixelSize(width, height);
+    const size_t rowBytes = static_cast<size_t>(std::max(width, 0)) * 4;
+    rgba.assign(rowBytes * static_cast<size_t>(std::max(height, 0)), 0);
+    return readBands([&](const uint8_t* px, int top, int rows) {
+        std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(top), px,
+                    rowBytes * static_cast<size_t>(rows));
+        return true;
+    });
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vertex quad[4], BlendMode mode) {

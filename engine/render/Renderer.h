@@ -2,6 +2,7 @@
 // Drawing goes through this interface. Vertices arrive in world design
 // points (origin bottom-left, y up); a back-end maps them to its pixels.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,12 @@ public:
     // Reads `rows` rows of the last drawn frame from row `top` (0 is the top
     // row) as RGBA, top row first, into `rgba` (rows x width x 4 bytes).
     virtual bool readRows(int top, int rows, uint8_t* rgba) { return false; }
-    // The whole last frame as RGBA rows, top row first, read in bands so the
-    // back-end never copies the whole frame on the side.
+    // The last frame top to bottom in bands of kReadBandRows rows, each handed
+    // to `take` (RGBA, rows x width x 4 bytes, `top` its first row) until it
+    // says stop. False if the frame cannot be read or `take` stopped.
+    bool readBands(const std::function<bool(const uint8_t* rgba, int top, int rows)>& take);
+    // The whole last frame as RGBA rows, top row first (read in bands, so the
+    // back-end never copies the whole frame on the side).
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Rows read back at a time: small enough that a back-end's own copy of a
     // band is nothing, large enough that the reads stay few.

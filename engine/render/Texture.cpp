@@ -127,9 +127,9 @@ void TextureCache::reportOnce(const std::string& path, const std::string& reason
 namespace {
 
 constexpr int kPageSide = 2048;
-// A page whose live pieces cover less than a quarter of what it reached is
-// emptied between screens (see compactPages).
-constexpr long kCompactBelow = 4;
+// A page whose live pieces cover less than 1 / kCompactShare of the rows it
+// reached is emptied between screens (see compactPages).
+constexpr long kCompactShare = 4;
 constexpr int kStripFactor = 4;
 
 // Copy of an RGBA32 picture with a one-pixel border repeating its edge, so
@@ -546,12 +546,7 @@ size_t TextureCache::removeUnused() {
         t->release();
         ++gone;
     }
-    // A page is held by its list and by each piece still alive.
-    std::erase_if(pages_, [](PagePlan& s) {
-        if (s.page->getReferenceCount() > 1) return false;
-        s.page->release();
-        return true;
-    });
+    dropEmptiedPages();
     if (gone > 0) compactPages();
     if (gone > 0 && renderer_) renderer_->reclaimReleased();
     return gone;
@@ -563,12 +558,17 @@ bool TextureCache::removeIfUnused(const std::string& key) {
     Texture* t = it->second;
     textures_.erase(it);
     t->release();
+    dropEmptiedPages();
+    return true;
+}
+
+void TextureCache::dropEmptiedPages() {
+    // A page is held by its list and by each piece still alive.
     std::erase_if(pages_, [](PagePlan& s) {
         if (s.page->getReferenceCount() > 1) return false;
         s.page->release();
         return true;
     });
-    return true;
 }
 
 void TextureCache::compactPages() {
@@ -590,7 +590,7 @@ void TextureCache::compactPages() {
                                          [&](const Texture* t) { return packs(t->pixelW_, t->pixelH_); });
         // Worth it when they cover little of it and it reaches well past the
         // tallest of them (a lone wide strip on a low page is as small as it gets).
-        if (pieces.empty() || !movable || live * kCompactBelow >= reach || page->pageRows_ < 2 * tallest)
+        if (pieces.empty() || !movable || live * kCompactShare >= reach || page->pageRows_ < 2 * tallest)
             continue;
         // Pieces keep no pixels once uploaded: they come again from their files.
         std::vector<Decoded> jobs(pieces.size());

@@ -162,6 +162,8 @@ private:
     // pieces are decoded again from their files and placed anew beside the
     // next pictures, and the page goes. Moved pieces stay the same textures.
     void compactPages();
+    // Pages none of whose pieces is left go.
+    void dropEmptiedPages();
     struct Queued {
         Texture* texture;  // retained until filled
         std::string path, full;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -260,15 +259,12 @@ bool Director::saveCapture(const std::string& path) {
     }
     // Band by band: a capture in the middle of a run never holds a second frame.
     PngWriter png(path, w, h);
-    std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * Renderer::kReadBandRows);
-    for (int top = 0; top < h && png.ok(); top += Renderer::kReadBandRows) {
-        const int rows = std::min(Renderer::kReadBandRows, h - top);
-        if (!renderer_->readRows(top, rows, band.data())) {
-            logError("cannot save screen capture " + path +
-                     ": the screen cannot be read back: " + SDL_GetError());
-            return false;
-        }
-        png.addRows(band.data(), rows);
+    const bool read =
+        renderer_->readBands([&](const uint8_t* rgba, int, int rows) { return png.addRows(rgba, rows); });
+    if (!read && png.ok()) {
+        logError("cannot save screen capture " + path +
+                 ": the screen cannot be read back: " + SDL_GetError());
+        return false;
     }
     if (!png.finish()) {
         logError("cannot save screen capture: " + png.error());
