@@ -24,6 +24,9 @@ namespace game {
 namespace {
 
 const std::string kDir = "UI/Loading/";
+// The screen's own pictures, let go as it leaves.
+const std::string kDoor = kDir + "door.png", kDoorText = kDir + "text_loading.png",
+                  kTimeBoard = kDir + "board_time.png", kTimeBar = kDir + "time.png";
 constexpr const char* kStepKey = "loadingStep";
 
 eng::Sprite* picture(const std::string& name) {
@@ -69,7 +72,7 @@ bool LoadingLayer::init() {
     // The doors: one picture, the right half mirrored.
     eng::Sprite* leftDoor = nullptr;
     for (int side = 0; side < 2; ++side) {
-        eng::Sprite* door = picture(kDir + "door.png");
+        eng::Sprite* door = picture(kDoor);
         if (!door) break;
         const eng::Size c = door->getContentSize();
         if (c.width > 0 && c.height > 0) door->setScale(0.5f * W / c.width, H / c.height);
@@ -79,7 +82,7 @@ bool LoadingLayer::init() {
         if (side == 0) leftDoor = door;
     }
     if (leftDoor)
-        if (eng::Sprite* text = picture(kDir + "text_loading.png")) {
+        if (eng::Sprite* text = picture(kDoorText)) {
             const eng::Size d = leftDoor->getContentSize();
             text->setAnchorPoint({0, 0});
             text->setPosition(0.1f * d.width, 0.25f * d.height);
@@ -101,13 +104,13 @@ bool LoadingLayer::init() {
     }
 
     // The time board with its bar, and the tip under it.
-    if (eng::Sprite* board = picture(kDir + "board_time.png")) {
+    if (eng::Sprite* board = picture(kTimeBoard)) {
         const eng::Size b = board->getContentSize();
         if (b.width > 0) board->setScale(0.55f * W / b.width);
         board->setAnchorPoint({0, 0});
         board->setPosition(0.04f * W, 0.14f * H);
         addChild(board, 2);
-        loading = eng::LoadingBar::create(kDir + "time.png", 0);
+        loading = eng::LoadingBar::create(kTimeBar, 0);
         if (loading) {
             const eng::Size t = loading->getContentSize();
             loading->setAnchorPoint({0, 0});
@@ -148,8 +151,7 @@ void LoadingLayer::onExit() {
     removeAllChildrenWithCleanup(true);
     loading = nullptr;
     eng::TextureCache& cache = eng::TextureCache::instance();
-    for (const std::string& p : {kDir + "door.png", kDir + "text_loading.png", kDir + "board_time.png",
-                                 kDir + "time.png", figurePath})
+    for (const std::string& p : {kDoor, kDoorText, kTimeBoard, kTimeBar, figurePath})
         if (!p.empty()) cache.removeIfUnused(p);
 }
 

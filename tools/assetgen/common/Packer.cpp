@@ -112,31 +112,30 @@ std::vector<PackPage> packTight(std::vector<PackRect>& rects, int maxSize, int p
     });
     int widest = 0;
     for (const auto& r : rects) widest = std::max(widest, r.w + 2 * pad);
+    // The cut page: as wide and as high as the placed rects reach.
+    auto cut = [&](const std::vector<PackRect>& placed, int usedH) {
+        int usedW = 0;
+        for (const auto& r : placed) usedW = std::max(usedW, r.x + r.w + pad);
+        return PackPage{std::min(maxSize, round4(usedW)), std::min(maxSize, round4(usedH))};
+    };
     long best = long(pages[0].w) * pages[0].h;
-    int bestW = 0;
+    std::vector<PackRect> bestRects;
+    PackPage bestPage{};
     // Widths in steps of 4, so the cut page keeps whole groups of 4 columns as packRects' pages do.
     for (int w = round4(widest); w <= maxSize; w += 4) {
+        std::vector<PackRect> trial = rects;
         int usedH = 0;
-        if (!shelfPack(rects, order, w, maxSize, pad, 0, usedH, false).empty()) continue;
-        // The shelves fill rows from the left, so the widest row decides the cut.
-        int usedW = 0, x = pad;
-        for (size_t i : order) {
-            if (x + rects[i].w + pad > w) x = pad;
-            x += rects[i].w + pad;
-            usedW = std::max(usedW, x);
-        }
-        const long area = long(round4(usedW)) * round4(usedH);
-        if (area < best) {
-            best = area;
-            bestW = w;
+        if (!shelfPack(trial, order, w, maxSize, pad, 0, usedH, true).empty()) continue;
+        const PackPage page = cut(trial, usedH);
+        if (long(page.w) * page.h < best) {
+            best = long(page.w) * page.h;
+            bestRects = std::move(trial);
+            bestPage = page;
         }
     }
-    if (bestW == 0) return pages;
-    int usedH = 0;
-    shelfPack(rects, order, bestW, maxSize, pad, 0, usedH, true);
-    int usedW = 0;
-    for (const auto& r : rects) usedW = std::max(usedW, r.x + r.w + pad);
-    return {{std::min(bestW, round4(usedW)), std::min(maxSize, round4(usedH))}};
+    if (bestRects.empty()) return pages;
+    rects = std::move(bestRects);
+    return {bestPage};
 }
 
 }  // namespace assetgen

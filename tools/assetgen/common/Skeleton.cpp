@@ -732,16 +732,18 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
             pxPerNominal[a.path] = std::max(pxPerNominal[a.path], k);
         }
     std::vector<std::string> names;
-    std::vector<Surface> pics;
-    std::vector<PixelBox> kept;  // inside each full picture
+    std::vector<Surface> pics;              // the kept box of each part's picture
+    std::vector<PixelBox> kept;             // where it sat inside the full picture
+    std::vector<std::pair<int, int>> full;  // the full picture's size
     std::vector<PackRect> rects;
     for (auto& [path, k] : pxPerNominal) {
         names.push_back(path);
-        Surface full = renderPart(s.parts.at(path), k);
+        const Surface whole = renderPart(s.parts.at(path), k);
         // Only the non-clear pixels and a clear border go on the page; the
         // atlas's orig/offset put them back where they sat in the full picture.
-        kept.push_back(opaqueBox(full, 1));
-        pics.push_back(full);
+        kept.push_back(opaqueBox(whole, 1));
+        full.push_back({whole.width(), whole.height()});
+        pics.push_back(cropTo(whole, kept.back()));
         rects.push_back({kept.back().w, kept.back().h});
     }
     // Attachments keep their nominal size (so boxes stay exact); the picture's
@@ -759,11 +761,8 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
             Cairo cr(page);
             for (size_t i = 0; i < rects.size(); ++i) {
                 if (rects[i].page != int(pg)) continue;
-                cairo_rectangle(cr, rects[i].x, rects[i].y, rects[i].w, rects[i].h);
-                cairo_clip(cr);
-                cairo_set_source_surface(cr, pics[i].get(), rects[i].x - kept[i].x, rects[i].y - kept[i].y);
+                cairo_set_source_surface(cr, pics[i].get(), rects[i].x, rects[i].y);
                 cairo_paint(cr);
-                cairo_reset_clip(cr);
             }
         }
         const std::string rel = (dir.empty() ? "" : dir + "/") + pageName;
@@ -775,9 +774,9 @@ WrittenSkeleton writeSkeleton(const Context& ctx, const std::string& stem, const
         for (size_t i = 0; i < rects.size(); ++i) {
             if (rects[i].page != int(pg)) continue;
             atlas << names[i] << "\n  rotate: false\n  xy: " << rects[i].x << ", " << rects[i].y
-                  << "\n  size: " << rects[i].w << ", " << rects[i].h << "\n  orig: " << pics[i].width()
-                  << ", " << pics[i].height() << "\n  offset: " << kept[i].x << ", "
-                  << pics[i].height() - kept[i].y - kept[i].h << "\n  index: -1\n";
+                  << "\n  size: " << rects[i].w << ", " << rects[i].h << "\n  orig: " << full[i].first << ", "
+                  << full[i].second << "\n  offset: " << kept[i].x << ", "
+                  << full[i].second - kept[i].y - kept[i].h << "\n  index: -1\n";
             regionNames.insert(names[i]);
         }
     }
